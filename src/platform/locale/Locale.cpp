@@ -1,0 +1,84 @@
+#include "Locale.h"
+
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+const QLocale& theLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+} // namespace
+
+void initProcessLocale()
+{
+    QLocale::setDefault(theLocale());
+    // Qt sets the C library's locale from the environment; numbers must never
+    // follow it (a decimal comma would end up in statements).
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+QLocale processLocale() { return theLocale(); }
+
+QString numberToText(double value)
+{
+    if (!std::isfinite(value))
+        throw InvalidValue(QStringLiteral("El valor no es un número válido."));
+    if (value == 0.0)
+        return QStringLiteral("0"); // also for -0
+    std::array<char, 400> buffer{};
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    if (ec != std::errc())
+        throw InvalidValue(QStringLiteral("El valor no es un número válido."));
+    return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(end - buffer.data()));
+}
+
+QString numberToText(const QString& value)
+{
+    const QString text = value.trimmed();
+    if (text.isEmpty())
+        throw InvalidValue(QStringLiteral("Falta un valor numérico."));
+
+    // Accept only [+-]digits[.digits]: from_chars alone would also take
+    // "inf", "nan" and exponents.
+    const QByteArray bytes = text.toLatin1();
+    qsizetype i = 0;
+    if (bytes[0] == '+' || bytes[0] == '-')
+        ++i;
+    qsizetype digits = 0;
+    bool point = false;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0 || i != bytes.size() || text.size() != bytes.size())
+        throw InvalidValue(QStringLiteral("\"%1\" no es un número válido.").arg(text));
+
+    const char* first = bytes.constData() + (bytes[0] == '+' ? 1 : 0);
+    double number = 0;
+    const auto [ptr, ec] = std::from_chars(first, bytes.constData() + bytes.size(), number);
+    if (ec != std::errc() || ptr != bytes.constData() + bytes.size())
+        throw InvalidValue(QStringLiteral("\"%1\" no es un número válido.").arg(text));
+    return numberToText(number);
+}
+
+QString formatAmount(double value)
+{
+    QString text = theLocale().toString(value, 'f', 2);
+    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QStringLiteral("0.00"))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace platform

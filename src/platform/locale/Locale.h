@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <stdexcept>
+
+namespace platform {
+
+// A value that cannot be turned into what a statement or a display needs.
+class InvalidValue : public std::runtime_error {
+public:
+    explicit InvalidValue(const QString& message)
+        : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Sets the one locale of the process. Call once, after the QApplication exists
+// (Qt adopts the system locale for the C library when the application starts).
+void initProcessLocale();
+
+// The locale used for every display and every parse.
+QLocale processLocale();
+
+// Shortest text that reads back as the same double, with a point and never an
+// exponent: 1234567.89 -> "1234567.89", 1e15 -> "1000000000000000".
+// Throws InvalidValue for NaN and infinities.
+QString numberToText(double value);
+
+// The same for a typed value: blanks around it are ignored; an empty text or
+// anything that is not a plain decimal number throws InvalidValue.
+QString numberToText(const QString& value);
+
+// "##,##0.00": grouped thousands, two decimals.
+QString formatAmount(double value);
+
+} // namespace platform

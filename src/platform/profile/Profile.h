@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The workstation file: a profile file of [sections] and key=value lines.
+// Section and key names match without regard to case, blanks around "=" and
+// around values are ignored, CRLF and LF line ends read alike. A write changes
+// only the one line it is about and replaces the file atomically.
+namespace platform::profile {
+
+constexpr int MaxValueLength = 254;
+
+// The value of key in section, cut to MaxValueLength characters; def when the
+// file, the section or the key is missing or the file cannot be read.
+QString read(const QString& file, const QString& section, const QString& key, const QString& def);
+
+// Writes key=value in section, creating the file (and its folder) and the section
+// when missing. Carriage returns and line feeds in value become blanks. Returns
+// false and sets *error when the file cannot be written or the names are unusable.
+[[nodiscard]] bool write(const QString& file, const QString& section, const QString& key,
+                         const QString& value, QString* error = nullptr);
+
+// Where the workstation file lives: the program folder when the file is there or
+// the folder is writable, otherwise the user's configuration folder.
+QString workstationFile(const QString& programDir, const QString& fileName = QStringLiteral("Kelda.ini"));
+
+} // namespace platform::profile

@@ -1,0 +1,147 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+#include <utility>
+#include <vector>
+
+namespace platform::ui {
+
+QPointer<Form> FormOrigen;
+
+namespace {
+
+struct Entry {
+    std::type_index type;
+    QPointer<Form> form;
+};
+
+std::vector<Entry>& registry()
+{
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+void forget(const Form* form)
+{
+    auto& r = registry();
+    std::erase_if(r, [form](const Entry& e) { return e.form.isNull() || e.form == form; });
+}
+
+std::function<void(int)>& endHandler()
+{
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+} // namespace
+
+namespace detail {
+
+Form* findForm(std::type_index type)
+{
+    for (const Entry& e : registry())
+        if (e.type == type && !e.form.isNull())
+            return e.form.data();
+    return nullptr;
+}
+
+void addForm(std::type_index type, Form* form) { registry().push_back({type, form}); }
+
+} // namespace detail
+
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+
+Form::~Form() { forget(this); }
+
+bool Form::Unload()
+{
+    if (unloading_)
+        return true;
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        return false;
+    unloading_ = true;
+    forget(this);
+    hide();
+    deleteLater();
+    return true;
+}
+
+void Form::Show()
+{
+    show();
+    raise();
+    activateWindow();
+    Form_Activate();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    // A window waiting for its child must not go away under it.
+    if (!isEnabled() || unloading_) {
+        event->ignore();
+        return;
+    }
+    event->ignore(); // Unload decides, and destroys the window itself
+    Unload();
+}
+
+QList<Form*> loadedForms()
+{
+    QList<Form*> out;
+    for (const Entry& e : registry())
+        if (!e.form.isNull())
+            out << e.form.data();
+    return out;
+}
+
+void openChild(Form& opener, Form& child)
+{
+    opener.setEnabled(false);
+    child.Show();
+}
+
+void openChildHiding(Form& opener, Form& child)
+{
+    opener.hide();
+    child.Show();
+}
+
+void returnTo(Form* opener)
+{
+    if (!opener)
+        return;
+    opener->setEnabled(true);
+    opener->show();
+    opener->raise();
+    opener->activateWindow();
+    if (QWidget* last = opener->focusWidget())
+        last->setFocus(Qt::OtherFocusReason);
+    else
+        opener->setFocus(Qt::OtherFocusReason);
+    opener->Form_Activate();
+}
+
+void returnToOrigin() { returnTo(FormOrigen.data()); }
+
+void endProgram(int exitCode)
+{
+    if (endHandler()) {
+        endHandler()(exitCode);
+        return;
+    }
+    const QList<Form*> forms = loadedForms();
+    registry().clear();
+    for (Form* f : forms) {
+        f->hide();
+        f->deleteLater();
+    }
+    QCoreApplication::exit(exitCode);
+}
+
+void setEndProgramHandler(std::function<void(int)> handler) { endHandler() = std::move(handler); }
+
+} // namespace platform::ui

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <typeindex>
+
+namespace platform::ui {
+
+// A window of the program. Each kind exists at most once (see form<T>()); its
+// controls are built in the constructor, Form_Load runs when it is first used.
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Runs once, right after the registry created the form.
+    virtual void Form_Load() {}
+    // Set Cancel to keep the form.
+    virtual void Form_Unload(bool& Cancel) { (void)Cancel; }
+    // Called explicitly when the form is first shown and when the user comes
+    // back to it from a child (never from Qt's activation events).
+    virtual void Form_Activate() {}
+
+    // Runs Form_Unload and, unless cancelled, hides the form, makes the registry
+    // forget it at once and destroys it. Returns false when cancelled.
+    bool Unload();
+
+    // Shows the form and runs its activation behaviour once.
+    void Show();
+
+    QString Tag;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool unloading_ = false;
+};
+
+namespace detail {
+Form* findForm(std::type_index type);
+void addForm(std::type_index type, Form* form);
+} // namespace detail
+
+// The one instance of T, created (and loaded) on first use.
+template <class T>
+T& form()
+{
+    if (Form* f = detail::findForm(typeid(T)))
+        return static_cast<T&>(*f);
+    auto* created = new T();
+    detail::addForm(typeid(T), created);
+    created->Form_Load();
+    return *created;
+}
+
+// Whether an instance of T exists now.
+template <class T>
+bool isLoaded()
+{
+    return detail::findForm(typeid(T)) != nullptr;
+}
+
+// The forms that exist now, in the order they were created.
+QList<Form*> loadedForms();
+
+// The form that shared dialogs return to; the last opener wins.
+extern QPointer<Form> FormOrigen;
+
+// Disables the opener and shows the child modeless.
+void openChild(Form& opener, Form& child);
+// Hides the opener (the menu's way) and shows the child modeless.
+void openChildHiding(Form& opener, Form& child);
+// Enables, shows and focuses the form, then runs its activation behaviour.
+void returnTo(Form* opener);
+// returnTo(FormOrigen) when that form still exists.
+void returnToOrigin();
+
+// Ends the program: every form is destroyed without asking, and every event
+// loop (a nested dialog's too) stops.
+void endProgram(int exitCode = 0);
+// Replaces what endProgram does (tests); an empty function restores it.
+void setEndProgramHandler(std::function<void(int)> handler);
+
+} // namespace platform::ui

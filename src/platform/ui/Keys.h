@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace platform::ui {
+
+// Character codes the key filters see besides printable characters.
+constexpr int KeyBackspace = 8;
+constexpr int KeyEnter = 13;
+constexpr int KeyEscape = 27;
+
+// A key filter in the form the module's filters have: it may change the code in
+// place, and 0 swallows the key. The box is the one being typed into.
+using KeyFilter = std::function<void(QWidget* box, int& KeyAscii)>;
+
+// Runs the filter on every key typed into box that produces a character
+// (printable characters, Backspace, Enter, Escape). Keys without text, and
+// control combinations such as Ctrl+C, pass untouched.
+void installKeyFilter(QWidget* box, KeyFilter filter);
+
+// Key preview of a form: Enter moves to the next field and Escape to the
+// previous one, in tab order; both keys are swallowed before any field sees them.
+void installKeyPreview(QWidget* form);
+
+// The box selects its whole text whenever it gets the focus, by keyboard or by
+// a mouse click.
+void installSelectOnFocus(QWidget* box);
+
+// Selects the whole text of the box that has the focus.
+void selectFocusedText();
+
+} // namespace platform::ui

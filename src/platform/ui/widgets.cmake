@@ -1,0 +1,2 @@
+target_sources(orvanta_platform PRIVATE
+)

@@ -1,0 +1,5 @@
+#include "Globales.h"
+
+QString IdUsuario;
+QString ContaFormatoCuentas;
+int ContaLargoCuentas = 0;

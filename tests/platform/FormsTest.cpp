@@ -1,0 +1,192 @@
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+
+namespace {
+
+class ListForm : public Form {
+public:
+    ListForm()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(tCodigo = new QLineEdit(this));
+    }
+    void Form_Load() override { ++loads; }
+    void Form_Activate() override { ++activations; }
+    QLineEdit* tCodigo;
+    int loads = 0;
+    int activations = 0;
+};
+
+class EditForm : public Form {
+public:
+    void Form_Unload(bool& Cancel) override
+    {
+        Cancel = keep;
+        if (!keep)
+            returnTo(&form<ListForm>());
+    }
+    bool keep = false;
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class FormsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (Form* f : loadedForms())
+            delete f;
+        flushDeletes();
+        FormOrigen.clear();
+        setEndProgramHandler({});
+    }
+};
+
+} // namespace
+
+TEST_F(FormsTest, OneInstanceCreatedAndLoadedOnFirstUse)
+{
+    EXPECT_FALSE(isLoaded<ListForm>());
+    ListForm& first = form<ListForm>();
+    EXPECT_EQ(&form<ListForm>(), &first);
+    EXPECT_EQ(first.loads, 1);
+    EXPECT_TRUE(isLoaded<ListForm>());
+    EXPECT_FALSE(isLoaded<EditForm>());
+}
+
+TEST_F(FormsTest, UnloadForgetsAtOnceAndNextUseIsFresh)
+{
+    ListForm& first = form<ListForm>();
+    first.tCodigo->setText(QStringLiteral("typed"));
+    QPointer<ListForm> old(&first);
+    ASSERT_TRUE(first.Unload());
+    EXPECT_FALSE(isLoaded<ListForm>()) << "forgotten before the deferred delete runs";
+    ListForm& second = form<ListForm>();
+    EXPECT_TRUE(second.tCodigo->text().isEmpty());
+    EXPECT_EQ(second.loads, 1);
+    flushDeletes();
+    EXPECT_TRUE(old.isNull()) << "the unloaded form is destroyed";
+    EXPECT_EQ(&form<ListForm>(), &second);
+}
+
+TEST_F(FormsTest, CancelledUnloadKeepsTheForm)
+{
+    EditForm& edit = form<EditForm>();
+    edit.keep = true;
+    EXPECT_FALSE(edit.Unload());
+    EXPECT_TRUE(isLoaded<EditForm>());
+}
+
+TEST_F(FormsTest, ChildDisablesOpenerAndReturnEnablesAndActivatesIt)
+{
+    ListForm& list = form<ListForm>();
+    list.Show();
+    EXPECT_EQ(list.activations, 1);
+    EditForm& edit = form<EditForm>();
+    openChild(list, edit);
+    EXPECT_FALSE(list.isEnabled());
+    EXPECT_TRUE(edit.isVisible());
+
+    // The opener waits for its child: closing it now is ignored.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&list, &close);
+    EXPECT_TRUE(isLoaded<ListForm>());
+
+    ASSERT_TRUE(edit.close() || !isLoaded<EditForm>());
+    EXPECT_FALSE(isLoaded<EditForm>());
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_EQ(list.activations, 2);
+}
+
+TEST_F(FormsTest, ReturnToOriginSurvivesAnOriginThatWentAway)
+{
+    FormOrigen = &form<ListForm>();
+    form<ListForm>().setEnabled(false);
+    returnToOrigin();
+    EXPECT_TRUE(form<ListForm>().isEnabled());
+
+    delete &form<ListForm>();
+    EXPECT_TRUE(FormOrigen.isNull());
+    returnToOrigin(); // nothing to return to, nothing happens
+    EXPECT_FALSE(isLoaded<ListForm>());
+}
+
+TEST_F(FormsTest, EndProgramDestroysEveryFormAndLeavesNestedLoops)
+{
+    setEndProgramHandler({}); // the real behaviour
+    form<ListForm>().Show();
+    QPointer<Form> list(&form<ListForm>());
+    ScriptedDialogs none; // nothing may be asked on the way out
+
+    // Ended from inside a nested event loop, as from a modal dialog.
+    QEventLoop nested;
+    QTimer::singleShot(0, [] { endProgram(3); });
+    EXPECT_EQ(nested.exec(), 3) << "the nested loop is told to exit with the program's code";
+    EXPECT_TRUE(loadedForms().isEmpty());
+    flushDeletes();
+    EXPECT_TRUE(list.isNull());
+    EXPECT_TRUE(none.shown().empty());
+}
+
+TEST_F(FormsTest, KeyFilterChangesOrSwallowsCharacterKeysOnly)
+{
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    installKeyFilter(box, [](QWidget*, int& code) {
+        if (code == 'x')
+            code = 0;
+        else if (code >= 'a' && code <= 'z')
+            code -= 32;
+    });
+    window.show();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("axbx"));
+    EXPECT_EQ(box->text(), QStringLiteral("AB"));
+    QTest::keyClick(box, Qt::Key_Left); // no text: passes untouched
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), QStringLiteral("B"));
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier); // copy still works
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("B"));
+}
+
+TEST_F(FormsTest, SelectOnFocusAlsoAfterAMouseClick)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* first = new QLineEdit(QStringLiteral("first"), &window);
+    auto* second = new QLineEdit(QStringLiteral("second text"), &window);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    installSelectOnFocus(second);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    first->setFocus();
+
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(5, second->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(second->selectedText(), QStringLiteral("second text"));
+
+    first->setFocus();
+    second->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second->selectedText(), QStringLiteral("second text"));
+
+    second->deselect();
+    selectFocusedText();
+    EXPECT_EQ(second->selectedText(), QStringLiteral("second text"));
+}

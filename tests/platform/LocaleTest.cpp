@@ -1,0 +1,59 @@
+#include "platform/locale/Locale.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using platform::InvalidValue;
+using platform::numberToText;
+
+struct NumberCase {
+    double value;
+    const char* text;
+};
+
+class NumberToText : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberToText, GivesShortestRoundTripWithPoint)
+{
+    const QString text = numberToText(GetParam().value);
+    EXPECT_EQ(text, QString::fromLatin1(GetParam().text));
+    EXPECT_EQ(text.toDouble(), GetParam().value) << "must read back as the same number";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumberToText,
+                         ::testing::Values(NumberCase{1234567.89, "1234567.89"}, NumberCase{0.1, "0.1"},
+                                           NumberCase{-5, "-5"}, NumberCase{1e15, "1000000000000000"},
+                                           NumberCase{0, "0"}, NumberCase{-0.0, "0"},
+                                           NumberCase{0.3, "0.3"}, NumberCase{1e-7, "0.0000001"},
+                                           NumberCase{99999999999.99, "99999999999.99"}));
+
+TEST(NumberToText, RefusesWhatIsNotANumber)
+{
+    EXPECT_THROW(numberToText(std::nan("")), InvalidValue);
+    EXPECT_THROW(numberToText(std::numeric_limits<double>::infinity()), InvalidValue);
+    for (const char* bad : {"", "   ", "abc", "1,5", "1.2.3", "12abc", "nan", "inf", "1e5", "-", ".", "0x10"})
+        EXPECT_THROW(numberToText(QString::fromLatin1(bad)), InvalidValue) << bad;
+}
+
+TEST(NumberToText, ReadsTypedDecimals)
+{
+    EXPECT_EQ(numberToText(QStringLiteral(" 1234567.89 ")), QStringLiteral("1234567.89"));
+    EXPECT_EQ(numberToText(QStringLiteral("+0.10")), QStringLiteral("0.1"));
+    EXPECT_EQ(numberToText(QStringLiteral("-5")), QStringLiteral("-5"));
+    EXPECT_EQ(numberToText(QStringLiteral(".5")), QStringLiteral("0.5"));
+}
+
+TEST(ProcessLocale, IsTheSameWhateverTheSystemLocale)
+{
+    // The suite runs under a Spanish system locale; displays must not follow it.
+    EXPECT_EQ(platform::formatAmount(1234567.891), QStringLiteral("1,234,567.89"));
+    EXPECT_EQ(platform::formatAmount(-0.001), QStringLiteral("0.00"));
+    EXPECT_EQ(platform::formatAmount(-1500), QStringLiteral("-1,500.00"));
+    EXPECT_EQ(QLocale().toString(QDate(2025, 3, 5), QStringLiteral("dd-MMM-yyyy")),
+              QStringLiteral("05-Mar-2025"));
+    EXPECT_EQ(QString::number(0.5), QStringLiteral("0.5"));
+    EXPECT_EQ(std::to_string(0.5).substr(0, 3), "0.5") << "C library numbers must use a point";
+}

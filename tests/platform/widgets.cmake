@@ -1,0 +1,1 @@
+# Tests of the form controls (grid, drop-down, masked edit).
