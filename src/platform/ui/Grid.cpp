@@ -1,0 +1,159 @@
+#include "Grid.h"
+
+#include "platform/locale/Locale.h"
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+namespace platform::ui {
+
+class Grid::AmountDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        const QString text = value.toString();
+        bool isNumber = false;
+        const double number = text.toDouble(&isNumber); // a point, as values arrive
+        if (!isNumber || !std::isfinite(number))
+            return QStyledItemDelegate::displayText(value, locale);
+        return formatAmount(number);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+namespace {
+
+// Design width of the fixed column: 135 twips.
+constexpr int FixedColumnWidth = 9;
+
+} // namespace
+
+Grid::Grid(QWidget* parent) : QTableWidget(parent), amounts_(new AmountDelegate(this))
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setMinimumWidth(FixedColumnWidth);
+
+    // Without header items Qt numbers the header sections; the fixed row and
+    // column start blank instead.
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { blankHeaders(Qt::Vertical, first, last); });
+    connect(model(), &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex&, int first, int last) { blankHeaders(Qt::Horizontal, first, last); });
+}
+
+int Grid::rows() const
+{
+    return rowCount() + 1;
+}
+
+void Grid::setRows(int rows)
+{
+    setRowCount(rows > 1 ? rows - 1 : 0);
+}
+
+int Grid::cols() const
+{
+    return columnCount() + 1;
+}
+
+void Grid::setCols(int cols)
+{
+    setColumnCount(cols > 1 ? cols - 1 : 0);
+}
+
+bool Grid::isCell(int row, int col) const
+{
+    return row >= 0 && row < rows() && col >= 0 && col < cols() && !(row == 0 && col == 0);
+}
+
+QTableWidgetItem* Grid::cellItem(int row, int col) const
+{
+    if (!isCell(row, col))
+        return nullptr;
+    if (row == 0)
+        return horizontalHeaderItem(col - 1);
+    if (col == 0)
+        return verticalHeaderItem(row - 1);
+    return item(row - 1, col - 1);
+}
+
+QString Grid::textMatrix(int row, int col) const
+{
+    const QTableWidgetItem* cell = cellItem(row, col);
+    return cell ? cell->text() : QString();
+}
+
+void Grid::setTextMatrix(int row, int col, const QString& text)
+{
+    if (QTableWidgetItem* cell = cellItem(row, col)) {
+        cell->setText(text);
+        return;
+    }
+    if (!isCell(row, col))
+        return;
+    auto* cell = new QTableWidgetItem(text);
+    if (row == 0)
+        setHorizontalHeaderItem(col - 1, cell);
+    else if (col == 0)
+        setVerticalHeaderItem(row - 1, cell);
+    else
+        setItem(row - 1, col - 1, cell);
+}
+
+int Grid::row() const
+{
+    return currentRow() + 1; // currentRow() is -1 when there is none
+}
+
+int Grid::col() const
+{
+    return currentColumn() + 1;
+}
+
+void Grid::setRow(int row)
+{
+    if (row < 1 || row >= rows() || columnCount() == 0) {
+        setCurrentIndex(QModelIndex());
+        clearSelection();
+        return;
+    }
+    setCurrentCell(row - 1, currentColumn() >= 0 ? currentColumn() : 0);
+}
+
+void Grid::autoSize()
+{
+    resizeColumnsToContents();
+}
+
+void Grid::setAmountColumn(int col, bool amount)
+{
+    if (col < 1)
+        return;
+    setItemDelegateForColumn(col - 1, amount ? amounts_ : nullptr);
+}
+
+void Grid::blankHeaders(Qt::Orientation orientation, int first, int last)
+{
+    for (int section = first; section <= last; ++section) {
+        if (orientation == Qt::Vertical) {
+            if (!verticalHeaderItem(section))
+                setVerticalHeaderItem(section, new QTableWidgetItem);
+        } else if (!horizontalHeaderItem(section)) {
+            setHorizontalHeaderItem(section, new QTableWidgetItem);
+        }
+    }
+}
+
+} // namespace platform::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QTableWidget>
+
+namespace platform::ui {
+
+// Grid numbered as the forms number it: row 0 is the fixed header row (the
+// horizontal header), column 0 the fixed, narrow, blank column (the vertical
+// header); data rows and columns count from 1. Cell (r, c) with r, c >= 1 is
+// table cell (r - 1, c - 1). Read-only, whole-row selection.
+class Grid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    // Counting the header row; never fewer than 1.
+    int rows() const;
+    void setRows(int rows);
+    // Counting column 0; never fewer than 1.
+    int cols() const;
+    void setCols(int cols);
+
+    // Outside the grid, and at the corner cell (0, 0), the text is empty and
+    // a write does nothing.
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+
+    // The current data row and column; 0 when there is none.
+    int row() const;
+    int col() const;
+    // A number that is not a data row leaves no current row.
+    void setRow(int row);
+
+    // Columns fit their contents (header included), as they are shown.
+    void autoSize();
+
+    // An amount column shows its numbers as "##,##0.00"; textMatrix still gives
+    // the value as it was put in, and a text that is no number is shown as is.
+    void setAmountColumn(int col, bool amount);
+
+private:
+    bool isCell(int row, int col) const;
+    QTableWidgetItem* cellItem(int row, int col) const;
+    void blankHeaders(Qt::Orientation orientation, int first, int last);
+
+    class AmountDelegate;
+    AmountDelegate* amounts_;
+};
+
+} // namespace platform::ui

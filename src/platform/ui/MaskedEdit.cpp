@@ -1,0 +1,58 @@
+#include "MaskedEdit.h"
+
+namespace platform::ui {
+
+namespace {
+
+// Qt ends an input mask at its first ";", escaped or not, so a ";" separator
+// travels through the edit as a look-alike and is turned back when read.
+constexpr QChar Semicolon = u';';
+constexpr QChar SemicolonStandIn = u'\u037E'; // GREEK QUESTION MARK
+
+QString toQtMask(const QString& mask)
+{
+    QString qtMask;
+    for (const QChar c : mask) {
+        if (c == u'#' || c == u'9') {
+            qtMask += u'9'; // a digit required
+        } else {
+            qtMask += u'\\'; // every other character is a separator, even Qt's meta ones
+            qtMask += c == Semicolon ? SemicolonStandIn : c;
+        }
+    }
+    return qtMask + QStringLiteral(";_");
+}
+
+} // namespace
+
+MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void MaskedEdit::setMask(const QString& mask)
+{
+    setInputMask(QString());
+    clear();
+    if (mask.isEmpty())
+        return;
+    setInputMask(toQtMask(mask));
+    setCursorPosition(0);
+}
+
+QString MaskedEdit::maskedText() const
+{
+    if (inputMask().isEmpty())
+        return text();
+    QString shown = displayText();
+    return shown.replace(SemicolonStandIn, Semicolon);
+}
+
+void MaskedEdit::setMaskedText(const QString& text)
+{
+    if (inputMask().isEmpty()) {
+        setText(text);
+        return;
+    }
+    QString laid = text;
+    setText(laid.replace(Semicolon, SemicolonStandIn));
+}
+
+} // namespace platform::ui

@@ -1,0 +1,244 @@
+#include "platform/ui/Grid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <utility>
+
+using platform::ui::Grid;
+
+namespace {
+
+// A grid as the list forms build it: header row plus three data rows, the
+// fixed column plus three data columns.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.setCols(4);
+        grid.setRows(4);
+        grid.setTextMatrix(0, 1, QStringLiteral("Cuenta"));
+        grid.setTextMatrix(0, 2, QStringLiteral("Descripcion"));
+        grid.setTextMatrix(0, 3, QStringLiteral("Saldo"));
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c)
+                grid.setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    }
+
+    // What the grid shows in a cell, as its delegate renders it.
+    QString shown(int row, int col)
+    {
+        const QModelIndex index = grid.model()->index(row - 1, col - 1);
+        auto* delegate = qobject_cast<QStyledItemDelegate*>(grid.itemDelegateForIndex(index));
+        return delegate ? delegate->displayText(index.data(), grid.locale()) : QStringLiteral("<no delegate>");
+    }
+
+    Grid grid;
+};
+
+TEST_F(GridTest, RowZeroIsTheHeaderAndColumnZeroTheFixedColumn)
+{
+    EXPECT_EQ(grid.rows(), 4);
+    EXPECT_EQ(grid.cols(), 4);
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.columnCount(), 3);
+
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descripcion"));
+    EXPECT_EQ(grid.item(0, 0)->text(), QStringLiteral("r1c1"));
+    EXPECT_EQ(grid.item(2, 1)->text(), QStringLiteral("r3c2"));
+
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(grid.textMatrix(r, c), QStringLiteral("r%1c%2").arg(r).arg(c));
+    EXPECT_EQ(grid.textMatrix(0, 3), QStringLiteral("Saldo"));
+
+    grid.setTextMatrix(2, 0, QStringLiteral("*"));
+    EXPECT_EQ(grid.textMatrix(2, 0), QStringLiteral("*"));
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("*"));
+}
+
+TEST_F(GridTest, FixedRowAndColumnStartBlankNotNumbered)
+{
+    grid.setRows(6);
+    grid.setCols(6); // sections added after the first fill
+    for (int r = 1; r < grid.rows(); ++r) {
+        EXPECT_EQ(grid.textMatrix(r, 0), QString()) << r;
+        EXPECT_EQ(grid.model()->headerData(r - 1, Qt::Vertical).toString(), QString()) << r;
+    }
+    for (int c = 4; c < grid.cols(); ++c) {
+        EXPECT_EQ(grid.textMatrix(0, c), QString()) << c;
+        EXPECT_EQ(grid.model()->headerData(c - 1, Qt::Horizontal).toString(), QString()) << c;
+    }
+
+    grid.insertRow(0); // rows added through Qt's own calls stay blank too
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Vertical).toString(), QString());
+}
+
+TEST_F(GridTest, CellsOutsideTheGridReadEmptyAndIgnoreWrites)
+{
+    const std::pair<int, int> cells[] = {{0, 0},  {-1, 1}, {1, -1},       {4, 1},
+                                         {1, 4},  {4, 4},  {INT_MAX, 1},  {1, INT_MAX},
+                                         {INT_MIN, INT_MIN}};
+    for (const auto& [r, c] : cells) {
+        grid.setTextMatrix(r, c, QStringLiteral("x"));
+        EXPECT_EQ(grid.textMatrix(r, c), QString()) << r << "," << c;
+    }
+    EXPECT_EQ(grid.rows(), 4);
+    EXPECT_EQ(grid.cols(), 4);
+
+    Grid empty;
+    EXPECT_EQ(empty.rows(), 1);
+    EXPECT_EQ(empty.cols(), 1);
+    EXPECT_EQ(empty.textMatrix(1, 1), QString());
+    EXPECT_EQ(empty.textMatrix(0, 1), QString());
+}
+
+TEST_F(GridTest, RowAndColumnCountsKeepTheFixedOnes)
+{
+    grid.setRows(1); // emptied to its header row
+    EXPECT_EQ(grid.rows(), 1);
+    EXPECT_EQ(grid.textMatrix(0, 1), QStringLiteral("Cuenta"));
+
+    for (int bad : {0, -3, INT_MIN}) {
+        grid.setRows(bad);
+        grid.setCols(bad);
+        EXPECT_EQ(grid.rows(), 1) << bad;
+        EXPECT_EQ(grid.cols(), 1) << bad;
+    }
+}
+
+TEST_F(GridTest, ShrinkingDropsRowsAndGrowingGivesEmptyCells)
+{
+    grid.setRows(3);
+    EXPECT_EQ(grid.textMatrix(3, 1), QString());
+    grid.setRows(5); // one row appended, as the forms add a row
+    EXPECT_EQ(grid.rows(), 5);
+    EXPECT_EQ(grid.textMatrix(2, 1), QStringLiteral("r2c1"));
+    for (int r : {3, 4})
+        for (int c = 0; c < grid.cols(); ++c)
+            EXPECT_EQ(grid.textMatrix(r, c), QString()) << r << "," << c;
+    grid.setTextMatrix(4, 2, QStringLiteral("nuevo"));
+    EXPECT_EQ(grid.textMatrix(4, 2), QStringLiteral("nuevo"));
+}
+
+TEST_F(GridTest, CurrentRowCountsFromOneAndSelectsTheWholeRow)
+{
+    EXPECT_EQ(grid.row(), 0);
+    EXPECT_EQ(grid.col(), 0);
+
+    grid.setRow(2);
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 1);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(1, {}));
+    EXPECT_EQ(grid.selectedItems().size(), 3);
+
+    grid.setRow(3);
+    EXPECT_EQ(grid.row(), 3);
+    EXPECT_FALSE(grid.selectionModel()->isRowSelected(1, {}));
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(2, {}));
+}
+
+TEST_F(GridTest, ANumberThatIsNoDataRowLeavesNoCurrentRow)
+{
+    for (int bad : {0, -1, 4, 99, INT_MAX, INT_MIN}) {
+        grid.setRow(2);
+        grid.setRow(bad);
+        EXPECT_EQ(grid.row(), 0) << bad;
+        EXPECT_TRUE(grid.selectedItems().isEmpty()) << bad;
+    }
+    Grid empty;
+    empty.setCols(3);
+    empty.setRow(1);
+    EXPECT_EQ(empty.row(), 0);
+}
+
+TEST_F(GridTest, AClickMakesTheRowCurrentAndCellsStayReadOnly)
+{
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    const QRect cell = grid.visualItemRect(grid.item(1, 2)); // row 2, column 3
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(grid.row(), 2);
+    EXPECT_EQ(grid.col(), 3);
+    EXPECT_EQ(grid.selectedItems().size(), 3) << "whole-row selection";
+
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(grid.viewport(), Qt::Key_F2);
+    QTest::keyClicks(grid.viewport(), QStringLiteral("zz"));
+    QTest::keyClick(grid.viewport(), Qt::Key_Return);
+    for (const QLineEdit* editor : grid.findChildren<QLineEdit*>())
+        EXPECT_FALSE(editor->isVisible()) << "an editor opened";
+    EXPECT_EQ(grid.textMatrix(2, 3), QStringLiteral("r2c3"));
+}
+
+struct AmountCase {
+    const char* value;
+    const char* shown;
+};
+
+void PrintTo(const AmountCase& c, std::ostream* os)
+{
+    *os << "value \"" << c.value << "\"";
+}
+
+class GridAmounts : public GridTest, public ::testing::WithParamInterface<AmountCase> {};
+
+TEST_P(GridAmounts, ShowsTheFormatAndGivesBackTheValue)
+{
+    grid.setAmountColumn(3, true);
+    const QString value = QString::fromUtf8(GetParam().value);
+    grid.setTextMatrix(2, 3, value);
+    grid.setTextMatrix(2, 2, value);
+
+    EXPECT_EQ(shown(2, 3), QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(grid.textMatrix(2, 3), value) << "the value as it was put in";
+    EXPECT_EQ(shown(2, 2), value) << "other columns show the value as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GridAmounts,
+                         ::testing::Values(AmountCase{"1234567.891", "1,234,567.89"}, AmountCase{"12.5", "12.50"},
+                                           AmountCase{"0", "0.00"}, AmountCase{"-1500", "-1,500.00"},
+                                           AmountCase{"-0.001", "0.00"}, AmountCase{"999.999", "1,000.00"},
+                                           AmountCase{"", ""}, AmountCase{"abc", "abc"},
+                                           AmountCase{"1,234.50", "1,234.50"}, AmountCase{"nan", "nan"},
+                                           AmountCase{"inf", "inf"}));
+
+TEST_F(GridTest, AmountColumnCanBeSetBeforeItExistsAndBeUnset)
+{
+    grid.setAmountColumn(5, true);
+    grid.setAmountColumn(0, true); // no such data column: ignored
+    grid.setAmountColumn(-2, true);
+    grid.setCols(6);
+    grid.setTextMatrix(1, 5, QStringLiteral("2500"));
+    grid.setTextMatrix(1, 4, QStringLiteral("2500"));
+    EXPECT_EQ(shown(1, 5), QStringLiteral("2,500.00"));
+    EXPECT_EQ(shown(1, 4), QStringLiteral("2500"));
+
+    grid.setAmountColumn(5, false);
+    EXPECT_EQ(shown(1, 5), QStringLiteral("2500"));
+}
+
+TEST_F(GridTest, AutoSizeFitsTheShownTexts)
+{
+    grid.setAmountColumn(3, true);
+    const QString longName = QStringLiteral("Cuentas por cobrar a clientes del exterior");
+    grid.setTextMatrix(1, 2, longName);
+    grid.setTextMatrix(2, 3, QStringLiteral("123456789.5")); // shown wider: 123,456,789.50
+    grid.setTextMatrix(0, 1, QStringLiteral("Encabezado bastante largo"));
+
+    grid.autoSize();
+
+    const QFontMetrics metrics(grid.font());
+    EXPECT_GE(grid.columnWidth(1), metrics.horizontalAdvance(longName));
+    EXPECT_GE(grid.columnWidth(2), metrics.horizontalAdvance(QStringLiteral("123,456,789.50")));
+    EXPECT_GE(grid.columnWidth(0),
+              QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Encabezado bastante largo")));
+}
+
+} // namespace
