@@ -10,3 +10,27 @@ extern QString IdUsuario;
 extern QString ContaFormatoCuentas;
 // Number of characters of a full account code.
 extern int ContaLargoCuentas;
+
+// Set by Main.
+extern QString IdModulo;
+extern QString VersionModulo;
+extern QString FechaVersion;
+extern int IngresoAutomatico;
+extern QString ParamUsuario;
+extern QString ParamClave;
+extern QString ParamConexion;
+// The folder of the program (its updater and, when possible, its workstation file).
+extern QString CarpetaPrograma;
+// The workstation file, set each time the connection list is loaded.
+extern QString ArchivoINI;
+
+// Set by the login.
+extern QString NombreUsuario;
+extern QString Servidor;
+extern bool CambiarClave;
+
+// Set by the session load.
+extern QString NombreEmpresa;
+extern int IndiceLogo;
+extern QString fMode;
+extern int IdCliente;

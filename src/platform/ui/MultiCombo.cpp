@@ -38,7 +38,11 @@ void MultiCombo::reset()
 
 void MultiCombo::addItem(const QString& row)
 {
-    const QStringList cells = row.split(QLatin1Char(';'));
+    addRow(row.split(QLatin1Char(';')));
+}
+
+void MultiCombo::addRow(const QStringList& cells)
+{
     if (cells.size() > model_->columnCount())
         model_->setColumnCount(cells.size());
 

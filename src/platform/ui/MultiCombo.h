@@ -22,6 +22,8 @@ public:
     // Adds a row: "Name;CODE". A column left out reads as an empty text.
     // Never makes a row current, not even the first one.
     void addItem(const QString& row);
+    // The same with the columns given apart, for values that may hold a ";".
+    void addRow(const QStringList& cells);
 
     // Also for columns that no row has yet: the setting holds until reset().
     void setColumnHidden(int column, bool hidden);

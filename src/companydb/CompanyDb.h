@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+
+// The embedded company database: one SQLite file per company, answering the
+// statement texts the client sends as the suite's SQL Server would.
+namespace companydb {
+
+// A failed or refused statement; message() is the text to show the user.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// One answer. A Null field is an invalid QVariant; texts are QString, whole
+// numbers qlonglong, amounts and other decimals double, pictures QByteArray.
+// Dates come as ISO texts: "yyyy-MM-dd", and "yyyy-MM-dd HH:mm:ss" for a date
+// and time (GETDATE(), LastLogin). A statement that answers nothing gives no
+// columns.
+struct Result {
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+struct Options {
+    // Longest wait for another handle's write lock; kept between 0 and 60000 ms.
+    int busyTimeoutMs = 5000;
+    // Cost of the password hash (argon2id); tests use the minimum
+    // (crypto_pwhash_argon2id_OPSLIMIT_MIN = 1, MEMLIMIT_MIN = 8192).
+    unsigned long long passwordOpsLimit = 2;
+    std::size_t passwordMemLimit = 64u * 1024u * 1024u;
+};
+
+class Database {
+public:
+    // Opens a company file, creating and migrating its schema as needed: WAL,
+    // foreign keys on, the busy time-out, the SQL functions GETDATE() and
+    // FOLDKEY(text). Throws Error (also for a file that is not a company file or
+    // belongs to a newer program).
+    static std::unique_ptr<Database> open(const QString& path, const Options& options = {});
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs one statement text as the client sends it: a procedure call
+    // ("Exec juvX @A='..', @B=1") or one of the plain statements it uses
+    // (a single SELECT or UPDATE on the tables plain statements name), each in a
+    // transaction of its own. Throws Error for a failed, refused or unknown
+    // statement. One handle serves one thread at a time; open a handle per thread.
+    Result execute(const QString& statement);
+
+    sqlite3* handle() const;
+
+private:
+    struct Impl;
+    explicit Database(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Writes a new demo company into path, which must not exist yet: the company
+// row, users and rights, the menu and what later areas add (demo/). Logins:
+// "admin"/"admin" (administrator), "contador"/"debe-haber" (no posting right
+// "ZO01"), "auxiliar"/"cambiame" (must change the password). Throws Error.
+void createDemoCompany(const QString& path, const Options& options = {});
+
+} // namespace companydb

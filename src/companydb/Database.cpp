@@ -1,0 +1,263 @@
+#include "companydb/CompanyDb.h"
+
+#include "companydb/Migrations.h"
+#include "companydb/PlainTables.h"
+#include "companydb/Procedures.h"
+#include "companydb/Reader.h"
+#include "companydb/Sqlite.h"
+#include "companydb/Values.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
+
+namespace companydb {
+
+namespace {
+
+// ---- SQL functions ------------------------------------------------------------
+
+void getDate(sqlite3_context* context, int, sqlite3_value**)
+{
+    const QByteArray now = isoDateTime(QDateTime::currentDateTime()).toUtf8();
+    sqlite3_result_text(context, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+}
+
+void foldKeyFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray key = foldKey(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+// Functions a plain statement may call.
+bool allowedFunction(const char* name)
+{
+    static const QSet<QString> names = {
+        QStringLiteral("ifnull"), QStringLiteral("coalesce"), QStringLiteral("nullif"), QStringLiteral("getdate"),
+        QStringLiteral("foldkey"), QStringLiteral("min"),     QStringLiteral("max"),    QStringLiteral("count"),
+        QStringLiteral("sum"),    QStringLiteral("total"),    QStringLiteral("avg"),    QStringLiteral("abs"),
+        QStringLiteral("round"),  QStringLiteral("upper"),    QStringLiteral("lower"),  QStringLiteral("trim"),
+        QStringLiteral("ltrim"),  QStringLiteral("rtrim"),    QStringLiteral("substr"), QStringLiteral("length"),
+    };
+    return name && names.contains(QString::fromUtf8(name).toLower());
+}
+
+} // namespace
+
+// ---- The handle -------------------------------------------------------------------
+
+struct Database::Impl {
+    sqlite3* db = nullptr;
+    Options options;
+    std::unique_ptr<sql::StatementCache> cache;      // procedures' statements
+    std::unique_ptr<sql::StatementCache> plainCache; // translated plain statements, authorised when prepared
+    std::unique_ptr<PasswordHasher> passwords;
+    sql::Statement begin, beginImmediate, commit, rollback;
+
+    // While a plain statement is prepared and run, the authorizer lets it read
+    // only the plain tables and write only their listed columns.
+    bool plainMode = false;
+    QString refusal;
+
+    ~Impl()
+    {
+        begin = {};
+        beginImmediate = {};
+        commit = {};
+        rollback = {};
+        cache.reset();
+        plainCache.reset();
+        if (db)
+            sqlite3_close(db);
+    }
+
+    static int authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*)
+    {
+        auto* impl = static_cast<Impl*>(self);
+        if (!impl->plainMode)
+            return SQLITE_OK;
+        const auto deny = [impl](const QString& why) {
+            if (impl->refusal.isEmpty())
+                impl->refusal = why;
+            return SQLITE_DENY;
+        };
+        const bool mainDb = dbName == nullptr || qstrcmp(dbName, "main") == 0;
+        switch (action) {
+        case SQLITE_SELECT:
+            return SQLITE_OK;
+        case SQLITE_READ:
+            if (mainDb && findPlainTable(QString::fromUtf8(a)))
+                return SQLITE_OK;
+            return deny(QStringLiteral("la tabla '%1' no se puede usar en una sentencia directa").arg(QString::fromUtf8(a)));
+        case SQLITE_UPDATE:
+            if (const PlainTable* table = findPlainTable(QString::fromUtf8(a)); mainDb && table) {
+                for (const char* column : table->updatable)
+                    if (sqlite3_stricmp(column, b) == 0)
+                        return SQLITE_OK;
+            }
+            return deny(QStringLiteral("la columna %1.%2 no se puede modificar con una sentencia directa")
+                            .arg(QString::fromUtf8(a), QString::fromUtf8(b)));
+        case SQLITE_FUNCTION:
+            if (allowedFunction(b))
+                return SQLITE_OK;
+            return deny(QStringLiteral("la función %1 no se admite").arg(QString::fromUtf8(b)));
+        default:
+            return deny(QStringLiteral("operación no admitida en una sentencia directa"));
+        }
+    }
+
+    // One transaction per statement; rolled back unless committed.
+    class Transaction {
+    public:
+        Transaction(Impl& impl, bool write) : impl_(impl)
+        {
+            sql::Statement& start = write ? impl.beginImmediate : impl.begin;
+            const int rc = sqlite3_step(start.get());
+            sqlite3_reset(start.get());
+            if (rc == SQLITE_BUSY || (rc & 0xff) == SQLITE_BUSY)
+                throw Error(QStringLiteral("La base de datos de la empresa está ocupada por otra estación; "
+                                           "intente de nuevo."));
+            if (rc != SQLITE_DONE)
+                sql::fail(impl.db);
+            open_ = true;
+        }
+        ~Transaction()
+        {
+            if (open_) {
+                sqlite3_step(impl_.rollback.get());
+                sqlite3_reset(impl_.rollback.get());
+            }
+        }
+        void commit()
+        {
+            const int rc = sqlite3_step(impl_.commit.get());
+            sqlite3_reset(impl_.commit.get());
+            if (rc != SQLITE_DONE)
+                sql::fail(impl_.db);
+            open_ = false;
+        }
+
+    private:
+        Impl& impl_;
+        bool open_ = false;
+    };
+
+    struct PlainModeGuard {
+        explicit PlainModeGuard(Impl& impl) : impl_(impl)
+        {
+            impl_.plainMode = true;
+            impl_.refusal.clear();
+        }
+        ~PlainModeGuard() { impl_.plainMode = false; }
+        Impl& impl_;
+    };
+
+    Result runCall(const QString& text)
+    {
+        const reader::Call call = reader::parseCall(text);
+        const ProcedureSpec* spec = procedures().find(call.procedure);
+        if (!spec)
+            throw Error(QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(call.procedure));
+        const Arguments args(*spec, call);
+        Transaction transaction(*this, spec->access == Access::Write);
+        Context context(db, spec->access, args, *cache, *passwords);
+        Result result = spec->run(context);
+        transaction.commit();
+        return result;
+    }
+
+    Result runPlain(const QString& text)
+    {
+        const reader::PlainStatement plain = reader::translatePlain(text);
+        Transaction transaction(*this, plain.writes);
+        Result result;
+        {
+            PlainModeGuard guard(*this);
+            sql::Statement statement;
+            try {
+                statement = plainCache->get(plain.sql);
+            } catch (const Error& e) {
+                if (!refusal.isEmpty())
+                    throw Error(QStringLiteral("Sentencia rechazada: %1.").arg(refusal));
+                throw;
+            }
+            if (!plain.writes && !sqlite3_stmt_readonly(statement.get()))
+                throw Error(QStringLiteral("Sentencia rechazada: una consulta no puede modificar datos."));
+            for (int i = 0; i < plain.values.size(); ++i)
+                statement.bind(i + 1, plain.values[i]);
+            result = sql::readAll(statement);
+        }
+        transaction.commit();
+        return result;
+    }
+};
+
+Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Database::~Database() = default;
+
+sqlite3* Database::handle() const { return impl_->db; }
+
+std::unique_ptr<Database> Database::open(const QString& path, const Options& options)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    const auto failed = [&](const QString& why) {
+        return Error(QStringLiteral("No se pudo abrir la base de datos de la empresa '%1': %2").arg(path, why));
+    };
+    if (path.isEmpty())
+        throw failed(QStringLiteral("no se indicó el archivo."));
+    const QByteArray file = path.toUtf8();
+    if (sqlite3_open_v2(file.constData(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        const QString why = impl->db ? QString::fromUtf8(sqlite3_errmsg(impl->db)) : QStringLiteral("sin memoria");
+        throw failed(why);
+    }
+    sqlite3* db = impl->db;
+    try {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, std::clamp(options.busyTimeoutMs, 0, 60000));
+        impl->passwords = std::make_unique<PasswordHasher>(options);
+        // No writes to the schema behind SQLite's back, no functions of the program in the schema.
+        sql::check(db, sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr));
+        sql::check(db, sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr));
+        sql::exec(db, "PRAGMA foreign_keys = ON");
+        {
+            sql::Statement mode = sql::Statement::prepare(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+            if (!mode.step() || mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+                throw Error(QStringLiteral("el archivo no admite el modo WAL."));
+        }
+        // Accounting data: every committed statement survives a power cut.
+        sql::exec(db, "PRAGMA synchronous = FULL");
+        sql::check(db, sqlite3_create_function_v2(db, "GETDATE", 0, SQLITE_UTF8, nullptr, getDate, nullptr,
+                                                  nullptr, nullptr));
+        sql::check(db, sqlite3_create_function_v2(db, "FOLDKEY", 1,
+                                                  SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                                  foldKeyFunction, nullptr, nullptr, nullptr));
+        sql::check(db, sqlite3_set_authorizer(db, &Impl::authorize, impl.get()));
+        migrate(db);
+        impl->cache = std::make_unique<sql::StatementCache>(db);
+        impl->plainCache = std::make_unique<sql::StatementCache>(db);
+        impl->begin = sql::Statement::prepare(db, QStringLiteral("BEGIN"));
+        impl->beginImmediate = sql::Statement::prepare(db, QStringLiteral("BEGIN IMMEDIATE"));
+        impl->commit = sql::Statement::prepare(db, QStringLiteral("COMMIT"));
+        impl->rollback = sql::Statement::prepare(db, QStringLiteral("ROLLBACK"));
+    } catch (const Error& e) {
+        throw failed(e.message());
+    }
+    return std::unique_ptr<Database>(new Database(std::move(impl)));
+}
+
+Result Database::execute(const QString& statement)
+{
+    if (reader::isCall(statement))
+        return impl_->runCall(statement);
+    return impl_->runPlain(statement);
+}
+
+} // namespace companydb

@@ -1,0 +1,70 @@
+#include "companydb/Migrations.h"
+
+#include "companydb/CompanyDb.h"
+#include "companydb/Sqlite.h"
+
+namespace companydb {
+
+const std::vector<Migration>& migrations()
+{
+    static const std::vector<Migration> list = {
+        // Append new migrations at the end; never edit or reorder a released one.
+        {1, "shell", schema::kShell1},
+    };
+    return list;
+}
+
+namespace {
+
+int pragmaInt(sqlite3* db, const char* pragma)
+{
+    sql::Statement statement = sql::Statement::prepare(db, QString::fromLatin1(pragma));
+    return statement.step() ? int(statement.integer(0)) : 0;
+}
+
+} // namespace
+
+void migrate(sqlite3* db)
+{
+    const auto& list = migrations();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].number != int(i) + 1)
+            throw Error(QStringLiteral("Error interno: migraciones mal numeradas."));
+
+    const int current = pragmaInt(db, "PRAGMA user_version");
+    if (current > 0 && pragmaInt(db, "PRAGMA application_id") != kApplicationId)
+        throw Error(QStringLiteral("El archivo no es una base de datos de empresa de Orvanta."));
+    if (current > int(list.size()))
+        throw Error(QStringLiteral("El archivo de la empresa es de una versión más reciente del programa "
+                                   "(esquema %1, este programa conoce hasta el %2).")
+                        .arg(current)
+                        .arg(list.size()));
+    if (current == int(list.size()))
+        return;
+
+    for (const Migration& migration : list) {
+        if (migration.number <= current)
+            continue;
+        sql::exec(db, "BEGIN IMMEDIATE");
+        try {
+            // Another handle may have applied it while this one waited for the lock.
+            const int now = pragmaInt(db, "PRAGMA user_version");
+            if (now < migration.number) {
+                if (now == 0 && pragmaInt(db, "SELECT count(*) FROM sqlite_schema") > 0)
+                    throw Error(QStringLiteral("El archivo no es una base de datos de empresa de Orvanta."));
+                if (migration.number == 1)
+                    sql::exec(db, QStringLiteral("PRAGMA application_id = %1").arg(kApplicationId).toUtf8().constData());
+                sql::exec(db, migration.script);
+                if (migration.after)
+                    migration.after(db);
+                sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(migration.number).toUtf8().constData());
+            }
+            sql::exec(db, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+}
+
+} // namespace companydb

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace companydb {
+
+// One numbered schema change. Numbers run 1, 2, 3... without gaps; the file's
+// PRAGMA user_version is the number of the last one applied. A released
+// migration is never edited: a change is a new migration appended to the list.
+struct Migration {
+    int number;
+    const char* area;
+    const char* script;                 // trusted SQL, run in the migration's transaction
+    void (*after)(sqlite3*) = nullptr;  // optional C++ step in the same transaction
+};
+
+// Every migration, in order (Migrations.cpp).
+const std::vector<Migration>& migrations();
+
+// Applies the migrations the file lacks, each in its own BEGIN IMMEDIATE
+// transaction (safe when several handles open the same file at once). Throws
+// Error for a file of a newer program or one that is not a company file.
+void migrate(sqlite3* db);
+
+// PRAGMA application_id of a company file ("ORVN").
+inline constexpr int kApplicationId = 0x4F52564E;
+
+namespace schema {
+// The SQL of each area's migrations (schema/<Area>.cpp).
+extern const char* const kShell1;
+} // namespace schema
+
+} // namespace companydb

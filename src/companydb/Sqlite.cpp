@@ -1,0 +1,227 @@
+#include "companydb/Sqlite.h"
+
+#include "companydb/Values.h"
+
+#include <cstring>
+#include <utility>
+
+namespace companydb::sql {
+
+void fail(sqlite3* db)
+{
+    throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+void check(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(db);
+}
+
+void exec(sqlite3* db, const char* script)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, script, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw Error(text);
+    }
+}
+
+Statement::~Statement() { release(); }
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
+      owned_(std::exchange(other.owned_, false)), inUse_(std::exchange(other.inUse_, nullptr))
+{
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        db_ = std::exchange(other.db_, nullptr);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        owned_ = std::exchange(other.owned_, false);
+        inUse_ = std::exchange(other.inUse_, nullptr);
+    }
+    return *this;
+}
+
+void Statement::release()
+{
+    if (!stmt_)
+        return;
+    if (owned_) {
+        sqlite3_finalize(stmt_);
+    } else {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        if (inUse_)
+            *inUse_ = false;
+    }
+    stmt_ = nullptr;
+    inUse_ = nullptr;
+}
+
+Statement Statement::prepare(sqlite3* db, const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+        fail(db);
+    if (!stmt)
+        throw Error(QStringLiteral("Sentencia vacía."));
+    return Statement(db, stmt, true);
+}
+
+Statement& Statement::bind(int index, const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    check(db_, sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::int64_t value)
+{
+    check(db_, sqlite3_bind_int64(stmt_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value)
+{
+    check(db_, sqlite3_bind_double(stmt_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const QByteArray& blob)
+{
+    check(db_, sqlite3_bind_blob(stmt_, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bindNull(int index)
+{
+    check(db_, sqlite3_bind_null(stmt_, index));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return bindNull(index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return bind(index, std::int64_t(value.toLongLong()));
+    case QMetaType::Double:
+        return bind(index, value.toDouble());
+    case QMetaType::QByteArray:
+        return bind(index, value.toByteArray());
+    default:
+        return bind(index, value.toString());
+    }
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail(db_);
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+QString Statement::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+QString Statement::text(int i) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    return data ? QString::fromUtf8(data, sqlite3_column_bytes(stmt_, i)) : QString();
+}
+
+QVariant Statement::value(int i) const
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER: {
+        const std::int64_t v = sqlite3_column_int64(stmt_, i);
+        const char* declared = sqlite3_column_decltype(stmt_, i);
+        if (declared && sqlite3_stricmp(declared, kAmountType) == 0)
+            return amountToDouble(v);
+        return QVariant(qlonglong(v));
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, i);
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+        return QByteArray(data, sqlite3_column_bytes(stmt_, i));
+    }
+    default:
+        return text(i);
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+StatementCache::~StatementCache()
+{
+    for (auto& [sql, entry] : entries_)
+        sqlite3_finalize(entry.stmt);
+}
+
+Statement StatementCache::get(const QString& sql)
+{
+    auto it = entries_.find(sql);
+    if (it == entries_.end()) {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail)
+            != SQLITE_OK)
+            fail(db_);
+        if (!stmt)
+            throw Error(QStringLiteral("Sentencia vacía."));
+        it = entries_.emplace(sql, Entry{stmt, false}).first;
+    }
+    if (it->second.inUse)
+        return Statement::prepare(db_, sql);
+    it->second.inUse = true;
+    return Statement(db_, it->second.stmt, false, &it->second.inUse);
+}
+
+Result readAll(Statement& statement)
+{
+    Result result;
+    const int n = statement.columnCount();
+    for (int i = 0; i < n; ++i)
+        result.columns.append(statement.columnName(i));
+    while (statement.step()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(statement.value(i));
+        result.rows.append(std::move(row));
+    }
+    return result;
+}
+
+} // namespace companydb::sql

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+// Values as the suite's SQL Server compares and stores them, for every area of
+// the embedded company database.
+namespace companydb {
+
+// ---- Codes and passwords --------------------------------------------------
+// The key under which a code (user, option, series, parameter, account...) is
+// stored and compared: Unicode canonical composition, Unicode lower case (Ñ -> ñ,
+// É -> é), trailing blanks removed; accents are kept. "ADMIN  " and "admin" have
+// the same key; "Peña" and "Pena" do not. Tables keep this key in a column of
+// their own beside the code as typed (no collation in the schema).
+QString foldKey(QStringView text);
+
+// A password is folded the same way before it is hashed or checked.
+inline QString foldPassword(QStringView text) { return foldKey(text); }
+
+// ---- Amounts ----------------------------------------------------------------
+// Amounts are exact: whole numbers of ten-thousandths (SQL Server's money),
+// stored in columns declared with kAmountType and summed as integers.
+inline constexpr std::int64_t kAmountScale = 10000;
+// The declared type of an amount column: INTEGER affinity for the sqlite3 tool;
+// plain statements answer such a column as a double in units.
+inline constexpr const char* kAmountType = "AMOUNT_E4 INTEGER";
+
+// "1234.5", "-0.0001", "+12", ".5", " 7 " -> ten-thousandths. A fifth decimal and
+// beyond round half away from zero. Throws Error for an empty or non-numeric
+// text (thousands separators and exponents are not numbers) or one out of range.
+std::int64_t amountFromText(QStringView text);
+// The same for a double, through its shortest round-trip decimal text, so that
+// 0.1 gives 1000 and 1.00005 gives 10001. Throws Error for NaN, infinities and
+// values out of range.
+std::int64_t amountFromDouble(double value);
+// Shortest decimal text with a point, no thousands separators: 12345000 ->
+// "1234.5", -1 -> "-0.0001", 0 -> "0".
+QString amountToText(std::int64_t tenThousandths);
+// The nearest double: what a Result carries for an amount.
+double amountToDouble(std::int64_t tenThousandths);
+
+// ---- Dates -------------------------------------------------------------------
+// A date as the client sends it: "yyyy-MM-dd", "dd-MMM-yyyy" with English month
+// abbreviations in any letter case ("05-MAR-2025", "05-Mar-2025") or "dd/MM/yyyy"
+// (day and month may have one digit in the last two forms). Throws Error for
+// anything else or a date that does not exist.
+QDate dateFromClient(QStringView text);
+// Dates are stored as ISO text "yyyy-MM-dd"; date-times as "yyyy-MM-dd HH:mm:ss".
+QString isoDate(const QDate& date);
+QString isoDateTime(const QDateTime& dateTime);
+
+} // namespace companydb

@@ -1,0 +1,131 @@
+#include "Connection.h"
+
+#include "ConnectionString.h"
+#include "Statements.h"
+
+#include <QCoreApplication>
+
+#include <map>
+#include <mutex>
+
+namespace platform::db {
+
+namespace {
+
+std::shared_ptr<Driver> defaultFactory(const QString& connectionString, int timeoutSeconds)
+{
+    const ConnectionInfo info = parseConnectionString(connectionString);
+    if (isDatabaseFile(info.dataSource))
+        return openEmbeddedDriver(info.dataSource);
+    return openOdbcDriver(odbcConnectionString(info), timeoutSeconds);
+}
+
+struct Cache {
+    std::mutex mutex;
+    DriverFactory factory;
+    std::map<QString, std::shared_ptr<Driver>> handles;
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+std::shared_ptr<Driver> cachedDriver(const QString& connectionString, int timeoutSeconds)
+{
+    Cache& c = cache();
+    const std::lock_guard lock(c.mutex);
+    const auto found = c.handles.find(connectionString);
+    if (found != c.handles.end())
+        return found->second;
+    auto driver = c.factory ? c.factory(connectionString, timeoutSeconds)
+                            : defaultFactory(connectionString, timeoutSeconds);
+    if (!driver)
+        throw DbError(QStringLiteral("No se pudo abrir la conexión."));
+    // ODBC handles must be closed while Qt is still there, not at exit.
+    if (c.handles.empty())
+        qAddPostRoutine(releaseCachedHandles);
+    c.handles.emplace(connectionString, driver);
+    return driver;
+}
+
+void forget(const QString& connectionString, const Driver* driver)
+{
+    Cache& c = cache();
+    std::shared_ptr<Driver> dropped; // released after the lock
+    const std::lock_guard lock(c.mutex);
+    const auto found = c.handles.find(connectionString);
+    if (found != c.handles.end() && found->second.get() == driver) {
+        dropped = std::move(found->second);
+        c.handles.erase(found);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Driver> openDriver(const QString& connectionString, int timeoutSeconds)
+{
+    return defaultFactory(connectionString, timeoutSeconds);
+}
+
+void setDriverFactory(DriverFactory factory)
+{
+    releaseCachedHandles();
+    Cache& c = cache();
+    const std::lock_guard lock(c.mutex);
+    c.factory = std::move(factory);
+}
+
+void releaseCachedHandles()
+{
+    std::map<QString, std::shared_ptr<Driver>> dropped;
+    {
+        Cache& c = cache();
+        const std::lock_guard lock(c.mutex);
+        dropped.swap(c.handles);
+    }
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::open(const QString& connectionString)
+{
+    close();
+    driver_ = cachedDriver(connectionString, connectionTimeout_);
+    key_ = connectionString;
+}
+
+void Connection::open(std::shared_ptr<Driver> driver)
+{
+    close();
+    if (!driver)
+        throw DbError(QStringLiteral("No se pudo abrir la conexión."));
+    driver_ = std::move(driver);
+}
+
+Recordset Connection::execute(const QString& statement)
+{
+    if (!driver_)
+        throw DbError(QStringLiteral("La conexión con la base de datos no está abierta."));
+    logStatement(statement);
+    try {
+        Answer answer = driver_->execute(statement);
+        return Recordset(std::move(answer.columns), std::move(answer.rows));
+    } catch (const DbError&) {
+        if (!key_.isEmpty() && !driver_->reusable())
+            forget(key_, driver_.get());
+        throw;
+    }
+}
+
+void Connection::close() noexcept
+{
+    driver_.reset();
+    key_.clear();
+}
+
+} // namespace platform::db

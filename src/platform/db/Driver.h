@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace platform::db {
+
+// A whole answer: its columns and every row (Null = invalid QVariant). A
+// statement that answers nothing gives no columns.
+struct Answer {
+    QStringList columns;
+    QList<QVariantList> rows;
+};
+
+// An open handle to one database. Every answer is read to its end before
+// execute() returns, so the handle is free for the next statement.
+class Driver {
+public:
+    virtual ~Driver() = default;
+    // Throws DbError with the database's or the driver's message.
+    virtual Answer execute(const QString& statement) = 0;
+    // False once the handle should not be used again (a failure on a server
+    // connection may have left it broken).
+    virtual bool reusable() const { return true; }
+};
+
+// The company file at an absolute path. Throws DbError when it does not exist
+// or cannot be opened.
+std::shared_ptr<Driver> openEmbeddedDriver(const QString& path);
+
+// A database reached through Qt's ODBC driver with an ODBC connection string;
+// loginTimeoutSeconds 0 leaves the driver's own limit. Throws DbError with the
+// driver's message.
+std::shared_ptr<Driver> openOdbcDriver(const QString& odbcConnectionString, int loginTimeoutSeconds);
+
+// What opens a handle for a connection string: by default a company file or a
+// SQL Server (ODBC, FreeTDS), chosen from the data source.
+using DriverFactory =
+    std::function<std::shared_ptr<Driver>(const QString& connectionString, int timeoutSeconds)>;
+std::shared_ptr<Driver> openDriver(const QString& connectionString, int timeoutSeconds);
+
+// Installs another factory (tests); an empty one restores the default. Drops the
+// cached handles.
+void setDriverFactory(DriverFactory factory);
+
+// Closes every cached handle; the next open makes a new one.
+void releaseCachedHandles();
+
+} // namespace platform::db

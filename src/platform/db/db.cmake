@@ -1,0 +1,12 @@
+# Sources of the connection layer (platform/db).
+target_sources(orvanta_platform PRIVATE
+  db/Connection.cpp db/Connection.h
+  db/ConnectionString.cpp db/ConnectionString.h
+  db/Driver.h
+  db/EmbeddedDriver.cpp
+  db/Error.h
+  db/OdbcDriver.cpp
+  db/Recordset.cpp db/Recordset.h
+  db/Statements.cpp db/Statements.h
+)
+target_link_libraries(orvanta_platform PUBLIC Qt6::Sql orvanta_companydb)

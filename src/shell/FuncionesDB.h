@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Funciones.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Statements.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+namespace platform::ui {
+class MultiCombo;
+}
+
+// The module's procedures that talk to the company database. Each opens the
+// connection, sends one statement, reads the answer and closes the connection;
+// a failed statement raises platform::db::DbError to the caller.
+
+// The one connection of the program. It exists only between AbrirConexion and
+// CerrarConexion; using it while absent raises DbError rather than ending the
+// program.
+class ConexionModulo {
+public:
+    platform::db::Connection* operator->() const;
+    platform::db::Connection& operator*() const { return *operator->(); }
+    explicit operator bool() const { return connection_ != nullptr; }
+    platform::db::Connection* get() const { return connection_.get(); }
+    void reset(std::unique_ptr<platform::db::Connection> connection = nullptr);
+
+private:
+    std::unique_ptr<platform::db::Connection> connection_;
+};
+
+extern ConexionModulo Conexion;
+
+// Built once at login; report layouts read through the same string.
+extern QString CadenaConexion;
+
+// The connection string for a server (or a company file, an absolute path).
+// The login's password comes from the environment variable ORVANTA_DB_PASSWORD
+// when it is set and not empty.
+QString ArmarCadenaConexion(const QString& Servidor);
+
+// A new Conexion, opened with CadenaConexion; server-side cursor only for
+// Cursor "S"; Timeout in seconds (0 = no limit). A failure is shown with
+// MsgError and leaves Conexion unopened.
+void AbrirConexion(const QString& Cursor, int Timeout);
+
+// Closes and drops Conexion; never fails, also when nothing is open.
+void CerrarConexion();
+
+// Whether Usuario may use the option IdMenu. A refusal is shown unless Silencioso.
+bool Permisos(const QString& IdMenu, const QString& Usuario, bool Silencioso, const QString& Especial);
+
+// Next number of the series Tipo.
+qint64 GetCorrelativo(const QString& Tipo);
+
+// The database server's clock.
+QDateTime FechaServidor();
+
+// Value of a row of Parametros; empty when missing or Null.
+QString GetParametro(const QString& Parametro);
+
+// Fills a two-column drop-down (text; hidden code) from the answer to SQL,
+// after an optional first row TextoTodos with code "0" (TipoCodigo "N") or "".
+void LlenarCombo(platform::ui::MultiCombo& Combo, const QString& CampoTexto, const QString& CampoCodigo,
+                 const QString& SQL, bool ConTodos, const QString& TipoCodigo, const QString& TextoTodos);

@@ -1,0 +1,233 @@
+// Opening, migrations, transactions and the file as the sqlite3 tool sees it.
+#include "Fixture.h"
+
+#include "companydb/Migrations.h"
+#include "companydb/Procedures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace companydb;
+using namespace companydb::test;
+
+namespace {
+
+QString pragma(Database& db, const char* text)
+{
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.handle(), text, -1, &s, nullptr), SQLITE_OK) << text;
+    QString value;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return value;
+}
+
+// Runs the standard sqlite3 tool on a file; returns its standard output.
+QString sqliteTool(const QString& file, const QString& statement, bool readOnly = true)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral(SQLITE3_TOOL));
+    EXPECT_FALSE(tool.isEmpty()) << "the sqlite3 tool is needed (Debian package sqlite3)";
+    QProcess process;
+    QStringList arguments;
+    if (readOnly)
+        arguments << QStringLiteral("-readonly");
+    arguments << file << statement;
+    process.start(tool, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+TEST(Database, OpeningANewFileCreatesTheSchemaWithEveryPragma)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("nueva.orvanta"));
+    const std::unique_ptr<Database> db = Database::open(file, fastOptions());
+    EXPECT_EQ(pragma(*db, "PRAGMA user_version").toInt(), int(migrations().size()));
+    EXPECT_EQ(pragma(*db, "PRAGMA application_id").toInt(), kApplicationId);
+    EXPECT_EQ(pragma(*db, "PRAGMA journal_mode"), QStringLiteral("wal"));
+    EXPECT_EQ(pragma(*db, "PRAGMA foreign_keys"), QStringLiteral("1"));
+    EXPECT_EQ(pragma(*db, "PRAGMA busy_timeout"), QStringLiteral("5000"));
+    EXPECT_EQ(pragma(*db, "SELECT count(*) FROM sqlite_schema WHERE name IN ('SYSDATA', 'Usuarios', 'Parametros')"),
+              QStringLiteral("3"));
+    // An empty company answers with its columns and no rows.
+    const Result r = db->execute(QStringLiteral("SELECT * FROM SYSDATA"));
+    EXPECT_TRUE(r.columns.contains(QStringLiteral("QJVER")));
+    EXPECT_TRUE(r.rows.isEmpty());
+    // Opening again migrates nothing.
+    const std::unique_ptr<Database> again = Database::open(file, fastOptions());
+    EXPECT_EQ(pragma(*again, "PRAGMA user_version").toInt(), int(migrations().size()));
+}
+
+TEST(Database, BusyTimeOutIsBounded)
+{
+    QTemporaryDir dir;
+    Options options = fastOptions();
+    options.busyTimeoutMs = 10 * 60 * 1000;
+    const std::unique_ptr<Database> db = Database::open(dir.filePath(QStringLiteral("a.orvanta")), options);
+    EXPECT_EQ(pragma(*db, "PRAGMA busy_timeout"), QStringLiteral("60000"));
+}
+
+TEST(Database, MigrationsAreNumberedFromOneWithoutGaps)
+{
+    int expected = 1;
+    for (const Migration& m : migrations()) {
+        EXPECT_EQ(m.number, expected++);
+        EXPECT_NE(m.script, nullptr);
+    }
+    EXPECT_STREQ(migrations().front().area, "shell");
+}
+
+TEST(Database, RefusesFilesThatAreNotCompanyFiles)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("texto.orvanta"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_THROW(Database::open(text, fastOptions()), Error);
+
+    const QString foreign = dir.filePath(QStringLiteral("ajena.db"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(foreign.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE t (a)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    try {
+        Database::open(foreign, fastOptions());
+        FAIL() << "a foreign database was opened";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no es una base de datos de empresa"))) << e.message().toStdString();
+    }
+
+    const QString newer = dir.filePath(QStringLiteral("nueva.orvanta"));
+    Database::open(newer, fastOptions());
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(newer.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA user_version = 999", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    try {
+        Database::open(newer, fastOptions());
+        FAIL() << "a file of a newer program was opened";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("más reciente"))) << e.message().toStdString();
+    }
+    EXPECT_THROW(Database::open(QString(), fastOptions()), Error);
+    EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("no/existe/x.orvanta")), fastOptions()), Error);
+}
+
+TEST(Database, RefusesAPasswordCostOutOfRange)
+{
+    QTemporaryDir dir;
+    Options options = fastOptions();
+    options.passwordMemLimit = 1;
+    EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("a.orvanta")), options), Error);
+}
+
+TEST(DemoCompany, RefusesAnExistingFileAndLeavesNothingHalfMade)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("demo.orvanta"));
+    createDemoCompany(file, fastOptions());
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".creando")));
+    EXPECT_THROW(createDemoCompany(file, fastOptions()), Error);
+    const QString sub = dir.filePath(QStringLiteral("datos/orvanta/demo.orvanta"));
+    createDemoCompany(sub, fastOptions());
+    EXPECT_TRUE(QFile::exists(sub));
+}
+
+TEST_F(CompanyDbTest, RegisteredFunctionsAnswerOnEveryHandle)
+{
+    EXPECT_EQ(pragma(db(), "SELECT FOLDKEY('SecretoÑ  ')"), QStringLiteral("secretoñ"));
+    EXPECT_EQ(pragma(db(), "SELECT length(GETDATE())"), QStringLiteral("19"));
+    EXPECT_EQ(pragma(db(), "SELECT FOLDKEY(NULL) IS NULL"), QStringLiteral("1"));
+}
+
+TEST_F(CompanyDbTest, ForeignKeysAreEnforced)
+{
+    EXPECT_NE(sqlite3_exec(db().handle(), "INSERT INTO UsuariosPermisos VALUES ('nadie', 'zc00', 'ZC00')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+}
+
+TEST_F(CompanyDbTest, AReadProcedureCannotWrite)
+{
+    const ProcedureSpec spec{"juvPrueba", Access::Read, {}, nullptr};
+    const reader::Call call{QStringLiteral("juvPrueba"), {}};
+    const Arguments args(spec, call);
+    sql::StatementCache cache(db().handle());
+    PasswordHasher passwords(fastOptions());
+    const Context context(db().handle(), Access::Read, args, cache, passwords);
+    EXPECT_NO_THROW(context.prepare("SELECT count(*) FROM Usuarios"));
+    EXPECT_THROW(context.prepare("UPDATE Usuarios SET Activo = 1"), Error);
+}
+
+TEST_F(CompanyDbTest, AFailedStatementLeavesNoTransactionOpen)
+{
+    EXPECT_THROW(run(QStringLiteral("Exec juvSetMenu @Opcion='A', @IdUsuario='nadie', @IdTabla=1")), Error);
+    EXPECT_EQ(sqlite3_get_autocommit(db().handle()), 1);
+    EXPECT_THROW(run(QStringLiteral("SELECT * FROM UsuariosClaves")), Error);
+    EXPECT_EQ(sqlite3_get_autocommit(db().handle()), 1);
+    EXPECT_EQ(field(run(QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'")), 0, QStringLiteral("CORRELATIVO")),
+              QVariant(1LL));
+    EXPECT_EQ(sqlite3_get_autocommit(db().handle()), 1);
+}
+
+TEST_F(CompanyDbTest, AWriterWaitsForAnotherHandlesWriteAndGetsAClearErrorWhenItLasts)
+{
+    Options impatient = fastOptions();
+    impatient.busyTimeoutMs = 50;
+    const std::unique_ptr<Database> other = Database::open(path(), impatient);
+    ASSERT_EQ(sqlite3_exec(db().handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        other->execute(QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'"));
+        ADD_FAILURE() << "a second writer went through";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ocupada"))) << e.message().toStdString();
+    }
+    // Readers still read.
+    EXPECT_EQ(other->execute(QStringLiteral("SELECT QJVER FROM SYSDATA")).rows.size(), 1);
+    ASSERT_EQ(sqlite3_exec(db().handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(field(other->execute(QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'")), 0,
+                    QStringLiteral("CORRELATIVO")),
+              QVariant(1LL));
+}
+
+TEST_F(CompanyDbTest, TheFileIsReadableWithTheSqlite3Tool)
+{
+    // While this program holds the file open, as another workstation would.
+    run(QStringLiteral("Exec juvSetUsuarios @IDUSUARIO='admin', @CLAVE='admin', @NUEVA='SecretoÑ', @OPCION='02'"));
+    run(QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'"));
+    EXPECT_EQ(sqliteTool(path(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT NOMCORP || '|' || QJVER FROM SYSDATA")),
+              QStringLiteral("Distribuidora La Ceiba, S.A.|1.0.0.370"));
+    EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuarioKey = 'contador'")),
+              QStringLiteral("María José Ordóñez"));
+    EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT Ultimo FROM Correlativos WHERE TipoKey = 'pacon'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT count(*) FROM MenuOpciones")), QStringLiteral("22"));
+    EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT substr(Hash, 1, 10) FROM UsuariosClaves GROUP BY 1")),
+              QStringLiteral("$argon2id$"));
+    EXPECT_EQ(sqliteTool(path(), QStringLiteral("PRAGMA foreign_key_check")), QString());
+    const QString schema = sqliteTool(path(), QStringLiteral(".schema"));
+    EXPECT_FALSE(schema.contains(QStringLiteral("COLLATE"), Qt::CaseInsensitive));
+    EXPECT_FALSE(schema.contains(QStringLiteral("FOLDKEY"), Qt::CaseInsensitive));
+    EXPECT_FALSE(schema.contains(QStringLiteral("GETDATE"), Qt::CaseInsensitive));
+    // The tool can also write it, and this program reads what it wrote.
+    sqliteTool(path(), QStringLiteral("UPDATE Parametros SET Valor = 'USD' WHERE ParametroKey = 'monedalocal'"), false);
+    EXPECT_EQ(field(run(QStringLiteral("Select Valor From Parametros Where Parametro='MonedaLocal'")), 0,
+                    QStringLiteral("Valor")),
+              QVariant(QStringLiteral("USD")));
+}
+
+} // namespace

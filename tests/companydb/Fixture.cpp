@@ -1,0 +1,74 @@
+#include "Fixture.h"
+
+#include <QFile>
+
+namespace companydb::test {
+
+Options fastOptions()
+{
+    Options options;
+    options.busyTimeoutMs = 5000;
+    options.passwordOpsLimit = 1;
+    options.passwordMemLimit = 8192;
+    return options;
+}
+
+QString demoTemplate()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("demo.orvanta"));
+        createDemoCompany(file, fastOptions());
+        return file;
+    }();
+    return path;
+}
+
+void CompanyDbTest::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath(QStringLiteral("empresa.orvanta"));
+    ASSERT_TRUE(QFile::copy(demoTemplate(), path_));
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+    db_ = Database::open(path_, fastOptions());
+}
+
+QVariant field(const Result& result, int row, const QString& column)
+{
+    const qsizetype index = result.columns.indexOf(column);
+    EXPECT_GE(index, 0) << "no column " << column.toStdString() << " in "
+                        << result.columns.join(QLatin1Char(',')).toStdString();
+    EXPECT_LT(row, result.rows.size()) << "no row " << row;
+    if (index < 0 || row >= result.rows.size())
+        return {};
+    return result.rows[row][index];
+}
+
+QString quoted(const QString& value)
+{
+    QString text = value;
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString login(Database& db, const QString& user, const QString& password)
+{
+    const Result r = db.execute(QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario=") + quoted(user)
+                                + QStringLiteral(", @Contrasena=") + quoted(password)
+                                + QStringLiteral(", @Modulo='QJ'"));
+    return field(r, 0, QStringLiteral("Error")).toString();
+}
+
+QString refusal(Database& db, const QString& statement)
+{
+    try {
+        db.execute(statement);
+    } catch (const Error& e) {
+        EXPECT_FALSE(e.message().isEmpty()) << statement.toStdString();
+        return e.message();
+    }
+    ADD_FAILURE() << "accepted: " << statement.toStdString();
+    return {};
+}
+
+} // namespace companydb::test

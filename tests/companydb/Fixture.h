@@ -1,0 +1,48 @@
+#pragma once
+
+#include "companydb/CompanyDb.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace companydb::test {
+
+// The cheapest password hashing and a short lock wait: tests only.
+Options fastOptions();
+
+// The demo company, built once per test program.
+QString demoTemplate();
+
+// A fresh copy of the demo company for each test, opened on one handle.
+class CompanyDbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    const QString& path() const { return path_; }
+    Database& db() { return *db_; }
+    Result run(const QString& statement) { return db_->execute(statement); }
+    // Another handle on the same file.
+    std::unique_ptr<Database> openAnother() const { return Database::open(path_, fastOptions()); }
+
+    QTemporaryDir dir_;
+    QString path_;
+    std::unique_ptr<Database> db_;
+};
+
+// The value of a column of a row, by exact name; fails the test when missing.
+QVariant field(const Result& result, int row, const QString& column);
+
+// The login check answer: Error ("" = accepted).
+QString login(Database& db, const QString& user, const QString& password);
+
+// A text value as the client sends it: every quote doubled.
+QString quoted(const QString& value);
+
+// Runs a statement that must be refused: returns the Error's message.
+QString refusal(Database& db, const QString& statement);
+
+} // namespace companydb::test

@@ -1,0 +1,137 @@
+#include "companydb/CompanyDb.h"
+#include "companydb/Values.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace companydb;
+
+namespace {
+
+struct FoldCase {
+    const char* text;
+    const char* key;
+};
+
+class FoldKey : public ::testing::TestWithParam<FoldCase> {};
+
+TEST_P(FoldKey, LowersAndDropsTrailingBlanksKeepingAccents)
+{
+    EXPECT_EQ(foldKey(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().key));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FoldKey,
+    ::testing::Values(FoldCase{"ADMIN", "admin"}, FoldCase{"admin  ", "admin"}, FoldCase{"  admin", "  admin"},
+                      FoldCase{"SecretoÑ", "secretoñ"}, FoldCase{"SECRETOÑ ", "secretoñ"},
+                      FoldCase{"ÁÉÍÓÚÜ", "áéíóúü"}, FoldCase{"Peña", "peña"}, FoldCase{"secretón", "secretón"},
+                      FoldCase{"E\u0301", "\u00e9"}, // decomposed É composes
+                      FoldCase{"", ""}, FoldCase{"   ", ""}, FoldCase{"a\tb\t", "a\tb\t"},
+                      FoldCase{"ZC00", "zc00"}));
+
+TEST(FoldKey, KeepsAccentsApart)
+{
+    EXPECT_NE(foldKey(u"secretoñ"), foldKey(u"secreton"));
+    EXPECT_NE(foldKey(u"Pérez"), foldKey(u"Perez"));
+    EXPECT_EQ(foldPassword(u"SecretoÑ"), foldPassword(u"secretoñ "));
+}
+
+struct AmountCase {
+    const char* text;
+    std::int64_t tenThousandths;
+};
+
+class AmountFromText : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(AmountFromText, ReadsExactTenThousandths)
+{
+    EXPECT_EQ(amountFromText(QString::fromLatin1(GetParam().text)), GetParam().tenThousandths) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AmountFromText,
+    ::testing::Values(AmountCase{"0", 0}, AmountCase{"1234.5", 12345000}, AmountCase{"-0.0001", -1},
+                      AmountCase{"+12", 120000}, AmountCase{".5", 5000}, AmountCase{" 7 ", 70000},
+                      AmountCase{"1.", 10000}, AmountCase{"0.00005", 1}, AmountCase{"0.000049999", 0},
+                      AmountCase{"-0.00005", -1}, AmountCase{"2.71828", 27183},
+                      AmountCase{"922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
+                      AmountCase{"-922337203685477.5807", -std::numeric_limits<std::int64_t>::max()},
+                      AmountCase{"99999999999.99", 999999999999900}));
+
+TEST(AmountFromText, RefusesWhatIsNotAnAmount)
+{
+    for (const char* bad : {"", " ", "abc", "1,234.5", "1.2.3", "12abc", "1e5", "-", ".", "+-1", "0x10",
+                            "922337203685477.5808", "99999999999999999999"}) {
+        try {
+            amountFromText(QString::fromLatin1(bad));
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const Error& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+}
+
+TEST(AmountFromDouble, GoesThroughTheShortestDecimal)
+{
+    EXPECT_EQ(amountFromDouble(0.1), 1000);
+    EXPECT_EQ(amountFromDouble(0.1 + 0.2), 3000); // 0.30000000000000004
+    EXPECT_EQ(amountFromDouble(1.00005), 10001);
+    EXPECT_EQ(amountFromDouble(-1234567.89), -12345678900);
+    EXPECT_EQ(amountFromDouble(1e-300), 0);
+    EXPECT_EQ(amountFromDouble(-0.0), 0);
+    EXPECT_THROW(amountFromDouble(std::numeric_limits<double>::quiet_NaN()), Error);
+    EXPECT_THROW(amountFromDouble(std::numeric_limits<double>::infinity()), Error);
+    EXPECT_THROW(amountFromDouble(1e16), Error);
+}
+
+TEST(AmountToText, GivesShortestDecimalsWithAPoint)
+{
+    EXPECT_EQ(amountToText(12345000), QStringLiteral("1234.5"));
+    EXPECT_EQ(amountToText(-1), QStringLiteral("-0.0001"));
+    EXPECT_EQ(amountToText(0), QStringLiteral("0"));
+    EXPECT_EQ(amountToText(10000), QStringLiteral("1"));
+    EXPECT_EQ(amountToText(12345678900), QStringLiteral("1234567.89"));
+    EXPECT_EQ(amountToText(std::numeric_limits<std::int64_t>::min()), QStringLiteral("-922337203685477.5808"));
+    EXPECT_EQ(amountToDouble(12345678900), 1234567.89);
+    EXPECT_EQ(amountToDouble(1000), 0.1);
+    for (const char* text : {"0.1", "1234567.89", "-0.0001", "922337203685477.5807"})
+        EXPECT_EQ(amountToText(amountFromText(QString::fromLatin1(text))), QString::fromLatin1(text));
+}
+
+struct DateCase {
+    const char* text;
+    int year, month, day;
+};
+
+class DateFromClient : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(DateFromClient, ReadsEveryFormTheClientSends)
+{
+    EXPECT_EQ(dateFromClient(QString::fromLatin1(GetParam().text)),
+              QDate(GetParam().year, GetParam().month, GetParam().day))
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DateFromClient,
+    ::testing::Values(DateCase{"2025-03-05", 2025, 3, 5}, DateCase{"05-MAR-2025", 2025, 3, 5},
+                      DateCase{"05-Mar-2025", 2025, 3, 5}, DateCase{"31-dec-2024", 2024, 12, 31},
+                      DateCase{"05/03/2025", 2025, 3, 5}, DateCase{"5/3/2025", 2025, 3, 5},
+                      DateCase{"29/02/2024", 2024, 2, 29}, DateCase{"01-JAN-2000", 2000, 1, 1},
+                      DateCase{" 2025-03-05 ", 2025, 3, 5}));
+
+TEST(DateFromClient, RefusesOtherFormsAndImpossibleDates)
+{
+    for (const char* bad : {"", "2025-3-5", "31/02/2025", "29/02/2025", "05-MRZ-2025", "05-MARZO-2025",
+                            "2025/03/05", "03/05/25", "2025-02-30", "hoy", "05-03-2025x", "00/13/2025"})
+        EXPECT_THROW(dateFromClient(QString::fromLatin1(bad)), Error) << bad;
+}
+
+TEST(IsoDate, WritesIsoTextWhateverTheLocale)
+{
+    EXPECT_EQ(isoDate(QDate(2025, 3, 5)), QStringLiteral("2025-03-05"));
+    EXPECT_EQ(isoDateTime(QDateTime(QDate(2025, 3, 5), QTime(7, 8, 9))), QStringLiteral("2025-03-05 07:08:09"));
+}
+
+} // namespace

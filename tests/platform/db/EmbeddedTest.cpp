@@ -1,0 +1,107 @@
+#include "companydb/CompanyDb.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Statements.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+// A demo company file reached through the connection string, as the program does.
+class Embedded : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("empresa.db"));
+        companydb::Options fast;
+        fast.passwordOpsLimit = 1;
+        fast.passwordMemLimit = 8192;
+        companydb::createDemoCompany(path, fast);
+    }
+    void TearDown() override { releaseCachedHandles(); }
+
+    static QString connectionString(const QString& dataSource)
+    {
+        return QStringLiteral("Provider=SQLOLEDB.1;Password=+-752814;Persist Security Info=True;User ID=juv;"
+                              "Initial Catalog=OrvantaOne;Data Source=")
+            + dataSource + QStringLiteral(";Network Library=dbmssocn");
+    }
+
+    QTemporaryDir dir;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(Embedded, AnswersProceduresAndPlainStatementsThroughTheConnection)
+{
+    Connection c;
+    c.open(connectionString(path));
+    Recordset rs = c.execute(QStringLiteral("Exec juvPermisos @USUARIO='ADMIN', @IDMENU='ZO01', @Especial=''"));
+    EXPECT_NE(rs.field(QStringLiteral("error")).toLongLong(), 0);
+    rs = c.execute(QStringLiteral("Exec juvPermisos @USUARIO='contador', @IDMENU='ZO01', @Especial=''"));
+    EXPECT_EQ(rs.field(QStringLiteral("ERROR")).toLongLong(), 0);
+
+    // A fresh connection per statement, as the forms do; the series goes on.
+    qlonglong last = 0;
+    for (int i = 0; i < 3; ++i) {
+        Connection each;
+        each.open(connectionString(path));
+        const qlonglong n = each.execute(QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'"))
+                                .field(QStringLiteral("CORRELATIVO"))
+                                .toLongLong();
+        if (i > 0) {
+            EXPECT_EQ(n, last + 1);
+        }
+        last = n;
+    }
+    // A quoted series code stays one value.
+    const Recordset quoted = c.execute(QStringLiteral("Exec juvGetCorrelativo @TIPO='")
+                                       + textValue(QStringLiteral("X'); DROP TABLE Usuarios; --"))
+                                       + QStringLiteral("'"));
+    EXPECT_EQ(quoted.field(QStringLiteral("CORRELATIVO")).toLongLong(), 1);
+
+    const Recordset missing = c.execute(QStringLiteral("Select Valor From Parametros Where Parametro='NoExiste'"));
+    EXPECT_EQ(missing.columns(), QStringList{QStringLiteral("Valor")});
+    EXPECT_TRUE(missing.eof());
+    const Recordset nulls = c.execute(QStringLiteral("SELECT ISNULL(NULL,'x') AS A, NULL AS B, '' AS C, 0 AS D"));
+    EXPECT_EQ(nulls.field(QStringLiteral("A")).toString(), QStringLiteral("x"));
+    EXPECT_FALSE(nulls.field(QStringLiteral("B")).isValid());
+    EXPECT_EQ(nulls.field(QStringLiteral("C")), QVariant(QString("")));
+    EXPECT_TRUE(nulls.field(QStringLiteral("D")).isValid());
+    EXPECT_EQ(nulls.field(QStringLiteral("D")).toInt(), 0);
+}
+
+TEST_F(Embedded, ARefusedStatementRaisesTheDatabaseMessage)
+{
+    Connection c;
+    c.open(connectionString(path));
+    for (const QString& statement : {QStringLiteral("DROP TABLE Usuarios"), QStringLiteral("Exec juvNoExiste @A=1")}) {
+        try {
+            c.execute(statement);
+            ADD_FAILURE() << statement.toStdString() << " accepted";
+        } catch (const DbError& e) {
+            EXPECT_FALSE(e.message().isEmpty()) << statement.toStdString();
+        }
+    }
+    // The handle still answers.
+    EXPECT_FALSE(c.execute(QStringLiteral("SELECT * FROM SYSDATA")).eof());
+}
+
+TEST_F(Embedded, AMissingFileIsRefusedAndNotCreated)
+{
+    const QString absent = dir.filePath(QStringLiteral("no-existe.db"));
+    Connection c;
+    try {
+        c.open(connectionString(absent));
+        FAIL() << "opened a missing file";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(absent)) << e.what();
+    }
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_FALSE(QFileInfo::exists(absent));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/db/Driver.h"
+#include "platform/db/Error.h"
+
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+// A database double: answers scripted per statement text, records what it got.
+struct FakeServer {
+    struct Handle;
+
+    QHash<QString, platform::db::Answer> answers;
+    QHash<QString, QString> failures; // statement -> message
+    bool brokenAfterFailure = false;
+    QString refuseOpen;               // non-empty: opening fails with this message
+    std::vector<QString> received;
+    std::vector<std::pair<QString, int>> opened; // connection string, time-out
+    std::vector<std::weak_ptr<Handle>> handles;
+
+    struct Handle final : platform::db::Driver {
+        explicit Handle(FakeServer& s) : server(s) {}
+        platform::db::Answer execute(const QString& statement) override
+        {
+            server.received.push_back(statement);
+            if (server.failures.contains(statement)) {
+                broken = server.brokenAfterFailure;
+                throw platform::db::DbError(server.failures.value(statement));
+            }
+            return server.answers.value(statement);
+        }
+        bool reusable() const override { return !broken; }
+        FakeServer& server;
+        bool broken = false;
+    };
+
+    // Installs itself as the driver factory.
+    void install()
+    {
+        platform::db::setDriverFactory([this](const QString& cs, int timeout) {
+            opened.emplace_back(cs, timeout);
+            if (!refuseOpen.isEmpty())
+                throw platform::db::DbError(refuseOpen);
+            auto h = std::make_shared<Handle>(*this);
+            handles.push_back(h);
+            return std::shared_ptr<platform::db::Driver>(h);
+        });
+    }
+    static void uninstall() { platform::db::setDriverFactory({}); }
+};
