@@ -36,23 +36,6 @@ QString contrasenaServidor()
     return configurada.isEmpty() ? QStringLiteral("+-752814") : configurada;
 }
 
-// The statement pattern: open, one statement, read, close, also when it fails.
-template <typename Lector>
-auto conSentencia(const QString& sql, Lector leer)
-{
-    AbrirConexion(QString(), 0);
-    try {
-        Recordset rs = Conexion->execute(sql);
-        auto resultado = leer(rs);
-        rs.close();
-        CerrarConexion();
-        return resultado;
-    } catch (...) {
-        CerrarConexion();
-        throw;
-    }
-}
-
 qint64 campoEntero(const Recordset& rs, const QString& campo)
 {
     const QVariant valor = rs.field(campo);
@@ -106,7 +89,7 @@ bool Permisos(const QString& IdMenu, const QString& Usuario, bool Silencioso, co
     const QString sql = QStringLiteral("Exec juvPermisos @USUARIO='") + textValue(Usuario)
         + QStringLiteral("', @IDMENU='") + textValue(IdMenu) + QStringLiteral("', @Especial='")
         + textValue(Especial) + QStringLiteral("'");
-    const qint64 error = conSentencia(sql, [](const Recordset& rs) { return campoEntero(rs, QStringLiteral("ERROR")); });
+    const qint64 error = ConSentencia(sql, [](const Recordset& rs) { return campoEntero(rs, QStringLiteral("ERROR")); });
     if (error != 0)
         return true;
     if (!Silencioso) {
@@ -121,12 +104,12 @@ bool Permisos(const QString& IdMenu, const QString& Usuario, bool Silencioso, co
 qint64 GetCorrelativo(const QString& Tipo)
 {
     const QString sql = QStringLiteral("Exec juvGetCorrelativo @TIPO='") + textValue(Tipo) + QStringLiteral("'");
-    return conSentencia(sql, [](const Recordset& rs) { return campoEntero(rs, QStringLiteral("CORRELATIVO")); });
+    return ConSentencia(sql, [](const Recordset& rs) { return campoEntero(rs, QStringLiteral("CORRELATIVO")); });
 }
 
 QDateTime FechaServidor()
 {
-    return conSentencia(QStringLiteral("SELECT GETDATE() AS FECHA"), [](const Recordset& rs) {
+    return ConSentencia(QStringLiteral("SELECT GETDATE() AS FECHA"), [](const Recordset& rs) {
         const QVariant valor = rs.field(QStringLiteral("FECHA"));
         if (EsNulo(valor))
             throw DbError(QStringLiteral("El servidor no dio su fecha."));
@@ -149,7 +132,7 @@ QString GetParametro(const QString& Parametro)
 {
     const QString sql = QStringLiteral("Select Valor From Parametros Where Parametro='") + textValue(Parametro)
         + QStringLiteral("'");
-    return conSentencia(sql, [](const Recordset& rs) {
+    return ConSentencia(sql, [](const Recordset& rs) {
         if (rs.eof())
             return QString();
         return SiNulo(rs.field(QStringLiteral("Valor")), QString()).toString();
@@ -164,7 +147,7 @@ void LlenarCombo(platform::ui::MultiCombo& Combo, const QString& CampoTexto, con
     // Columns are given apart: a ";" in a name or code must not shift the code.
     if (ConTodos)
         Combo.addRow({TextoTodos, TipoCodigo == QStringLiteral("N") ? QStringLiteral("0") : QString()});
-    conSentencia(SQL, [&](Recordset& rs) {
+    ConSentencia(SQL, [&](Recordset& rs) {
         for (; !rs.eof(); rs.moveNext())
             Combo.addRow({SiNulo(rs.field(CampoTexto), QString()).toString(),
                           SiNulo(rs.field(CampoCodigo), QString()).toString()});

@@ -51,6 +51,41 @@ void AbrirConexion(const QString& Cursor, int Timeout);
 // Closes and drops Conexion; never fails, also when nothing is open.
 void CerrarConexion();
 
+// The statement pattern: opens Conexion, sends one statement, hands its answer
+// to leer, closes the connection, also when something fails. Raises DbError.
+template <typename Lector>
+auto ConSentencia(const QString& sql, Lector leer)
+{
+    AbrirConexion(QString(), 0);
+    try {
+        platform::db::Recordset rs = Conexion->execute(sql);
+        auto resultado = leer(rs);
+        rs.close();
+        CerrarConexion();
+        return resultado;
+    } catch (...) {
+        CerrarConexion();
+        throw;
+    }
+}
+
+// The same for a user's action: a failure is shown with MsgError and the
+// caller gets false, its form staying as it was.
+template <typename Lector>
+bool ConSentenciaMostrando(const QString& sql, Lector leer)
+{
+    try {
+        ConSentencia(sql, [&](platform::db::Recordset& rs) {
+            leer(rs);
+            return 0;
+        });
+        return true;
+    } catch (const platform::db::DbError& e) {
+        MsgError(e.message());
+        return false;
+    }
+}
+
 // Whether Usuario may use the option IdMenu. A refusal is shown unless Silencioso.
 bool Permisos(const QString& IdMenu, const QString& Usuario, bool Silencioso, const QString& Especial);
 

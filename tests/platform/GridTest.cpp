@@ -241,4 +241,58 @@ TEST_F(GridTest, AutoSizeFitsTheShownTexts)
               QFontMetrics(grid.horizontalHeader()->font()).horizontalAdvance(QStringLiteral("Encabezado bastante largo")));
 }
 
+TEST_F(GridTest, RowsMoveAndGoWithAllTheirCells)
+{
+    grid.setCellChecked(3, 2, true);
+    // Column of first cells, top to bottom.
+    const auto firsts = [this] {
+        QStringList out;
+        for (int r = 1; r < grid.rows(); ++r)
+            out << grid.textMatrix(r, 1);
+        return out;
+    };
+    struct Case {
+        int from;
+        int to;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {3, 1, {"r3c1", "r1c1", "r2c1"}}, // up, past a row
+        {1, 3, {"r1c1", "r2c1", "r3c1"}}, // and back down
+        {2, 3, {"r1c1", "r3c1", "r2c1"}},
+        {3, 2, {"r1c1", "r2c1", "r3c1"}},
+        {0, 2, {"r1c1", "r2c1", "r3c1"}}, // not data rows: nothing moves
+        {2, 4, {"r1c1", "r2c1", "r3c1"}},
+    };
+    for (const Case& c : cases) {
+        grid.moveRow(c.from, c.to);
+        EXPECT_EQ(firsts(), c.expected) << c.from << "->" << c.to;
+    }
+    grid.moveRow(3, 1);
+    EXPECT_EQ(grid.textMatrix(1, 3), QStringLiteral("r3c3"));
+    EXPECT_TRUE(grid.cellChecked(1, 2)) << "the check box moves with its row";
+    EXPECT_FALSE(grid.cellChecked(3, 2));
+    EXPECT_TRUE(grid.verticalHeaderItem(0)->text().isEmpty());
+
+    grid.removeItem(2);
+    EXPECT_EQ(firsts(), (QStringList{"r3c1", "r2c1"}));
+    grid.removeItem(0);
+    grid.removeItem(9);
+    EXPECT_EQ(grid.rows(), 3);
+}
+
+TEST_F(GridTest, CheckBoxesOnlyInDataCells)
+{
+    EXPECT_FALSE(grid.cellChecked(1, 1));
+    grid.setCellChecked(1, 1, true);
+    EXPECT_TRUE(grid.cellChecked(1, 1));
+    EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("r1c1"));
+    grid.setCellChecked(1, 1, false);
+    EXPECT_FALSE(grid.cellChecked(1, 1));
+    for (const auto& [r, c] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{7, 1}, std::pair{1, 7}}) {
+        grid.setCellChecked(r, c, true);
+        EXPECT_FALSE(grid.cellChecked(r, c)) << r << "," << c;
+    }
+}
+
 } // namespace

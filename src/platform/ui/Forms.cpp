@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <utility>
 #include <vector>
@@ -59,11 +61,15 @@ bool Form::Unload()
 {
     if (unloading_)
         return true;
+    // Marked first: the unload handler may end the program, which must then
+    // leave this form to finish its own unload.
+    unloading_ = true;
     bool cancel = false;
     Form_Unload(cancel);
-    if (cancel)
+    if (cancel) {
+        unloading_ = false;
         return false;
-    unloading_ = true;
+    }
     forget(this);
     hide();
     deleteLater();
@@ -72,6 +78,15 @@ bool Form::Unload()
 
 void Form::Show()
 {
+    if (!placed_) {
+        // First showing: centred on the screen, as the forms were designed.
+        placed_ = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            ensurePolished();
+            const QSize size = isVisible() ? this->size() : sizeHint().expandedTo(this->size());
+            move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+        }
+    }
     show();
     raise();
     activateWindow();
@@ -136,6 +151,9 @@ void endProgram(int exitCode)
     const QList<Form*> forms = loadedForms();
     registry().clear();
     for (Form* f : forms) {
+        if (f->unloading_)
+            continue; // finishing its own unload, which destroys it
+        f->unloading_ = true;
         f->hide();
         f->deleteLater();
     }

@@ -38,7 +38,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend void endProgram(int);
     bool unloading_ = false;
+    bool placed_ = false;
 };
 
 namespace detail {

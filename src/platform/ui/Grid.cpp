@@ -132,6 +132,49 @@ void Grid::setRow(int row)
     setCurrentCell(row - 1, currentColumn() >= 0 ? currentColumn() : 0);
 }
 
+bool Grid::cellChecked(int row, int col) const
+{
+    const QTableWidgetItem* cell = row >= 1 && col >= 1 ? cellItem(row, col) : nullptr;
+    return cell && cell->checkState() == Qt::Checked;
+}
+
+void Grid::setCellChecked(int row, int col, bool checked)
+{
+    if (row < 1 || col < 1 || !isCell(row, col))
+        return;
+    if (!cellItem(row, col))
+        setTextMatrix(row, col, QString());
+    QTableWidgetItem* cell = cellItem(row, col);
+    cell->setFlags((cell->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+    cell->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void Grid::removeItem(int row)
+{
+    if (row >= 1 && row < rows())
+        removeRow(row - 1);
+}
+
+void Grid::moveRow(int from, int to)
+{
+    if (from < 1 || from >= rows() || to < 1 || to >= rows() || from == to)
+        return;
+    const int columns = columnCount();
+    QList<QTableWidgetItem*> moving;
+    for (int c = 0; c < columns; ++c)
+        moving << takeItem(from - 1, c);
+    QTableWidgetItem* header = takeVerticalHeaderItem(from - 1);
+    const int step = to > from ? 1 : -1;
+    for (int r = from; r != to; r += step) {
+        for (int c = 0; c < columns; ++c)
+            setItem(r - 1, c, takeItem(r - 1 + step, c));
+        setVerticalHeaderItem(r - 1, takeVerticalHeaderItem(r - 1 + step));
+    }
+    for (int c = 0; c < columns; ++c)
+        setItem(to - 1, c, moving[c]);
+    setVerticalHeaderItem(to - 1, header);
+}
+
 void Grid::autoSize()
 {
     resizeColumnsToContents();

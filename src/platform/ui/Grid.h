@@ -32,6 +32,15 @@ public:
     // A number that is not a data row leaves no current row.
     void setRow(int row);
 
+    // Check box cells (data cells only).
+    bool cellChecked(int row, int col) const;
+    void setCellChecked(int row, int col, bool checked);
+
+    // Removes a data row; other numbers do nothing.
+    void removeItem(int row);
+    // Moves data row `from` to position `to`, the rows between shifting by one.
+    void moveRow(int from, int to);
+
     // Columns fit their contents (header included), as they are shown.
     void autoSize();
 

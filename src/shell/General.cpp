@@ -1,0 +1,277 @@
+#include "General.h"
+
+#include "FuncionesDB.h"
+#include "fLogin.h"
+#include "frmMenu.h"
+#include "zCommon.h"
+
+#include "companydb/CompanyDb.h"
+#include "platform/profile/Profile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <limits>
+#include <memory>
+
+using namespace platform::ui;
+using platform::db::DbError;
+using platform::db::textValue;
+
+void LeerLineaComandos(const QString& commandLine)
+{
+    ParamUsuario.clear();
+    ParamClave.clear();
+    ParamConexion.clear();
+    IngresoAutomatico = 0;
+    // Tokens are separated by single blanks: two blanks make an empty token.
+    const QStringList tokens = commandLine.split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString t = tokens[i].toLower();
+        QString* target = nullptr;
+        if (t == QStringLiteral("-u") || t == QStringLiteral("/u"))
+            target = &ParamUsuario;
+        else if (t == QStringLiteral("-p") || t == QStringLiteral("/p"))
+            target = &ParamClave;
+        else if (t == QStringLiteral("-c") || t == QStringLiteral("/c"))
+            target = &ParamConexion;
+        if (target && i + 1 < tokens.size()) {
+            *target = tokens[i + 1];
+            ++i;
+        }
+    }
+    if (!ParamUsuario.isEmpty() && !ParamClave.isEmpty() && !ParamConexion.isEmpty())
+        IngresoAutomatico = 1;
+}
+
+void PrepararPrimerInicio()
+{
+    const QString ini = platform::profile::workstationFile(CarpetaPrograma);
+    if (QFileInfo::exists(ini))
+        return;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString demo = QDir(folder).filePath(QStringLiteral("empresa-demo.sqlite"));
+    try {
+        if (!QFileInfo::exists(demo)) {
+            QDir().mkpath(folder);
+            companydb::createDemoCompany(demo);
+        }
+    } catch (const companydb::Error& e) {
+        MsgError(e.message());
+        return;
+    }
+    const QString s = QStringLiteral("CONEXION1");
+    QString error;
+    const bool written = EscribirINI(ini, s, QStringLiteral("NOMBRE"), QStringLiteral("Empresa Demo"), &error)
+        && EscribirINI(ini, s, QStringLiteral("SERVER"), demo, &error)
+        && EscribirINI(ini, s, QStringLiteral("DATABASE"), QStringLiteral("OrvantaOne"), &error)
+        && EscribirINI(ini, s, QStringLiteral("WS1"), QString(), &error)
+        && EscribirINI(ini, s, QStringLiteral("WS2"), QString(), &error)
+        && EscribirINI(ini, s, QStringLiteral("WEBSERVICE"), QStringLiteral("0"), &error)
+        && EscribirINI(ini, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("1"), &error);
+    if (!written)
+        MsgError(error);
+}
+
+void Main(const QStringList& args)
+{
+    IdModulo = QStringLiteral("QJ");
+    IngresoAutomatico = 0;
+    LeerLineaComandos(args.join(QLatin1Char(' ')));
+    VersionModulo = QStringLiteral("1.0.0.370");
+    FechaVersion = QStringLiteral("06-MAR-2025");
+    fLogin& login = form<fLogin>();
+    login.setWindowTitle(QStringLiteral("Orvanta Conta ®") + QString(95, QLatin1Char(' ')) + QStringLiteral("Version: ")
+                         + VersionModulo + QStringLiteral(" del ") + FechaVersion);
+    login.Modulo->setText(QStringLiteral("Orvanta Conta ®"));
+    login.Show();
+}
+
+void CargarSysData()
+{
+    AbrirConexion(QString(), 0);
+    platform::db::Recordset rs = Conexion->execute(QStringLiteral("SELECT * FROM SYSDATA"));
+    if (rs.eof())
+        throw DbError(QStringLiteral("La tabla SYSDATA no tiene los datos de la empresa."));
+    NombreEmpresa = SiNulo(rs.field(QStringLiteral("NOMCORP")), QString()).toString();
+    IndiceLogo = static_cast<int>(ValorNumerico(rs.field(QStringLiteral("LOGO_INDEX"))));
+    ContaLargoCuentas = static_cast<int>(ValorNumerico(rs.field(QStringLiteral("ContaLargoCuentas"))));
+    ContaFormatoCuentas = SiNulo(rs.field(QStringLiteral("ContaFormatoCuentas")), QString()).toString();
+    fMode = SiNulo(rs.field(QStringLiteral("fMode")), QString()).toString();
+    IdCliente = static_cast<int>(ValorNumerico(rs.field(QStringLiteral("IdCliente"))));
+    const QVariant logo = rs.field(QStringLiteral("LOGO"));
+    if (!EsNulo(logo) && form<zCommon>().AgregarLogo(logo.toByteArray()))
+        IndiceLogo = 27;
+    rs.close();
+    Conexion->execute(QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='") + textValue(IdUsuario)
+                      + QStringLiteral("'"));
+    CerrarConexion();
+}
+
+bool ValidarIngreso(const QString& usuario, const QString& clave, const QString& modulo,
+                    const QString& nombreConexion, const QString& servidor)
+{
+    try {
+        platform::db::Recordset rs = Conexion->execute(
+            QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='") + textValue(usuario)
+            + QStringLiteral("', @Contrasena='") + textValue(clave) + QStringLiteral("', @Modulo='") + modulo
+            + QStringLiteral("'"));
+        const QString error = SiNulo(rs.field(QStringLiteral("Error")), QString()).toString();
+        if (!error.isEmpty()) {
+            MsgError(error);
+            rs.close();
+            CerrarConexion();
+            return false;
+        }
+        NombreUsuario = SiNulo(rs.field(QStringLiteral("Usuario")), QString()).toString();
+        frmMenu& menu = form<frmMenu>(); // its first use loads the option groups
+        menu.SBMain_Panel(1, NombreUsuario);
+        IdUsuario = usuario;
+        menu.SBMain_Panel(2, nombreConexion);
+        Servidor = servidor;
+        if (ValorNumerico(rs.field(QStringLiteral("ResetPassword"))) == 1)
+            CambiarClave = true;
+        rs.close();
+        CerrarConexion();
+        CargarSysData();
+    } catch (const DbError& e) {
+        CerrarConexion();
+        MsgError(e.message());
+        return false;
+    }
+    return true;
+}
+
+void MostrarMenuInicial(const QString& nombreConexion)
+{
+    frmMenu& menu = form<frmMenu>();
+    menu.SBMain_Panel(1, NombreUsuario);
+    menu.SBMain_Panel(2, nombreConexion);
+    menu.SBMain_Panel(3, VersionModulo);
+    menu.Show();
+}
+
+bool VersionMasNueva(const QString& QJVER, const QString& version)
+{
+    return QString::compare(QJVER, version, Qt::CaseSensitive) > 0;
+}
+
+QStringList ArgumentosActualizador(const QString& servidor, const QString& usuario, const QString& clave, int fila)
+{
+    return {QStringLiteral("/s"), servidor.trimmed(), QStringLiteral("/m"), QStringLiteral("10"),
+            QStringLiteral("/u"), usuario,            QStringLiteral("/p"), clave,
+            QStringLiteral("/c"), QString::number(fila)};
+}
+
+bool VerificarActualizacion(const QString& usuario, const QString& clave, int fila)
+{
+    QString qjver;
+    try {
+        AbrirConexion(QString(), 0);
+        platform::db::Recordset rs = Conexion->execute(QStringLiteral("SELECT QJVER FROM SYSDATA"));
+        qjver = rs.eof() ? QString() : SiNulo(rs.field(QStringLiteral("QJVER")), QString()).toString();
+        rs.close();
+        CerrarConexion();
+    } catch (const DbError& e) {
+        CerrarConexion();
+        MsgError(e.message());
+        return false;
+    }
+
+    if (VersionMasNueva(qjver, VersionModulo)) {
+        if (OtraInstancia()) {
+            dialogs().message(QStringLiteral("Hay una nueva version disponible, Debe cerrar todas las ventanas de "
+                                             "Orvanta Produccion antes de hacer el update"),
+                              Icon::Information, Buttons::OkCancel, QStringLiteral("Error al Actualizar"));
+        } else {
+            const QString updater = QDir(CarpetaPrograma).filePath(QStringLiteral("Novalt"));
+            if (!QProcess::startDetached(updater, ArgumentosActualizador(Servidor, usuario, clave, fila),
+                                         CarpetaPrograma))
+                MsgError(QStringLiteral("No se pudo iniciar el actualizador ") + updater);
+        }
+        TerminarPrograma();
+        return false;
+    }
+    return VerificarVersion(IdModulo, VersionModulo);
+}
+
+bool VerificarVersion(const QString& idModulo, const QString& version)
+{
+    zCommon& common = form<zCommon>();
+    const int previous = common.timerVersion->interval();
+    common.timerVersion->stop();
+    QString error;
+    qint64 timer = 0;
+    try {
+        platform::db::Connection own; // never the shared connection
+        own.open(CadenaConexion);
+        platform::db::Recordset rs = own.execute(QStringLiteral("Exec juvGetVersion @IdModulo='") + textValue(idModulo)
+                                                 + QStringLiteral("', @Version='") + textValue(version)
+                                                 + QStringLiteral("'"));
+        error = SiNulo(rs.field(QStringLiteral("Error")), QString()).toString();
+        timer = static_cast<qint64>(ValorNumerico(rs.field(QStringLiteral("Timer"))));
+        rs.close();
+        own.close();
+    } catch (const DbError& e) {
+        // An unreachable server is told once, and the checks go on.
+        if (!common.VersionFallida) {
+            common.VersionFallida = true;
+            MsgError(e.message());
+        }
+        if (previous > 0)
+            common.timerVersion->start(previous);
+        return true;
+    }
+    common.VersionFallida = false;
+    if (!error.isEmpty()) {
+        MsgError(error);
+        TerminarPrograma();
+        return false;
+    }
+    if (const int interval = IntervaloVersion(timer); interval > 0)
+        common.timerVersion->start(interval);
+    return true;
+}
+
+int IntervaloVersion(qint64 timer)
+{
+    // A timer of 0 would fire without pause: 0 stops the checks instead. The
+    // timer takes at most about 24 days.
+    if (timer <= 0)
+        return 0;
+    return static_cast<int>(std::min<qint64>(timer, std::numeric_limits<int>::max()));
+}
+
+namespace {
+std::unique_ptr<QLockFile>& instanceLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+bool otherInstance = false;
+} // namespace
+
+bool TomarInstancia(const QString& lockPath)
+{
+    QString path = lockPath;
+    if (path.isEmpty()) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (folder.isEmpty())
+            folder = QDir::tempPath();
+        path = QDir(folder).filePath(QStringLiteral("orvanta-conta.lock"));
+    }
+    instanceLock() = std::make_unique<QLockFile>(path);
+    instanceLock()->setStaleLockTime(0); // a crashed instance's lock is recognised by its process id
+    otherInstance = !instanceLock()->tryLock(0);
+    return !otherInstance;
+}
+
+bool OtraInstancia() { return otherInstance; }
+
+void TerminarPrograma() { endProgram(0); }

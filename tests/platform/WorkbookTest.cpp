@@ -1,0 +1,76 @@
+#include "platform/spreadsheet/Workbook.h"
+
+#include "platform/ui/Dialogs.h"
+#include "support/Xlsx.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::spreadsheet::pastedNumber;
+using testing_support::readXlsx;
+
+TEST(PastedNumber, NumbersBecomeNumbersCodesStayText)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"1234.5", 1234.5}, {"-1,234.50", -1234.5}, {"1,234,567.89", 1234567.89}, {"0", 0.0},
+        {"0.25", 0.25},     {".5", 0.5},            {"7", 7.0},                  {"0101", std::nullopt},
+        {"00", std::nullopt}, {"1,23", std::nullopt}, {"12,3456", std::nullopt}, {"1.1.01", std::nullopt},
+        {"abc", std::nullopt}, {"1e5", std::nullopt}, {"", std::nullopt},        {"1-1-01-01-001", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pastedNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+}
+
+TEST(PastedText, ReadsBackCellByCellWithTypes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.xlsx"));
+    QString error;
+    ASSERT_TRUE(platform::spreadsheet::writePastedText(
+        path, QStringLiteral("Cuenta\tNombre\tSaldo\r\n0101\tCaja y Bancos ñ\t1,500.25\r\n2\t\t-3\r\n"), &error))
+        << error.toStdString();
+    const QJsonArray rows = readXlsx(path);
+    ASSERT_EQ(rows.size(), 3);
+    const auto cell = [&](int r, int c) { return rows[r].toArray()[c].toArray(); };
+    EXPECT_EQ(cell(0, 0)[1].toString(), QStringLiteral("Cuenta"));
+    EXPECT_EQ(cell(1, 0)[0].toString(), QStringLiteral("s")) << "a code keeps its leading zero as text";
+    EXPECT_EQ(cell(1, 0)[1].toString(), QStringLiteral("0101"));
+    EXPECT_EQ(cell(1, 1)[1].toString(), QStringLiteral("Caja y Bancos ñ"));
+    EXPECT_EQ(cell(1, 2)[0].toString(), QStringLiteral("n"));
+    EXPECT_DOUBLE_EQ(cell(1, 2)[1].toDouble(), 1500.25);
+    EXPECT_TRUE(cell(2, 1)[1].isNull());
+    EXPECT_DOUBLE_EQ(cell(2, 2)[1].toDouble(), -3);
+}
+
+TEST(PastedText, UnwritablePlaceIsReported)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(platform::spreadsheet::writePastedText(dir.filePath(QStringLiteral("missing/out.xlsx")),
+                                                        QStringLiteral("a"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(NewWorkbook, IsHandedToTheDesktopOrSaysWhereItIs)
+{
+    platform::ui::ScriptedDialogs dialogs;
+    QString path;
+    QString error;
+    ASSERT_TRUE(platform::spreadsheet::openInNewWorkbook(QStringLiteral("A\tB\n1\t2\n"), &path, &error));
+    ASSERT_EQ(dialogs.opened(), QStringList{path});
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx")));
+    EXPECT_EQ(readXlsx(path).size(), 2);
+    QFile::remove(path);
+
+    dialogs.failOpen(QStringLiteral("No hay un programa instalado."));
+    EXPECT_FALSE(platform::spreadsheet::openInNewWorkbook(QStringLiteral("A"), &path, &error));
+    EXPECT_TRUE(error.contains(path)) << "the user learns where the workbook is";
+    EXPECT_TRUE(QFile::exists(path));
+    QFile::remove(path);
+}

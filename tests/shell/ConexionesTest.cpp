@@ -1,0 +1,214 @@
+#include "ShellFixture.h"
+
+#include "shell/fLogin.h"
+#include "shell/frmCat_Conexiones.h"
+#include "shell/frmCat_ConexionesData.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace platform::ui;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class ConnectionsEditor : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        QFile::remove(ini);
+        connections = 0;
+        // Three connections, the second by web service, DATABASE left from an older editor.
+        addConnection(QStringLiteral("Empresa Uno"), QStringLiteral("servidor-uno"));
+        addConnection(QStringLiteral("Empresa Dos"), QStringLiteral("servidor-dos"), QStringLiteral("1"));
+        addConnection(QStringLiteral("Empresa Tres"), QStringLiteral("servidor-tres"), QStringLiteral("x"));
+        ASSERT_TRUE(EscribirINI(ini, QStringLiteral("CONEXION1"), QStringLiteral("DATABASE"), QStringLiteral("Vieja")));
+        login = &form<fLogin>();
+        login->cEmpresas_Click();
+        list = &form<frmCat_Conexiones>();
+    }
+
+    QString read(int section, const char* key)
+    {
+        return LeerINI(ini, QStringLiteral("CONEXION%1").arg(section), QString::fromLatin1(key), QStringLiteral("<none>"));
+    }
+
+    // Opens the detail form for a new connection, fills it and saves.
+    void add(const QString& name, const QString& server)
+    {
+        list->Toolbar1->click(QStringLiteral("N"));
+        frmCat_ConexionesData& data = form<frmCat_ConexionesData>();
+        data.Descripcion->setText(name);
+        data.Servidor->setText(server);
+        data.btActualizar_Click();
+    }
+
+    fLogin* login = nullptr;
+    frmCat_Conexiones* list = nullptr;
+};
+
+TEST_F(ConnectionsEditor, LoadsTheSectionsIntoTheGrid)
+{
+    EXPECT_FALSE(login->isEnabled());
+    ASSERT_EQ(list->vsData->rows(), 4);
+    EXPECT_EQ(list->Tag, QStringLiteral("N"));
+    EXPECT_EQ(list->vsData->textMatrix(0, 2), QStringLiteral("Empresa"));
+    EXPECT_EQ(list->vsData->textMatrix(2, 1), QStringLiteral("2"));
+    EXPECT_EQ(list->vsData->textMatrix(2, 3), QStringLiteral("servidor-dos"));
+    EXPECT_FALSE(list->vsData->cellChecked(1, 6));
+    EXPECT_TRUE(list->vsData->cellChecked(2, 6));
+    EXPECT_FALSE(list->vsData->cellChecked(3, 6)) << "any value but 1 is unchecked";
+}
+
+TEST_F(ConnectionsEditor, ClosingUnchangedLeavesTheFileByteIdenticalAndReloadsTheLogin)
+{
+    const QByteArray before = readAll(ini);
+    list->vsData->setRow(1);
+    list->Toolbar1->click(QStringLiteral("U")); // row 1 cannot move up
+    list->vsData->setRow(3);
+    list->Toolbar1->click(QStringLiteral("B")); // the last row cannot move down
+    list->Toolbar1->click(QStringLiteral("S"));
+    EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
+    EXPECT_EQ(readAll(ini), before);
+    EXPECT_TRUE(login->isEnabled());
+    EXPECT_EQ(login->IdConexion->rowCount(), 3);
+}
+
+TEST_F(ConnectionsEditor, NewModifyDeleteAndMovesAreWrittenOnClose)
+{
+    // Modify the second row: its number and place stay.
+    list->vsData->setRow(2);
+    list->Toolbar1->click(QStringLiteral("M"));
+    frmCat_ConexionesData& data = form<frmCat_ConexionesData>();
+    EXPECT_EQ(data.Correlativo->text(), QStringLiteral("2"));
+    EXPECT_TRUE(data.WebService->isChecked());
+    EXPECT_FALSE(list->isEnabled());
+    data.Descripcion->setText(QStringLiteral("Empresa Dos Modificada"));
+    data.WebService->setChecked(false);
+    data.btActualizar_Click();
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(list->vsData->textMatrix(2, 1), QStringLiteral("2"));
+    EXPECT_EQ(list->vsData->textMatrix(2, 2), QStringLiteral("Empresa Dos Modificada"));
+
+    add(QStringLiteral("Empresa Cuatro"), QStringLiteral("servidor-cuatro"));
+    ASSERT_EQ(list->vsData->rows(), 5);
+    EXPECT_EQ(list->vsData->textMatrix(4, 1), QStringLiteral("4"));
+
+    // Delete the second of the four, after a first "No".
+    list->vsData->setRow(2);
+    dialogs.answer(Answer::No);
+    list->Toolbar1->click(QStringLiteral("E"));
+    EXPECT_EQ(list->vsData->rows(), 5);
+    EXPECT_EQ(dialogs.messages().back().text, QStringLiteral("Desea eliminar la conexion [Empresa Dos Modificada]?"));
+    EXPECT_EQ(dialogs.messages().back().title, QStringLiteral("Eliminar?"));
+    EXPECT_EQ(dialogs.messages().back().icon, Icon::Question);
+    dialogs.answer(Answer::Yes);
+    list->Toolbar1->click(QStringLiteral("E"));
+    ASSERT_EQ(list->vsData->rows(), 4);
+
+    // Move the last ("Empresa Cuatro") up: it becomes 2, "Empresa Tres" 3.
+    list->vsData->setRow(3);
+    list->Toolbar1->click(QStringLiteral("U"));
+    EXPECT_EQ(list->vsData->row(), 2);
+    list->vsData->setRow(1);
+    list->Toolbar1->click(QStringLiteral("B"));
+    list->Toolbar1->click(QStringLiteral("U"));
+    EXPECT_EQ(list->vsData->row(), 1);
+
+    list->close(); // the window's close button saves like "Regresar"
+    EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
+    const char* names[] = {"Empresa Uno", "Empresa Cuatro", "Empresa Tres"};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(read(i, "NOMBRE"), QString::fromUtf8(names[i - 1]));
+        EXPECT_EQ(read(i, "DATABASE"), QStringLiteral("OrvantaOne"));
+        EXPECT_EQ(read(i, "WEBSERVICE"), QStringLiteral("0"));
+    }
+    EXPECT_EQ(read(2, "SERVER"), QStringLiteral("servidor-cuatro"));
+    EXPECT_EQ(LeerINI(ini, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QString()), QStringLiteral("3"));
+    EXPECT_EQ(read(4, "NOMBRE"), QStringLiteral("<none>"));
+    // Nothing removes a section: the file had three and still does.
+    EXPECT_EQ(login->IdConexion->rowCount(), 3);
+    EXPECT_EQ(login->IdConexion->text(1, 0), QStringLiteral("Empresa Cuatro"));
+}
+
+TEST_F(ConnectionsEditor, DeletedThirdSectionStaysInTheFile)
+{
+    list->vsData->setRow(2);
+    dialogs.answer(Answer::Yes);
+    list->Toolbar1->click(QStringLiteral("E"));
+    list->Toolbar1->click(QStringLiteral("S"));
+    EXPECT_EQ(read(1, "NOMBRE"), QStringLiteral("Empresa Uno"));
+    EXPECT_EQ(read(2, "NOMBRE"), QStringLiteral("Empresa Tres"));
+    EXPECT_EQ(read(3, "NOMBRE"), QStringLiteral("Empresa Tres")) << "the old section 3 is left as it was";
+    EXPECT_EQ(LeerINI(ini, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QString()), QStringLiteral("2"));
+}
+
+TEST_F(ConnectionsEditor, NamesAndServersNeedMoreThanFiveCharacters)
+{
+    struct Case {
+        const char* name;
+        const char* server;
+        const char* message; // empty: accepted
+    };
+    const Case cases[] = {
+        {"12345", "servidor", "La descripcion debe ser mayor a 5 caracteres"},
+        {"1234 ", "servidor", "La descripcion debe ser mayor a 5 caracteres"},
+        {"123456", "12345", "El servidor debe contener mas de 5 caracteres"},
+        {"123456", "123456", ""},
+    };
+    for (const Case& c : cases) {
+        dialogs.clear();
+        const int rows = list->vsData->rows();
+        add(QString::fromUtf8(c.name), QString::fromUtf8(c.server));
+        if (*c.message) {
+            ASSERT_EQ(dialogs.messages().size(), 1u) << c.name;
+            EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.message));
+            EXPECT_EQ(list->vsData->rows(), rows);
+            EXPECT_TRUE(isLoaded<frmCat_ConexionesData>()) << "the detail form stays open";
+            form<frmCat_ConexionesData>().btRegresar_Click();
+        } else {
+            EXPECT_TRUE(dialogs.messages().empty());
+            EXPECT_EQ(list->vsData->rows(), rows + 1);
+            EXPECT_FALSE(isLoaded<frmCat_ConexionesData>());
+        }
+    }
+    EXPECT_EQ(list->Tag, QStringLiteral("S"));
+}
+
+TEST_F(ConnectionsEditor, NewOnAnEmptyListProposesOne)
+{
+    list->vsData->setRow(1);
+    for (int i = 0; i < 3; ++i) {
+        dialogs.answer(Answer::Yes);
+        list->Toolbar1->click(QStringLiteral("E"));
+        list->vsData->setRow(1);
+    }
+    ASSERT_EQ(list->vsData->rows(), 1);
+    list->Toolbar1->click(QStringLiteral("M")); // nothing to modify: nothing opens
+    EXPECT_FALSE(isLoaded<frmCat_ConexionesData>());
+    list->Toolbar1->click(QStringLiteral("N"));
+    EXPECT_EQ(form<frmCat_ConexionesData>().Correlativo->text(), QStringLiteral("1"));
+}
+
+TEST_F(ConnectionsEditor, FailedWriteIsShownAndKeepsTheEdits)
+{
+    add(QStringLiteral("Empresa Nueva"), QStringLiteral("servidor-nuevo"));
+    // The file turns into a folder: nothing can be written there.
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkdir(ini));
+    list->Toolbar1->click(QStringLiteral("S"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(ini));
+    ASSERT_TRUE(isLoaded<frmCat_Conexiones>());
+    EXPECT_EQ(list->vsData->rows(), 5);
+    EXPECT_FALSE(login->isEnabled());
+}

@@ -1,0 +1,237 @@
+#include "ShellFixture.h"
+
+#include "shell/fLogin.h"
+#include "shell/frmCat_Conexiones.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMenu.h"
+
+#include <QTest>
+
+using namespace platform::ui;
+
+TEST(CommandLine, SwitchesInAnyCaseTakeTheNextTokenAsWritten)
+{
+    struct Case {
+        const char* line;
+        const char* user;
+        const char* password;
+        const char* connection;
+        int automatic;
+    };
+    const Case cases[] = {
+        {"/U Admin /P Se/cReT /C 1", "Admin", "Se/cReT", "1", 1},
+        {"-u admin -p admin -c 0", "admin", "admin", "0", 1},
+        {"-u admin -p admin", "admin", "admin", "", 0},
+        {"-u  admin -p x -c 0", "", "x", "0", 0}, // two blanks: the empty token is the value
+        {"-u admin -p x -c", "admin", "x", "", 0}, // a switch as last token has no value
+        {"-u -p -c 0", "-p", "", "0", 0},         // a value is never read as a switch
+        {"otro -U a -x b -P c -C 2", "a", "c", "2", 1},
+        {"", "", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        LeerLineaComandos(QString::fromUtf8(c.line));
+        EXPECT_EQ(ParamUsuario, QString::fromUtf8(c.user)) << c.line;
+        EXPECT_EQ(ParamClave, QString::fromUtf8(c.password)) << c.line;
+        EXPECT_EQ(ParamConexion, QString::fromUtf8(c.connection)) << c.line;
+        EXPECT_EQ(IngresoAutomatico, c.automatic) << c.line;
+    }
+    LeerLineaComandos(QString());
+}
+
+class Login : public ShellTest {
+protected:
+    fLogin& start(const QStringList& args = {})
+    {
+        Main(args);
+        return form<fLogin>();
+    }
+    void type(fLogin& login, const QString& user, const QString& password)
+    {
+        login.tUsuario->setText(user);
+        login.tClave->setText(password);
+    }
+};
+
+TEST_F(Login, CaptionTitleAndConnectionList)
+{
+    addConnection(QStringLiteral("Sucursal; Norte"), QStringLiteral("/srv/norte.sqlite"));
+    fLogin& login = start();
+    EXPECT_EQ(login.windowTitle(), QStringLiteral("Orvanta Conta ®") + QString(95, QLatin1Char(' '))
+                                       + QStringLiteral("Version: 1.0.0.370 del 06-MAR-2025"));
+    EXPECT_EQ(login.Modulo->text(), QStringLiteral("Orvanta Conta ®"));
+    ASSERT_EQ(login.IdConexion->rowCount(), 2);
+    EXPECT_EQ(login.IdConexion->row(), 0);
+    EXPECT_EQ(login.IdConexion->text(1, 0), QStringLiteral("Sucursal; Norte"));
+    EXPECT_EQ(login.IdConexion->text(1, 1), QStringLiteral("/srv/norte.sqlite")) << "a ';' shifts no column";
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_TRUE(login.IdConexion->isColumnHidden(c));
+}
+
+TEST_F(Login, GoodLoginLoadsTheSessionAndShowsTheMenu)
+{
+    fLogin& login = start();
+    QPointer<fLogin> guard(&login);
+    type(login, QStringLiteral("admin"), QStringLiteral("admin"));
+    QTest::mouseClick(login.cLogIn, Qt::LeftButton);
+    ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
+
+    EXPECT_FALSE(isLoaded<fLogin>());
+    ASSERT_TRUE(isLoaded<frmMenu>());
+    frmMenu& menu = form<frmMenu>();
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.SBMain_PanelText(1), QStringLiteral("Administrador del Sistema"));
+    EXPECT_EQ(menu.SBMain_PanelText(2), QStringLiteral("Empresa Demo"));
+    EXPECT_EQ(menu.SBMain_PanelText(3), QStringLiteral("1.0.0.370"));
+    EXPECT_EQ(IdUsuario, QStringLiteral("admin"));
+    EXPECT_EQ(Servidor, company);
+    EXPECT_EQ(NombreEmpresa, QStringLiteral("Distribuidora La Ceiba, S.A."));
+    EXPECT_EQ(ContaFormatoCuentas, QStringLiteral("#-#-##-##-###"));
+    EXPECT_EQ(ContaLargoCuentas, 9);
+    EXPECT_EQ(IndiceLogo, 3);
+    EXPECT_EQ(menu.lEmpresa->text(), NombreEmpresa);
+    EXPECT_FALSE(CambiarClave);
+    EXPECT_FALSE(ended.has_value());
+
+    // The statements of the road, in order, with the password masked in the log.
+    const QStringList log = platform::db::statementLog();
+    const QStringList expected = {
+        QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', @Contrasena="),
+        QStringLiteral("Exec juvGetMenu @Opcion = 'A', @IdModulo = 'QJ'"),
+        QStringLiteral("SELECT * FROM SYSDATA"),
+        QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='admin'"),
+        QStringLiteral("SELECT QJVER FROM SYSDATA"),
+        QStringLiteral("Exec juvGetVersion @IdModulo='QJ', @Version='1.0.0.370'"),
+    };
+    ASSERT_EQ(log.size(), expected.size()) << log.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(log[i].startsWith(expected[i])) << log[i].toStdString();
+    EXPECT_FALSE(log.join(QString()).contains(QStringLiteral("'admin', @Modulo"))) << "password masked";
+    const auto lastLogin = direct(QStringLiteral("SELECT * FROM SYSDATA")); // the file still answers
+    EXPECT_FALSE(lastLogin.rows.isEmpty());
+}
+
+TEST_F(Login, RefusalsKeepTheLoginWindowAsItWas)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "admin", "Ingrese codigo de usuario"},
+        {"admin", "", "Ingrese su contraseña"},
+    };
+    fLogin& login = start();
+    for (const Case& c : cases) {
+        dialogs.clear();
+        type(login, QString::fromUtf8(c.user), QString::fromUtf8(c.password));
+        login.cLogIn_Click();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+        EXPECT_TRUE(login.tUsuario->hasFocus() || !login.isActiveWindow());
+    }
+    EXPECT_EQ(sent(QStringLiteral("juvGetUsuarios")), 0);
+
+    // A wrong password and an unknown user get the same answer from the server.
+    QStringList answers;
+    for (const char* user : {"admin", "nadie"}) {
+        dialogs.clear();
+        type(login, QString::fromUtf8(user), QStringLiteral("equivocada"));
+        login.cLogIn_Click();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        answers << dialogs.messages()[0].text;
+    }
+    EXPECT_FALSE(answers[0].isEmpty());
+    EXPECT_EQ(answers[0], answers[1]);
+    EXPECT_TRUE(isLoaded<fLogin>());
+    EXPECT_EQ(login.tUsuario->text(), QStringLiteral("nadie"));
+    EXPECT_FALSE(isLoaded<frmMenu>() && form<frmMenu>().isVisible());
+}
+
+TEST_F(Login, QuoteInTheUserCodeCannotChangeTheStatement)
+{
+    fLogin& login = start();
+    type(login, QStringLiteral("admin' --"), QStringLiteral("x' OR '1'='1"));
+    login.cLogIn_Click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_TRUE(isLoaded<fLogin>()) << "not logged in";
+    EXPECT_EQ(sent(QStringLiteral("@IdUsuario='admin'' --'")), 1);
+}
+
+TEST_F(Login, WebServiceConnectionIsNotImplemented)
+{
+    addConnection(QStringLiteral("Por servicio web"), QStringLiteral("http://ws.example"), QStringLiteral("1"));
+    fLogin& login = start();
+    login.IdConexion->setRow(1);
+    type(login, QStringLiteral("admin"), QStringLiteral("admin"));
+    login.cLogIn_Click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("No implementado"));
+    EXPECT_TRUE(platform::db::statementLog().isEmpty());
+}
+
+TEST_F(Login, DatabaseThatCannotBeOpenedIsShownAndTheWindowStays)
+{
+    addConnection(QStringLiteral("Sin archivo"), dir.filePath(QStringLiteral("no/such/folder/x.sqlite")));
+    fLogin& login = start();
+    login.IdConexion->setRow(1);
+    type(login, QStringLiteral("admin"), QStringLiteral("admin"));
+    login.cLogIn_Click();
+    ASSERT_GE(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+    EXPECT_FALSE(dialogs.messages()[0].text.isEmpty());
+    EXPECT_TRUE(isLoaded<fLogin>());
+}
+
+TEST_F(Login, AutomaticLoginFromTheCommandLine)
+{
+    addConnection(QStringLiteral("Segunda"), company);
+    Main({QStringLiteral("/U"), QStringLiteral("admin"), QStringLiteral("/p"), QStringLiteral("admin"),
+          QStringLiteral("/c"), QStringLiteral("1")});
+    EXPECT_TRUE(dialogs.messages().empty());
+    ASSERT_TRUE(isLoaded<frmMenu>());
+    EXPECT_EQ(form<frmMenu>().SBMain_PanelText(2), QStringLiteral("Segunda"));
+    EXPECT_FALSE(isLoaded<fLogin>());
+}
+
+TEST_F(Login, FailedAutomaticLoginIsRetriedOnlyOnReturnFromTheEditor)
+{
+    fLogin& login = start({QStringLiteral("-u"), QStringLiteral("admin"), QStringLiteral("-p"),
+                           QStringLiteral("mala"), QStringLiteral("-c"), QStringLiteral("0")});
+    EXPECT_EQ(sent(QStringLiteral("juvGetUsuarios")), 1);
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    // The message box closing re-activates the window: no second try.
+    login.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent(QStringLiteral("juvGetUsuarios")), 1);
+
+    login.cEmpresas_Click();
+    EXPECT_FALSE(login.isEnabled());
+    ASSERT_TRUE(form<frmCat_Conexiones>().Unload());
+    EXPECT_TRUE(login.isEnabled());
+    EXPECT_EQ(sent(QStringLiteral("juvGetUsuarios")), 2);
+    EXPECT_EQ(dialogs.messages().size(), 2u);
+}
+
+TEST_F(Login, SalirEndsTheProgram)
+{
+    fLogin& login = start();
+    QTest::mouseClick(login.cSalir, Qt::LeftButton);
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(Login, OlderLoginWindowUsesTheRowsCatalogAndItsOwnModule)
+{
+    frmLogin& old = form<frmLogin>();
+    ASSERT_EQ(old.tConexion->count(), 1);
+    EXPECT_EQ(old.tVersion->text(), QStringLiteral("Version: 1.0.0.370"));
+    EXPECT_EQ(old.tFecha->text(), QStringLiteral("De fecha: 06-MAR-2025"));
+    old.tUsuario->setText(QStringLiteral("admin"));
+    old.tClave->setText(QStringLiteral("admin"));
+    old.cIngresar_Click();
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(sent(QStringLiteral("', @Modulo='Principal'")), 1);
+    EXPECT_TRUE(isLoaded<frmMenu>());
+    EXPECT_FALSE(isLoaded<frmLogin>());
+}

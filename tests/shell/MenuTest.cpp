@@ -1,0 +1,205 @@
+#include "ShellFixture.h"
+
+#include "shell/fLogin.h"
+#include "shell/frmMenu.h"
+#include "shell/frmSys_Password.h"
+#include "shell/zCommon.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace platform::ui;
+
+class Menu : public ShellTest {
+protected:
+    // Logs in through the login window and returns the menu.
+    frmMenu& loginAs(const QString& user, const QString& password)
+    {
+        Main({});
+        fLogin& login = form<fLogin>();
+        login.tUsuario->setText(user);
+        login.tClave->setText(password);
+        login.cLogIn_Click();
+        EXPECT_TRUE(isLoaded<frmMenu>());
+        return form<frmMenu>();
+    }
+
+    static QStringList column(QTreeWidget* list, int col)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(col);
+        return out;
+    }
+
+    static void chooseGroup(frmMenu& menu, const QString& code)
+    {
+        for (int i = 0; i < menu.lvMenu->topLevelItemCount(); ++i)
+            if (menu.lvMenu->topLevelItem(i)->text(0) == code) {
+                menu.lvMenu->setCurrentItem(menu.lvMenu->topLevelItem(i));
+                menu.lvMenu_Click();
+                return;
+            }
+        ADD_FAILURE() << "no group " << code.toStdString();
+    }
+
+    // Clicks the option row with that code with the left (1) or right (2) button.
+    static void clickOption(frmMenu& menu, const QString& code, int button = 1)
+    {
+        for (int i = 0; i < menu.lvOpciones->topLevelItemCount(); ++i)
+            if (menu.lvOpciones->topLevelItem(i)->text(1) == code) {
+                menu.lvOpciones->setCurrentItem(menu.lvOpciones->topLevelItem(i));
+                menu.lvOpciones_MouseDown(button, QPoint(5, 5));
+                menu.lvOpciones_Click();
+                return;
+            }
+        ADD_FAILURE() << "no option " << code.toStdString();
+    }
+};
+
+TEST_F(Menu, GroupsOptionsAndTheAddedPasswordOption)
+{
+    frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    const QStringList groups = column(menu.lvMenu, 0);
+    ASSERT_GE(groups.size(), 2);
+    EXPECT_TRUE(groups.contains(QStringLiteral("ZA")));
+    EXPECT_EQ(groups.last(), QStringLiteral("FV"));
+    EXPECT_EQ(menu.lvMenu->topLevelItem(groups.size() - 1)->text(1), QStringLiteral("Favoritos"));
+    EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), 0);
+
+    chooseGroup(menu, QStringLiteral("ZA"));
+    const QStringList za = column(menu.lvOpciones, 1);
+    ASSERT_FALSE(za.isEmpty());
+    EXPECT_EQ(za.last(), QStringLiteral("ZZZ"));
+    EXPECT_EQ(menu.lvOpciones->topLevelItem(za.size() - 1)->text(2), QStringLiteral("Cambiar Clave de Acceso"));
+    EXPECT_EQ(menu.lvOpciones->topLevelItem(za.size() - 1)->text(0), QStringLiteral("0"));
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetMenu @Opcion = 'B', @IdPadre = 'ZA', @IdUsuario='admin', @IdModulo = 'QJ'")), 1);
+
+    chooseGroup(menu, QStringLiteral("ZC"));
+    const QStringList zc = column(menu.lvOpciones, 1);
+    EXPECT_TRUE(zc.contains(QStringLiteral("ZC00")));
+    EXPECT_FALSE(zc.contains(QStringLiteral("ZZZ")));
+}
+
+TEST_F(Menu, SearchFindsOptionsOfEveryGroupWithoutTheUser)
+{
+    frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    menu.Consulta->setText(QStringLiteral("BALANCE"));
+    menu.Consulta->setFocus();
+    QTest::keyClick(menu.Consulta, Qt::Key_Return);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetMenu @Opcion = 'C', @Consulta = 'BALANCE', @IdModulo = 'QJ'")), 1);
+    const QStringList found = column(menu.lvOpciones, 1);
+    EXPECT_TRUE(found.contains(QStringLiteral("ZR03")));
+    EXPECT_TRUE(found.contains(QStringLiteral("ZR04")));
+
+    menu.Consulta->setText(QStringLiteral("o'brien"));
+    menu.BuscarOpciones();
+    EXPECT_TRUE(dialogs.messages().empty()) << "a quote cannot break the search";
+    EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), 0);
+}
+
+TEST_F(Menu, FavouritesAddedAndRemoved)
+{
+    frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    chooseGroup(menu, QStringLiteral("ZR"));
+    clickOption(menu, QStringLiteral("ZR01"), 2);
+    EXPECT_TRUE(menu.mnFav[0]->isEnabled());
+    EXPECT_FALSE(menu.mnFav[1]->isEnabled());
+    const int before = menu.lvOpciones->topLevelItemCount();
+    menu.mnFav[0]->trigger();
+    EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), before) << "adding leaves the visible list";
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    chooseGroup(menu, QStringLiteral("FV"));
+    ASSERT_EQ(column(menu.lvOpciones, 1), QStringList{QStringLiteral("ZR01")});
+    clickOption(menu, QStringLiteral("ZR01"), 2);
+    EXPECT_FALSE(menu.mnFav[0]->isEnabled());
+    EXPECT_TRUE(menu.mnFav[1]->isEnabled());
+    menu.mnFav[1]->trigger();
+    EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), 0) << "the row goes at once";
+    chooseGroup(menu, QStringLiteral("FV"));
+    EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), 0);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(Menu, OptionsCheckTheRightAndOpenOrComeBack)
+{
+    frmMenu& menu = loginAs(QStringLiteral("contador"), QStringLiteral("debe-haber"));
+    ASSERT_TRUE(dialogs.messages().empty());
+    chooseGroup(menu, QStringLiteral("ZA"));
+    EXPECT_FALSE(column(menu.lvOpciones, 1).contains(QStringLiteral("ZO01"))) << "the server hides it from the group";
+    // The search lists every option, whatever the user may use.
+    menu.Consulta->setText(QStringLiteral("SAP"));
+    menu.BuscarOpciones();
+    clickOption(menu, QStringLiteral("ZO01"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("NO POSEE ACCESO A ESTA OPCION [ZO01], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA"));
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(menu.isVisible());
+
+    // A code without a form shows the menu again; case counts in the dispatch.
+    ASSERT_FALSE(OpcionMenuRegistrada(QStringLiteral("ZR02")));
+    chooseGroup(menu, QStringLiteral("ZR"));
+    clickOption(menu, QStringLiteral("ZR02"));
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(sent(QStringLiteral("Exec juvPermisos @USUARIO='contador', @IDMENU='ZR02', @Especial=''")), 1)
+        << platform::db::statementLog().join(QLatin1Char('\n')).toStdString();
+
+    // A registered form opens with the menu hidden, and brings it back.
+    bool opened = false;
+    RegistrarOpcionMenu(QStringLiteral("ZR01"), [&] { opened = true; });
+    clickOption(menu, QStringLiteral("ZR01"));
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(menu.isVisible());
+    VolverAlMenu();
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(Menu, OptionalPasswordChangeReturnsToTheMenu)
+{
+    frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    chooseGroup(menu, QStringLiteral("ZA"));
+    clickOption(menu, QStringLiteral("ZZZ"));
+    ASSERT_TRUE(isLoaded<frmSys_Password>());
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(FormOrigen.data(), &menu);
+    form<frmSys_Password>().btRegresar_Click();
+    EXPECT_FALSE(ended.has_value());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(menu.isEnabled());
+}
+
+TEST_F(Menu, ClosingTheMenuEndsTheProgram)
+{
+    frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    menu.close();
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(Menu, CompanyLogoFromSysdataReplacesTheBuiltInOne)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    sql(("UPDATE SYSDATA SET LOGO = x'" + png.toHex() + "'").constData());
+    frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    EXPECT_EQ(IndiceLogo, 27);
+    EXPECT_EQ(form<zCommon>().ListaDeIconos.key(27), QStringLiteral("OX"));
+    EXPECT_EQ(menu.pLogo->pixmap().toImage().pixelColor(4, 4), QColor(Qt::red));
+}
+
+TEST(Logos, TheBuiltInLogosAreAllDifferent)
+{
+    QSet<QByteArray> seen;
+    for (int i = 1; i <= 26; ++i) {
+        const QImage logo = zCommon::LogoIncorporado(i).toImage();
+        ASSERT_FALSE(logo.isNull());
+        const QByteArray bytes(reinterpret_cast<const char*>(logo.constBits()), logo.sizeInBytes());
+        EXPECT_FALSE(seen.contains(bytes)) << "logo " << i;
+        seen.insert(bytes);
+    }
+}

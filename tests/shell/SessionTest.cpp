@@ -1,0 +1,210 @@
+#include "ShellFixture.h"
+
+#include "shell/fLogin.h"
+#include "shell/frmMenu.h"
+#include "shell/frmSys_Password.h"
+#include "shell/zCommon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTest>
+
+using namespace platform::ui;
+
+TEST(VersionComparison, IsATextComparisonOfCharacterCodes)
+{
+    struct Case {
+        const char* qjver;
+        bool newer;
+    };
+    const Case cases[] = {
+        {"1.0.0.370", false}, {"1.0.0.99", true},   {"1.0.0.1000", false}, {"1.0.0.370 ", true},
+        {"1.0.0.371", true},  {"1.0.0.37", false},  {"", false},           {"2", true},
+        {"1.0.0.370a", true}, {"1.0.0.370A", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VersionMasNueva(QString::fromLatin1(c.qjver), QStringLiteral("1.0.0.370")), c.newer) << c.qjver;
+    EXPECT_TRUE(VersionMasNueva(QStringLiteral("1.0.0.370a"), QStringLiteral("1.0.0.370A"))) << "case counts";
+}
+
+class Session : public ShellTest {
+protected:
+    void login(const QString& user, const QString& password)
+    {
+        Main({});
+        fLogin& l = form<fLogin>();
+        l.tUsuario->setText(user);
+        l.tClave->setText(password);
+        l.cLogIn_Click();
+    }
+
+    // A stand-in for the suite's updater that records its command line.
+    QString installUpdater()
+    {
+        const QString script = dir.filePath(QStringLiteral("Novalt"));
+        QFile f(script);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/novalt.args.tmp\"\n"
+                "mv \"$(dirname \"$0\")/novalt.args.tmp\" \"$(dirname \"$0\")/novalt.args\"\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return dir.filePath(QStringLiteral("novalt.args"));
+    }
+};
+
+TEST_F(Session, NewerVersionStartsTheUpdaterWithItsCommandLineAndEnds)
+{
+    const QString args = installUpdater();
+    sql("UPDATE SYSDATA SET QJVER = '1.0.0.99'");
+    // The server name as the file holds it, blanks and all.
+    ASSERT_TRUE(EscribirINI(ini, QStringLiteral("CONEXION1"), QStringLiteral("SERVER"), company));
+    login(QStringLiteral("admin"), QStringLiteral("admin"));
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(isLoaded<frmMenu>() && form<frmMenu>().isVisible());
+    EXPECT_EQ(sent(QStringLiteral("juvGetVersion")), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(args), 20000);
+    QFile f(args);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("/s|%1|/m|10|/u|admin|/p|admin|/c|0|").arg(company));
+}
+
+TEST_F(Session, NewerVersionWithAnotherInstanceRunningOnlyTellsTheUser)
+{
+    const QString args = installUpdater();
+    sql("UPDATE SYSDATA SET QJVER = '1.0.0.99'");
+    const QString lockPath = dir.filePath(QStringLiteral("instance.lock"));
+    QLockFile other(lockPath);
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_FALSE(TomarInstancia(lockPath));
+    login(QStringLiteral("admin"), QStringLiteral("admin"));
+    ASSERT_FALSE(dialogs.messages().empty());
+    const Shown shown = dialogs.messages().back();
+    EXPECT_EQ(shown.text, QStringLiteral("Hay una nueva version disponible, Debe cerrar todas las ventanas de Orvanta "
+                                         "Produccion antes de hacer el update"));
+    EXPECT_EQ(shown.title, QStringLiteral("Error al Actualizar"));
+    EXPECT_EQ(shown.buttons, Buttons::OkCancel);
+    EXPECT_EQ(ended, 0);
+    QTest::qWait(200);
+    EXPECT_FALSE(QFile::exists(args)) << "the updater is not started";
+    other.unlock();
+    EXPECT_TRUE(TomarInstancia(lockPath));
+}
+
+TEST_F(Session, RefusedVersionEndsAfterItsMessage)
+{
+    sql("UPDATE SYSDATA SET QJVER = '1.0.0.300'");
+    VersionModulo = QStringLiteral("1.0.0.300");
+    Main({});
+    VersionModulo = QStringLiteral("1.0.0.300");
+    fLogin& l = form<fLogin>();
+    l.tUsuario->setText(QStringLiteral("admin"));
+    l.tClave->setText(QStringLiteral("admin"));
+    l.cLogIn_Click();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(QStringLiteral("1.0.0.300")));
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetVersion @IdModulo='QJ', @Version='1.0.0.300'")), 1);
+}
+
+TEST_F(Session, TheServerSetsTheRhythmOfTheVersionCheck)
+{
+    sql("UPDATE Modulos SET IntervaloVersion = 50");
+    login(QStringLiteral("admin"), QStringLiteral("admin"));
+    ASSERT_TRUE(dialogs.messages().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(sent(QStringLiteral("juvGetVersion")) >= 3, 10000);
+
+    sql("UPDATE Modulos SET IntervaloVersion = 0");
+    QTRY_VERIFY_WITH_TIMEOUT(!form<zCommon>().timerVersion->isActive(), 10000);
+    const int checks = sent(QStringLiteral("juvGetVersion"));
+    QTest::qWait(300);
+    EXPECT_EQ(sent(QStringLiteral("juvGetVersion")), checks) << "a Timer of 0 stops the checks";
+    EXPECT_FALSE(ended.has_value());
+}
+
+TEST_F(Session, UnreachableServerIsToldOnceAndTheProgramGoesOn)
+{
+    sql("UPDATE Modulos SET IntervaloVersion = 50");
+    login(QStringLiteral("admin"), QStringLiteral("admin"));
+    ASSERT_TRUE(dialogs.messages().empty());
+    CadenaConexion = ArmarCadenaConexion(dir.filePath(QStringLiteral("gone/empresa.sqlite")));
+    QTest::qWait(400);
+    EXPECT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_FALSE(ended.has_value());
+    EXPECT_TRUE(form<zCommon>().timerVersion->isActive()) << "the checks go on";
+}
+
+TEST(VersionTimer, IntervalFromTheServer)
+{
+    // 0 (or less) means no further checks; the timer takes at most INT_MAX ms.
+    const std::pair<qint64, int> cases[] = {
+        {0, 0}, {-5, 0}, {1, 1}, {50, 50}, {300000, 300000},
+        {2147483647, 2147483647}, {2147483648LL, 2147483647}, {99999999999LL, 2147483647},
+    };
+    for (const auto& [timer, interval] : cases)
+        EXPECT_EQ(IntervaloVersion(timer), interval) << timer;
+}
+
+TEST_F(Session, ForcedPasswordChange)
+{
+    login(QStringLiteral("auxiliar"), QStringLiteral("cambiame"));
+    ASSERT_TRUE(CambiarClave);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              QStringLiteral("El administrador ha indicado que debe cambiar su contraseña para continuar."));
+    frmMenu& menu = form<frmMenu>();
+    EXPECT_FALSE(menu.isEnabled());
+    ASSERT_TRUE(isLoaded<frmSys_Password>());
+    frmSys_Password& pw = form<frmSys_Password>();
+
+    struct Case {
+        const char* current;
+        const char* fresh;
+        const char* again;
+        const char* message;
+    };
+    const Case refusals[] = {
+        {"cambiame", " cambiame ", " cambiame", "La clave no puede ser la misma que la actual"},
+        {"cambiame", "nueva1", "nueva2", "LA NUEVA CLAVE NO CONCUERDA"},
+        {"cambiame", "   ", "", "La nueva clave no puede quedar vacia"},
+        {"equivocada", "nueva1", "nueva1", "CLAVE ACTUAL INVALIDA"},
+    };
+    for (const Case& c : refusals) {
+        dialogs.clear();
+        pw.cAnterior->setText(QString::fromUtf8(c.current));
+        pw.cActual->setText(QString::fromUtf8(c.fresh));
+        pw.cActual2->setText(QString::fromUtf8(c.again));
+        pw.btActualizar_Click();
+        ASSERT_EQ(dialogs.messages().size(), 1u) << c.message;
+        EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.message));
+        EXPECT_TRUE(isLoaded<frmSys_Password>());
+        EXPECT_TRUE(CambiarClave);
+    }
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+
+    // New and repetition differing by a trailing blank are accepted; the blank is not stored.
+    dialogs.clear();
+    pw.cAnterior->setText(QStringLiteral("cambiame"));
+    pw.cActual->setText(QStringLiteral("Nueva-Clave1"));
+    pw.cActual2->setText(QStringLiteral("Nueva-Clave1 "));
+    pw.btActualizar_Click();
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(CambiarClave);
+    EXPECT_FALSE(isLoaded<frmSys_Password>());
+    EXPECT_TRUE(menu.isEnabled());
+    EXPECT_FALSE(ended.has_value());
+    const auto answer = direct(QStringLiteral(
+        "Exec juvGetUsuarios @Opcion='03', @IdUsuario='auxiliar', @Contrasena='nueva-clave1', @Modulo='QJ'"));
+    ASSERT_EQ(answer.rows.size(), 1);
+    EXPECT_EQ(answer.rows[0][answer.columns.indexOf(QStringLiteral("Error"))].toString(), QString());
+}
+
+TEST_F(Session, LeavingAForcedPasswordChangeEndsTheProgram)
+{
+    login(QStringLiteral("auxiliar"), QStringLiteral("cambiame"));
+    ASSERT_TRUE(isLoaded<frmSys_Password>());
+    form<frmSys_Password>().btRegresar_Click();
+    EXPECT_EQ(ended, 0);
+}

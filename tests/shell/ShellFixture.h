@@ -1,0 +1,114 @@
+#pragma once
+
+// A workstation with one connection to a fresh demo company, the dialogs
+// scripted and the end of the program recorded instead of carried out.
+#include "shell/FuncionesDB.h"
+#include "shell/General.h"
+#include "shell/Globales.h"
+
+#include "companydb/CompanyDb.h"
+#include "platform/db/Statements.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "support/DemoCompany.h"
+
+#include <QCoreApplication>
+#include <sqlite3.h>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        CarpetaPrograma = dir.path();
+        company = dir.filePath(QStringLiteral("empresa.sqlite"));
+        testing_support::copyDemoCompany(company);
+        ini = dir.filePath(QStringLiteral("Kelda.ini"));
+        addConnection(QStringLiteral("Empresa Demo"), company);
+        platform::ui::setEndProgramHandler([this](int code) { ended = code; });
+        platform::db::clearStatementLog();
+        resetSession();
+    }
+
+    void TearDown() override
+    {
+        for (platform::ui::Form* f : platform::ui::loadedForms())
+            delete f;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::ui::setEndProgramHandler({});
+        CerrarConexion();
+        resetSession();
+    }
+
+    static void resetSession()
+    {
+        IdModulo = QStringLiteral("QJ");
+        VersionModulo = QStringLiteral("1.0.0.370");
+        FechaVersion = QStringLiteral("06-MAR-2025");
+        IngresoAutomatico = 0;
+        ParamUsuario.clear();
+        ParamClave.clear();
+        ParamConexion.clear();
+        IdUsuario.clear();
+        NombreUsuario.clear();
+        NombreEmpresa.clear();
+        CambiarClave = false;
+        ContaFormatoCuentas.clear();
+        ContaLargoCuentas = 0;
+        IndiceLogo = 0;
+        CadenaConexion.clear();
+        platform::ui::FormOrigen.clear();
+    }
+
+    // Appends a connection section to the workstation file.
+    void addConnection(const QString& name, const QString& server, const QString& webService = QStringLiteral("0"))
+    {
+        ++connections;
+        const QString s = QStringLiteral("CONEXION%1").arg(connections);
+        ASSERT_TRUE(EscribirINI(ini, s, QStringLiteral("NOMBRE"), name));
+        ASSERT_TRUE(EscribirINI(ini, s, QStringLiteral("SERVER"), server));
+        ASSERT_TRUE(EscribirINI(ini, s, QStringLiteral("WEBSERVICE"), webService));
+        ASSERT_TRUE(EscribirINI(ini, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"),
+                                QString::number(connections)));
+    }
+
+    // Runs a statement straight on the company file, past the client.
+    companydb::Result direct(const QString& statement)
+    {
+        auto db = companydb::Database::open(company, testing_support::fastCompanyOptions());
+        return db->execute(statement);
+    }
+
+    // Runs SQL on the company file with the SQLite API (data the client cannot set).
+    void sql(const char* statement)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(company.toUtf8().constData(), &db), SQLITE_OK);
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, statement, nullptr, nullptr, &message);
+        const std::string text = message ? message : "";
+        sqlite3_free(message);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << text;
+    }
+
+    // How many statements sent so far contain the text.
+    static int sent(const QString& fragment)
+    {
+        int n = 0;
+        for (const QString& s : platform::db::statementLog())
+            n += s.contains(fragment) ? 1 : 0;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    QString company;
+    QString ini;
+    int connections = 0;
+    std::optional<int> ended;
+    platform::ui::ScriptedDialogs dialogs;
+};
