@@ -7,7 +7,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev googletest libgtest-dev 
           libbenchmark-dev fonts-liberation2 fontconfig locales
           libsqlite3-dev sqlite3 libsodium-dev
           libqt6sql6-odbc unixodbc tdsodbc libsqliteodbc
-          libxlsxwriter-dev python3 python3-openpyxl)
+          libxlsxwriter-dev python3 python3-openpyxl python3-xlrd)
 
 SUDO=""
 [[ $(id -u) -ne 0 ]] && SUDO="sudo"

@@ -2,6 +2,7 @@
 #include "platform/locale/Locale.h"
 #include "shell/General.h"
 #include "shell/Globales.h"
+#include "ledger/Registro.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     platform::initProcessLocale();
     CarpetaPrograma = QCoreApplication::applicationDirPath();
     TomarInstancia();
+    RegistrarFormulariosContabilidad();
     PrepararPrimerInicio();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

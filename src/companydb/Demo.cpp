@@ -24,6 +24,8 @@ namespace {
 // The areas' demo data, in order: later areas append their step.
 const DemoStep kSteps[] = {
     shell,
+    cuentas,
+    catalogos,
 };
 
 void removeFiles(const QString& path)

@@ -29,5 +29,7 @@ using DemoStep = void (*)(DemoContext&);
 
 // Append each area's step to the list in Demo.cpp.
 void shell(DemoContext& demo);
+void cuentas(DemoContext& demo);
+void catalogos(DemoContext& demo);
 
 } // namespace companydb::demo

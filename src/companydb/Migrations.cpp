@@ -10,6 +10,8 @@ const std::vector<Migration>& migrations()
     static const std::vector<Migration> list = {
         // Append new migrations at the end; never edit or reorder a released one.
         {1, "shell", schema::kShell1},
+        {2, "cuentas", schema::kCuentas2},
+        {3, "catalogos", schema::kCatalogos3},
     };
     return list;
 }

@@ -30,6 +30,8 @@ inline constexpr int kApplicationId = 0x4F52564E;
 namespace schema {
 // The SQL of each area's migrations (schema/<Area>.cpp).
 extern const char* const kShell1;
+extern const char* const kCuentas2;   // chart of accounts
+extern const char* const kCatalogos3; // branches, cost centres, sections, map, entry types, periods
 } // namespace schema
 
 } // namespace companydb

@@ -14,7 +14,7 @@ const std::vector<PlainTable>& plainTables()
         // Created by the areas that own them (ledger, reports, inventory).
         {"Meses", {}, {}},
         {"ContaTiposCuentas", {}, {}},
-        {"ContaTiposPartidas", {}, {}},
+        {"ContaTiposPartidas", {{"IdTipoPartida", "IdTipoPartidaKey"}}, {}},
         {"ContaCuentas", {}, {}},
         {"Monedas", {}, {}},
         {"sapLogContabilizaciones", {}, {}},

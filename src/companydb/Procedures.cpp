@@ -14,6 +14,8 @@ const ProcedureRegistry& procedures()
         ProcedureRegistry r;
         // One line per area, in the order the areas were built.
         procs::registerShell(r);
+        procs::registerCuentas(r);
+        procs::registerCatalogos(r);
         return r;
     }();
     return registry;

@@ -113,6 +113,8 @@ const ProcedureRegistry& procedures();
 // One registration function per area; append a new area to the list in Procedures.cpp.
 namespace procs {
 void registerShell(ProcedureRegistry& registry);
+void registerCuentas(ProcedureRegistry& registry);
+void registerCatalogos(ProcedureRegistry& registry);
 } // namespace procs
 
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.

@@ -22,3 +22,7 @@ QString NombreEmpresa;
 int IndiceLogo = 0;
 QString fMode;
 int IdCliente = 0;
+
+bool EsNuevo = false;
+
+long FilaCuentaActual = 0;

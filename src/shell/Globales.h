@@ -34,3 +34,10 @@ extern QString NombreEmpresa;
 extern int IndiceLogo;
 extern QString fMode;
 extern int IdCliente;
+
+// Set by a list form before it opens its edit form: true to add, false to edit.
+extern bool EsNuevo;
+
+// The chart-of-accounts grid row of the account last worked on; kept across
+// reloads of the list and across closing and reopening it.
+extern long FilaCuentaActual;

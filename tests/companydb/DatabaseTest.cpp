@@ -178,8 +178,9 @@ TEST_F(CompanyDbTest, AFailedStatementLeavesNoTransactionOpen)
     EXPECT_EQ(sqlite3_get_autocommit(db().handle()), 1);
     EXPECT_THROW(run(QStringLiteral("SELECT * FROM UsuariosClaves")), Error);
     EXPECT_EQ(sqlite3_get_autocommit(db().handle()), 1);
+    const qlonglong last = lastInSeries(db(), QStringLiteral("PACON"));
     EXPECT_EQ(field(run(QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'")), 0, QStringLiteral("CORRELATIVO")),
-              QVariant(1LL));
+              QVariant(last + 1));
     EXPECT_EQ(sqlite3_get_autocommit(db().handle()), 1);
 }
 
@@ -198,23 +199,24 @@ TEST_F(CompanyDbTest, AWriterWaitsForAnotherHandlesWriteAndGetsAClearErrorWhenIt
     // Readers still read.
     EXPECT_EQ(other->execute(QStringLiteral("SELECT QJVER FROM SYSDATA")).rows.size(), 1);
     ASSERT_EQ(sqlite3_exec(db().handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    const qlonglong last = lastInSeries(db(), QStringLiteral("PACON"));
     EXPECT_EQ(field(other->execute(QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'")), 0,
                     QStringLiteral("CORRELATIVO")),
-              QVariant(1LL));
+              QVariant(last + 1));
 }
 
 TEST_F(CompanyDbTest, TheFileIsReadableWithTheSqlite3Tool)
 {
     // While this program holds the file open, as another workstation would.
     run(QStringLiteral("Exec juvSetUsuarios @IDUSUARIO='admin', @CLAVE='admin', @NUEVA='SecretoÑ', @OPCION='02'"));
-    run(QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'"));
+    const QString taken = field(run(QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'")), 0,
+                                QStringLiteral("CORRELATIVO")).toString();
     EXPECT_EQ(sqliteTool(path(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT NOMCORP || '|' || QJVER FROM SYSDATA")),
               QStringLiteral("Distribuidora La Ceiba, S.A.|1.0.0.370"));
     EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT Nombre FROM Usuarios WHERE IdUsuarioKey = 'contador'")),
               QStringLiteral("María José Ordóñez"));
-    EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT Ultimo FROM Correlativos WHERE TipoKey = 'pacon'")),
-              QStringLiteral("1"));
+    EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT Ultimo FROM Correlativos WHERE TipoKey = 'pacon'")), taken);
     EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT count(*) FROM MenuOpciones")), QStringLiteral("22"));
     EXPECT_EQ(sqliteTool(path(), QStringLiteral("SELECT substr(Hash, 1, 10) FROM UsuariosClaves GROUP BY 1")),
               QStringLiteral("$argon2id$"));

@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
 
 namespace companydb::test {
@@ -69,6 +71,17 @@ QString refusal(Database& db, const QString& statement)
     }
     ADD_FAILURE() << "accepted: " << statement.toStdString();
     return {};
+}
+
+qlonglong lastInSeries(Database& db, const QString& series)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.handle(), "SELECT Ultimo FROM Correlativos WHERE TipoKey = lower(?1)", -1, &st, nullptr);
+    const QByteArray key = series.toUtf8();
+    sqlite3_bind_text(st, 1, key.constData(), -1, SQLITE_TRANSIENT);
+    const qlonglong last = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    return last;
 }
 
 } // namespace companydb::test

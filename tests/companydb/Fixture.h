@@ -36,6 +36,9 @@ protected:
 // The value of a column of a row, by exact name; fails the test when missing.
 QVariant field(const Result& result, int row, const QString& column);
 
+// The last number the demo company used in a series (0 for none).
+qlonglong lastInSeries(Database& db, const QString& series);
+
 // The login check answer: Error ("" = accepted).
 QString login(Database& db, const QString& user, const QString& password);
 

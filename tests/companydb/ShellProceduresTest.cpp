@@ -201,11 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CompanyDbTest, SeriesNumbersFollowEachOtherPerSeries)
 {
-    EXPECT_EQ(nextNumber(db(), QStringLiteral("PACON")), 1);
-    EXPECT_EQ(nextNumber(db(), QStringLiteral("PACON")), 2);
-    EXPECT_EQ(nextNumber(db(), QStringLiteral("pacon ")), 3) << "the same series without regard to case";
+    const qlonglong last = lastInSeries(db(), QStringLiteral("PACON")); // the demo's entries used some
+    EXPECT_EQ(nextNumber(db(), QStringLiteral("PACON")), last + 1);
+    EXPECT_EQ(nextNumber(db(), QStringLiteral("PACON")), last + 2);
+    EXPECT_EQ(nextNumber(db(), QStringLiteral("pacon ")), last + 3) << "the same series without regard to case";
     EXPECT_EQ(nextNumber(db(), QStringLiteral("NUEVA")), 1) << "an unknown series starts at 1";
-    EXPECT_EQ(nextNumber(db(), QStringLiteral("PACON")), 4);
+    EXPECT_EQ(nextNumber(db(), QStringLiteral("PACON")), last + 4);
     EXPECT_FALSE(refusal(db(), QStringLiteral("Exec juvGetCorrelativo @TIPO=''")).isEmpty());
     EXPECT_FALSE(refusal(db(), QStringLiteral("Exec juvGetCorrelativo @TIPO=NULL")).isEmpty());
 }
@@ -213,13 +214,14 @@ TEST_F(CompanyDbTest, SeriesNumbersFollowEachOtherPerSeries)
 TEST_F(CompanyDbTest, SeriesNumbersAreReservedOnceUnderTwoHandles)
 {
     const std::unique_ptr<Database> other = openAnother();
+    const qlonglong last = lastInSeries(db(), QStringLiteral("PACON"));
     QList<qlonglong> numbers;
     for (int i = 0; i < 10; ++i) {
         numbers << nextNumber(db(), QStringLiteral("PACON"));
         numbers << nextNumber(*other, QStringLiteral("PACON"));
     }
     for (int i = 0; i < numbers.size(); ++i)
-        EXPECT_EQ(numbers[i], i + 1);
+        EXPECT_EQ(numbers[i], last + i + 1);
 
     // Two workstations at once: every number is given exactly once.
     constexpr int perThread = 40;
@@ -246,7 +248,7 @@ TEST_F(CompanyDbTest, SeriesNumbersAreReservedOnceUnderTwoHandles)
     for (qlonglong n : second)
         all.insert(n);
     EXPECT_EQ(all.size(), 2 * perThread);
-    for (qlonglong n = 21; n <= 20 + 2 * perThread; ++n)
+    for (qlonglong n = last + 21; n <= last + 20 + 2 * perThread; ++n)
         EXPECT_TRUE(all.contains(n)) << n;
     for (std::size_t i = 1; i < first.size(); ++i)
         EXPECT_LT(first[i - 1], first[i]);
@@ -423,8 +425,9 @@ TEST_F(CompanyDbTest, AQuoteTypedIntoAValueCannotBreakOrChangeAStatement)
     // Codes.
     EXPECT_EQ(allowed(db(), QStringLiteral("contador"), QStringLiteral("ZO01' OR '1'='1")), 0);
     EXPECT_TRUE(menu(db(), QStringLiteral("ZC' OR '1'='1"), QStringLiteral("admin")).rows.isEmpty());
+    const qlonglong last = lastInSeries(db(), QStringLiteral("PACON"));
     EXPECT_EQ(nextNumber(db(), QStringLiteral("PA'CON")), 1);
-    EXPECT_EQ(nextNumber(db(), QStringLiteral("PACON")), 1);
+    EXPECT_EQ(nextNumber(db(), QStringLiteral("PACON")), last + 1) << "the quoted series is another one";
     // A password holding a quote is a password like any other.
     ASSERT_EQ(changePassword(db(), QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("ab'c")), 1);
     EXPECT_EQ(login(db(), QStringLiteral("admin"), QStringLiteral("ab'c")), QString());
@@ -461,14 +464,22 @@ class Refusals : public CompanyDbTest, public ::testing::WithParamInterface<Refu
 
 TEST_P(Refusals, RaiseErrorWithAMessageAndChangeNothing)
 {
+    // What a refused statement could have changed, before and after.
+    const auto state = [this] {
+        return std::vector<qlonglong>{scalar(db(), "SELECT count(*) FROM Usuarios"),
+                                   scalar(db(), "SELECT count(*) FROM Usuarios WHERE Administrador = 1"),
+                                   scalar(db(), "SELECT count(*) FROM MenuFavoritos"),
+                                   scalar(db(), "SELECT count(*) FROM Correlativos"),
+                                   scalar(db(), "SELECT coalesce(sum(Ultimo), 0) FROM Correlativos"),
+                                   scalar(db(), "SELECT count(*) FROM Usuarios WHERE LastLogin IS NOT NULL")};
+    };
+    const auto before = state();
     const QString message = refusal(db(), QString::fromUtf8(GetParam().text));
     EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().because), Qt::CaseInsensitive))
         << GetParam().text << " -> " << message.toStdString();
-    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Usuarios"), 3);
-    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Usuarios WHERE Administrador = 1"), 1);
-    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM MenuFavoritos"), 0);
-    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Correlativos"), 0);
-    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM Usuarios WHERE LastLogin IS NOT NULL"), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(before[0], 3);
+    EXPECT_EQ(before[1], 1);
     EXPECT_EQ(login(db(), QStringLiteral("admin"), QStringLiteral("admin")), QString());
 }
 
@@ -509,7 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Update SYSDATA Set NOMCORP='x' Where NOMCORP='y'", "UPDATE debe terminar"},
         RefusalCase{"Update Parametros Set Valor='USD' Where Parametro='MonedaLocal'", "Valor"},
         RefusalCase{"Update Usuarios Set LastLogin=GetDate() Where IdUsuario='a' AND 1=1", "UPDATE debe terminar"},
-        RefusalCase{"SELECT * FROM Meses", "Meses"},
+        RefusalCase{"SELECT * FROM ContaPeriodos", "ContaPeriodos"},
         RefusalCase{"SELECT NoExiste FROM SYSDATA", "NoExiste"},
         RefusalCase{"SELECT * FROM SYSDATA /* x */", "comentarios"},
         RefusalCase{"", "vacía"}));

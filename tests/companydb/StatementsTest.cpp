@@ -60,10 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"ERROR", "1"}}},
         StatementCase{"1.104", "Exec juvPermisos @USUARIO='admin', @IDMENU='COS', @Especial=''", {"ERROR"}, true, 1,
                       {{"ERROR", "1"}}},
-        StatementCase{"1.104", "exec juvGetCorrelativo @TIPO='PACON'", {"CORRELATIVO"}, true, 1,
-                      {{"CORRELATIVO", "1"}}},
-        StatementCase{"1.104", "Exec juvGetCorrelativo @TIPO='PACON'", {"CORRELATIVO"}, true, 1,
-                      {{"CORRELATIVO", "1"}}},
+        // The values follow the demo's last number: checked where series are tested.
+        StatementCase{"1.104", "exec juvGetCorrelativo @TIPO='PACON'", {"CORRELATIVO"}, true, 1, {}},
+        StatementCase{"1.104", "Exec juvGetCorrelativo @TIPO='PACON'", {"CORRELATIVO"}, true, 1, {}},
         StatementCase{"1.104", "SELECT GETDATE() AS FECHA", {"FECHA"}, true, 1, {}},
         StatementCase{"1.104", "Select Valor From Parametros Where Parametro='MonedaLocal'", {"Valor"}, true, 1,
                       {{"Valor", "GTQ"}}},

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
+#include <vector>
 
 // Workbooks handed to the desktop's spreadsheet program.
 namespace platform::spreadsheet {
@@ -21,5 +25,62 @@ std::optional<double> pastedNumber(const QString& text);
 // spreadsheet program, as pasting into a new workbook left open. *path is the
 // file written; on failure *error says why (the file may still be there).
 [[nodiscard]] bool openInNewWorkbook(const QString& text, QString* path, QString* error);
+
+// A workbook written cell by cell (.xlsx). Cells are kept until save(), so
+// that column formats, bold ranges and widths from the contents (this
+// libxlsxwriter has no autofit) apply to everything written. Rows and
+// columns are numbered from 1, as the sheet shows them ("A1" is 1, 1).
+class CellWorkbook {
+public:
+    static constexpr int kMaxRows = 1048576;
+    static constexpr int kMaxColumns = 16384;
+
+    void setText(int row, int column, const QString& text);
+    void setNumber(int row, int column, double value);
+    void setDateTime(int row, int column, const QDateTime& value);
+    // A value as a recordset gives it: numbers as numbers, dates (also ISO
+    // date texts "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss") as dates, Null as an
+    // empty cell, anything else as text.
+    void setValue(int row, int column, const QVariant& value);
+
+    // Number format of every cell of the columns ("#,##0.00_);(#,##0.00)",
+    // "[$-409]d/mmm/yy;@").
+    void setColumnFormat(int firstColumn, int lastColumn, const QString& numberFormat);
+    void setBold(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    void merge(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    // Columns as wide as their longest shown value.
+    void autofit(int firstColumn, int lastColumn);
+
+    // Writes the file. False with *error set when a cell lies past the
+    // sheet's limits or the file cannot be written (nothing is left then).
+    [[nodiscard]] bool save(const QString& path, QString* error) const;
+
+private:
+    struct Cell {
+        int row;
+        int column;
+        enum class Kind { Text, Number, Date } kind;
+        double number;
+        QString text;
+        QDateTime date;
+    };
+    struct Range {
+        int firstRow, firstColumn, lastRow, lastColumn;
+        bool contains(int r, int c) const
+        {
+            return r >= firstRow && r <= lastRow && c >= firstColumn && c <= lastColumn;
+        }
+    };
+    void put(Cell cell);
+
+    std::vector<Cell> cells_;
+    QHash<qint64, size_t> cellAt_;
+    QHash<int, QString> columnFormats_;
+    std::vector<Range> bold_;
+    std::vector<Range> merged_;
+    std::vector<std::pair<int, int>> autofit_;
+    int maxRow_ = 0;
+    int maxColumn_ = 0;
+};
 
 } // namespace platform::spreadsheet

@@ -1,0 +1,629 @@
+// The chart of accounts: juvGetContaCuentas (lists, one account, lookups, the
+// journal's and the inventory's account checks, ranges, balances, the printed
+// catalogue) and juvSetContaCuentas (accounts, ranges, the parent check).
+
+#include "companydb/Procedures.h"
+#include "companydb/Values.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+#include <vector>
+
+namespace companydb::procs {
+
+namespace {
+
+// ---- The structure of a code ---------------------------------------------------
+
+// The company's mask and code length, from SYSDATA. Groups are the runs of "#"
+// in the mask; a mask that does not describe a code of the configured length
+// leaves one level only, and writes refuse it.
+struct Estructura {
+    int largo = 0;
+    QString mascara;
+    QList<int> finGrupos; // end (exclusive) of each group in the plain code
+    bool valida = false;
+};
+
+Estructura estructura(const Context& c)
+{
+    Estructura e;
+    sql::Statement s = c.prepare("SELECT ContaFormatoCuentas, ContaLargoCuentas FROM SYSDATA WHERE IdEmpresa = 1");
+    if (s.step()) {
+        e.mascara = s.isNull(0) ? QString() : s.text(0);
+        e.largo = s.isNull(1) ? 0 : int(s.integer(1));
+    }
+    int posiciones = 0;
+    bool enGrupo = false;
+    for (const QChar ch : e.mascara) {
+        if (ch == QLatin1Char('#')) {
+            ++posiciones;
+            enGrupo = true;
+        } else if (enGrupo) {
+            e.finGrupos.append(posiciones);
+            enGrupo = false;
+        }
+    }
+    if (enGrupo)
+        e.finGrupos.append(posiciones);
+    e.valida = e.largo > 0 && posiciones == e.largo;
+    if (!e.valida)
+        e.finGrupos = {std::max(e.largo, 0)};
+    return e;
+}
+
+// A code as it arrives (plain, stripped by the client or laid into the mask as
+// typed): the mask's separators, "-" and "_" and surrounding blanks removed.
+QString normalizar(const QString& codigo, const Estructura& e)
+{
+    QString out;
+    out.reserve(codigo.size());
+    for (const QChar ch : codigo.trimmed()) {
+        if (ch == QLatin1Char('-') || ch == QLatin1Char('_'))
+            continue;
+        if (!ch.isDigit() && ch != QLatin1Char('#') && e.mascara.contains(ch))
+            continue;
+        out.append(ch);
+    }
+    return out;
+}
+
+bool soloDigitos(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+}
+
+bool esCodigo(const QString& codigo, const Estructura& e)
+{
+    return e.largo > 0 && codigo.size() == e.largo && soloDigitos(codigo);
+}
+
+// The code laid into the mask, for the printed catalogue and for messages; the
+// plain code when it does not fit the mask.
+QString mostrar(const QString& codigo, const Estructura& e)
+{
+    if (!e.valida || codigo.size() != e.largo)
+        return codigo;
+    QString out;
+    int k = 0;
+    for (const QChar ch : e.mascara) {
+        if (ch == QLatin1Char('#')) {
+            out.append(codigo.at(k++));
+        } else if (k == codigo.size()) {
+            break;
+        } else {
+            out.append(ch);
+        }
+    }
+    return out;
+}
+
+// Where a code stands in the tree: zero (no group but zeros), top level, or
+// under the parent made by setting its last non-zero group to zeros.
+struct Posicion {
+    enum class Nivel { Cero, Superior, Hijo } nivel = Nivel::Cero;
+    QString padre;
+};
+
+Posicion posicion(const QString& codigo, const Estructura& e)
+{
+    int inicio = 0;
+    int ultimo = -1;
+    for (int g = 0; g < e.finGrupos.size(); ++g) {
+        const int fin = e.finGrupos[g];
+        for (int i = inicio; i < fin && i < codigo.size(); ++i)
+            if (codigo.at(i) != QLatin1Char('0')) {
+                ultimo = g;
+                break;
+            }
+        inicio = fin;
+    }
+    Posicion p;
+    if (ultimo < 0)
+        return p;
+    if (ultimo == 0) {
+        p.nivel = Posicion::Nivel::Superior;
+        return p;
+    }
+    p.nivel = Posicion::Nivel::Hijo;
+    p.padre = codigo;
+    for (int i = e.finGrupos[ultimo - 1]; i < e.finGrupos[ultimo]; ++i)
+        p.padre[i] = QLatin1Char('0');
+    return p;
+}
+
+QString codigoArgumento(const Context& c, const char* parametro, const Estructura& e)
+{
+    return normalizar(c.args().optionalText(parametro).value_or(QString()), e);
+}
+
+QString ahora() { return isoDateTime(QDateTime::currentDateTime()); }
+
+QString usuario(const Context& c)
+{
+    const QString u = c.args().optionalText("IdUsuario").value_or(QString()).trimmed();
+    if (u.isEmpty())
+        throw Error(QStringLiteral("Indique el usuario que hace el cambio."));
+    return u;
+}
+
+// Why a code cannot be an account of this company, or an empty text.
+QString problemaCodigo(const QString& codigo, const Estructura& e)
+{
+    if (e.largo <= 0)
+        return QStringLiteral("El largo de las cuentas no está definido en los parámetros de la empresa.");
+    if (!e.valida)
+        return QStringLiteral("La máscara de cuentas '%1' no tiene %2 posiciones; corrija los parámetros de la empresa.")
+            .arg(e.mascara)
+            .arg(e.largo);
+    if (!soloDigitos(codigo))
+        return QStringLiteral("El código de la cuenta '%1' solo admite dígitos.").arg(codigo);
+    if (codigo.size() != e.largo)
+        return QStringLiteral("El código de la cuenta debe tener %1 dígitos; '%2' tiene %3.")
+            .arg(e.largo)
+            .arg(codigo)
+            .arg(codigo.size());
+    return {};
+}
+
+bool existe(const Context& c, const QString& codigo)
+{
+    sql::Statement s = c.prepare("SELECT 1 FROM ContaCuentas WHERE IdCuenta = ?1");
+    s.bind(1, codigo);
+    return s.step();
+}
+
+bool tieneHijos(const Context& c, const QString& codigo)
+{
+    sql::Statement s = c.prepare("SELECT 1 FROM ContaCuentas WHERE IdCuentaPadre = ?1 LIMIT 1");
+    s.bind(1, codigo);
+    return s.step();
+}
+
+bool tieneRangos(const Context& c, const QString& codigo)
+{
+    sql::Statement s = c.prepare("SELECT 1 FROM ContaCuentasRangos WHERE IdCuenta = ?1 LIMIT 1");
+    s.bind(1, codigo);
+    return s.step();
+}
+
+Result conError(const QString& error) { return oneRow({"Error"}, {error}); }
+
+// ---- juvGetContaCuentas ---------------------------------------------------------
+
+// Accounts whose code starts with the filter's digits (the filter may carry the
+// mask's separators) or whose name contains it, without regard to case.
+Result listaFiltrada(Context& c, const char* sqlText)
+{
+    const Estructura e = estructura(c);
+    const QString filtro = c.args().optionalText("Cuenta").value_or(QString()).trimmed();
+    const QString codigo = normalizar(filtro, e);
+    sql::Statement s = c.prepare(sqlText);
+    s.bind(1, foldKey(filtro)).bind(2, soloDigitos(codigo) ? codigo : QString());
+    return sql::readAll(s);
+}
+
+#define CUENTAS_FILTRO \
+    " WHERE (?1 = '' OR (?2 <> '' AND substr(c.IdCuenta, 1, length(?2)) = ?2) OR instr(c.CuentaKey, ?1) > 0)"
+
+// The balance of every account: a posting account's is the sum of its posted
+// debits minus credits; a summary account's the sum over the posting accounts it
+// covers, those in its ranges when it has any, else its descendants. Exact
+// integer ten-thousandths throughout.
+Result saldos(Context& c)
+{
+    struct Fila {
+        QString codigo, nombre, padre;
+        bool suma;
+        std::int64_t propio = 0, descendientes = 0, rangos = 0;
+        bool conRangos = false;
+    };
+    std::vector<Fila> filas;
+    QHash<QString, int> indice;
+    {
+        sql::Statement s =
+            c.prepare("SELECT IdCuenta, Cuenta, Suma, IdCuentaPadre FROM ContaCuentas ORDER BY IdCuenta");
+        while (s.step()) {
+            indice.insert(s.text(0), int(filas.size()));
+            filas.push_back({s.text(0), s.text(1), s.isNull(3) ? QString() : s.text(3), s.text(2) == QLatin1String("S")});
+        }
+    }
+    const auto sumar = [](std::int64_t& a, std::int64_t b) {
+        if (__builtin_add_overflow(a, b, &a))
+            throw Error(QStringLiteral("El saldo de una cuenta excede el importe máximo."));
+    };
+    {
+        sql::Statement s = c.prepare(
+            "SELECT IdCuenta, SUM(Debe) - SUM(Haber) FROM ContaLineasContabilizadas GROUP BY IdCuenta");
+        while (s.step()) {
+            const auto it = indice.constFind(s.text(0));
+            if (it != indice.constEnd() && !filas[*it].suma)
+                sumar(filas[*it].propio, s.integer(1));
+        }
+    }
+    // Posting balances climb to every ancestor.
+    for (const Fila& f : filas) {
+        if (f.suma || f.propio == 0)
+            continue;
+        QString padre = f.padre;
+        for (int depth = 0; !padre.isEmpty() && depth < 64; ++depth) {
+            const auto it = indice.constFind(padre);
+            if (it == indice.constEnd())
+                break;
+            sumar(filas[*it].descendientes, f.propio);
+            padre = filas[*it].padre;
+        }
+    }
+    // Ranges: prefix sums of posting balances in code order.
+    std::vector<std::int64_t> acumulado(filas.size() + 1, 0);
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        acumulado[i + 1] = acumulado[i];
+        sumar(acumulado[i + 1], filas[i].suma ? 0 : filas[i].propio);
+    }
+    {
+        sql::Statement s = c.prepare("SELECT IdCuenta, Desde, Hasta FROM ContaCuentasRangos");
+        const auto porCodigo = [](const Fila& f, const QString& codigo) { return f.codigo < codigo; };
+        const auto codigoAntes = [](const QString& codigo, const Fila& f) { return codigo < f.codigo; };
+        while (s.step()) {
+            const auto it = indice.constFind(s.text(0));
+            if (it == indice.constEnd())
+                continue;
+            const QString desde = s.text(1), hasta = s.text(2);
+            const auto primero = std::lower_bound(filas.begin(), filas.end(), desde, porCodigo) - filas.begin();
+            const auto fin = std::upper_bound(filas.begin(), filas.end(), hasta, codigoAntes) - filas.begin();
+            Fila& resumen = filas[*it];
+            resumen.conRangos = true;
+            if (fin > primero)
+                sumar(resumen.rangos, acumulado[fin] - acumulado[primero]);
+        }
+    }
+    Result r;
+    r.columns = {QStringLiteral("IdCuenta"), QStringLiteral("Cuenta"), QStringLiteral("Saldo"), QStringLiteral("Suma")};
+    r.rows.reserve(filas.size());
+    for (const Fila& f : filas) {
+        const std::int64_t saldo = !f.suma ? f.propio : f.conRangos ? f.rangos : f.descendientes;
+        r.rows.append({f.codigo, f.nombre, amountToDouble(saldo), f.suma ? QStringLiteral("S") : QStringLiteral("N")});
+    }
+    return r;
+}
+
+Result juvGetContaCuentas(Context& c)
+{
+    const QString option = c.args().option();
+    if (option == QLatin1String("01"))
+        return listaFiltrada(c, "SELECT c.IdCuenta, c.Cuenta, t.TipoCuenta, c.Diario, c.Presupuesto, c.Sucursal,"
+                                " c.CentroCosto, c.Seccion, c.Suma FROM ContaCuentas c"
+                                " JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta" CUENTAS_FILTRO
+                                " ORDER BY c.IdCuenta");
+    if (option == QLatin1String("02")) {
+        const Estructura e = estructura(c);
+        sql::Statement s = c.prepare(
+            "SELECT c.Cuenta, t.TipoCuenta, c.IdTipoCuenta, c.Diario, c.Suma, c.Presupuesto, c.Sucursal,"
+            " c.CentroCosto, c.Seccion, c.IdUsuarioCrea, c.FechaCrea, c.IdUsuarioModifica, c.FechaModifica,"
+            " CASE WHEN EXISTS (SELECT 1 FROM ContaCuentas h WHERE h.IdCuentaPadre = c.IdCuenta)"
+            " OR EXISTS (SELECT 1 FROM ContaCuentasRangos r WHERE r.IdCuenta = c.IdCuenta)"
+            " THEN 'N' ELSE 'S' END AS Modifica"
+            " FROM ContaCuentas c JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta WHERE c.IdCuenta = ?1");
+        s.bind(1, codigoArgumento(c, "IdCuenta", e));
+        return sql::readAll(s);
+    }
+    // Lookups: every account ('03', '09'), or those that take journal lines ('05').
+    if (option == QLatin1String("03") || option == QLatin1String("09"))
+        return listaFiltrada(c, "SELECT c.IdCuenta, c.Cuenta, t.TipoCuenta FROM ContaCuentas c"
+                                " JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta" CUENTAS_FILTRO
+                                " ORDER BY c.IdCuenta");
+    if (option == QLatin1String("05"))
+        return listaFiltrada(c, "SELECT c.IdCuenta, c.Cuenta, t.TipoCuenta FROM ContaCuentas c"
+                                " JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta" CUENTAS_FILTRO
+                                " AND c.Suma = 'N' AND c.Diario = 'S' ORDER BY c.IdCuenta");
+    if (option == QLatin1String("04")) {
+        const Estructura e = estructura(c);
+        sql::Statement s =
+            c.prepare("SELECT IdTabla, Desde, Hasta FROM ContaCuentasRangos WHERE IdCuenta = ?1 ORDER BY Desde");
+        s.bind(1, codigoArgumento(c, "IdCuenta", e));
+        return sql::readAll(s);
+    }
+    // Account checks of a journal line and of an inventory mapping: no row unless
+    // the account exists and takes journal lines.
+    if (option == QLatin1String("06") || option == QLatin1String("07")) {
+        const Estructura e = estructura(c);
+        sql::Statement s = c.prepare(
+            option == QLatin1String("06")
+                ? "SELECT Cuenta, Sucursal, CentroCosto, Seccion FROM ContaCuentas"
+                  " WHERE IdCuenta = ?1 AND Suma = 'N' AND Diario = 'S'"
+                : "SELECT Cuenta FROM ContaCuentas WHERE IdCuenta = ?1 AND Suma = 'N' AND Diario = 'S'");
+        s.bind(1, codigoArgumento(c, "IdCuenta", e));
+        return sql::readAll(s);
+    }
+    if (option == QLatin1String("08"))
+        return saldos(c);
+    if (option == QLatin1String("10")) {
+        const Estructura e = estructura(c);
+        sql::Statement s = c.prepare("SELECT c.IdCuenta, c.Cuenta, t.TipoCuenta, c.Suma FROM ContaCuentas c"
+                                     " JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta"
+                                     " ORDER BY c.IdCuenta");
+        Result r;
+        r.columns = {QStringLiteral("IdCuentaCat"), QStringLiteral("Cuenta"), QStringLiteral("TipoCuenta"),
+                     QStringLiteral("Suma")};
+        while (s.step())
+            r.rows.append({mostrar(s.text(0), e), s.text(1), s.text(2), s.text(3)});
+        return r;
+    }
+    c.args().unknownOption();
+}
+
+#undef CUENTAS_FILTRO
+
+// ---- juvSetContaCuentas ----------------------------------------------------------
+
+// A flag as the client sends it: "S" or "N" in either case.
+bool bandera(const Context& c, const char* parametro)
+{
+    const QString v = c.args().text(parametro).trimmed().toUpper();
+    if (v == QLatin1String("S"))
+        return true;
+    if (v == QLatin1String("N"))
+        return false;
+    throw Error(QStringLiteral("El valor '%1' de @%2 no es válido: se espera 'S' o 'N'.")
+                    .arg(c.args().text(parametro), QLatin1String(parametro)));
+}
+
+QString sn(bool value) { return value ? QStringLiteral("S") : QStringLiteral("N"); }
+
+// '01' adds and '02' changes an account; the answer's Error says why a change is refused.
+Result guardarCuenta(Context& c, bool nueva)
+{
+    const Estructura e = estructura(c);
+    const QString codigo = codigoArgumento(c, "IdCuenta", e);
+    if (const QString problema = problemaCodigo(codigo, e); !problema.isEmpty())
+        return conError(problema);
+    const QString nombre = c.args().text("Cuenta").trimmed();
+    if (nombre.isEmpty())
+        return conError(QStringLiteral("Indique el nombre de la cuenta."));
+    if (nombre.size() > 150)
+        return conError(QStringLiteral("El nombre de la cuenta admite hasta 150 caracteres."));
+    const bool suma = bandera(c, "Suma"), diario = bandera(c, "Diario"), presupuesto = bandera(c, "Presupuesto");
+    const bool sucursal = bandera(c, "Sucursal"), centro = bandera(c, "CentroCosto"), seccion = bandera(c, "Seccion");
+    const QString quien = usuario(c);
+    const QString cuenta = mostrar(codigo, e);
+
+    if (suma && (diario || sucursal || centro || seccion))
+        return conError(QStringLiteral("Una cuenta totalizadora no puede estar activa en diario ni exigir sucursal, "
+                                       "centro de costo o sección."));
+    if ((seccion && !centro) || (centro && !sucursal))
+        return conError(QStringLiteral("La sección obligatoria exige el centro de costo, y el centro de costo la "
+                                       "sucursal."));
+
+    const Posicion p = posicion(codigo, e);
+    if (p.nivel == Posicion::Nivel::Cero)
+        return conError(QStringLiteral("El código de la cuenta no puede ser cero."));
+
+    const bool yaExiste = existe(c, codigo);
+    if (nueva && yaExiste)
+        return conError(QStringLiteral("La cuenta %1 ya existe.").arg(cuenta));
+    if (!nueva && !yaExiste)
+        return conError(QStringLiteral("La cuenta %1 no existe.").arg(cuenta));
+
+    // The type: a top-level account's own, else its parent's.
+    std::int64_t tipo = 0;
+    if (p.nivel == Posicion::Nivel::Hijo) {
+        sql::Statement s = c.prepare("SELECT Suma, IdTipoCuenta FROM ContaCuentas WHERE IdCuenta = ?1");
+        s.bind(1, p.padre);
+        if (!s.step())
+            return conError(QStringLiteral("No existe la cuenta de mayor %1; debe crearla primero.")
+                                .arg(mostrar(p.padre, e)));
+        if (s.text(0) != QLatin1String("S"))
+            return conError(QStringLiteral("La cuenta de mayor %1 no es totalizadora; no puede tener cuentas "
+                                           "dependientes.")
+                                .arg(mostrar(p.padre, e)));
+        tipo = s.integer(1);
+    } else {
+        tipo = c.args().integer("IdTipoCuenta");
+        sql::Statement s = c.prepare("SELECT 1 FROM ContaTiposCuentas WHERE IdTipoCuenta = ?1");
+        s.bind(1, tipo);
+        if (!s.step())
+            return conError(QStringLiteral("El tipo de cuenta %1 no existe.").arg(tipo));
+    }
+
+    if (nueva) {
+        sql::Statement s = c.prepare(
+            "INSERT INTO ContaCuentas (IdCuenta, Cuenta, CuentaKey, IdTipoCuenta, IdCuentaPadre, Suma, Diario,"
+            " Presupuesto, Sucursal, CentroCosto, Seccion, IdUsuarioCrea, FechaCrea)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+        s.bind(1, codigo).bind(2, nombre).bind(3, foldKey(nombre)).bind(4, tipo);
+        if (p.nivel == Posicion::Nivel::Hijo)
+            s.bind(5, p.padre);
+        else
+            s.bindNull(5);
+        s.bind(6, sn(suma)).bind(7, sn(diario)).bind(8, sn(presupuesto)).bind(9, sn(sucursal));
+        s.bind(10, sn(centro)).bind(11, sn(seccion)).bind(12, quien).bind(13, ahora());
+        s.run();
+        return conError(QString());
+    }
+
+    if (!suma && (tieneHijos(c, codigo) || tieneRangos(c, codigo)))
+        return conError(QStringLiteral("La cuenta %1 tiene cuentas dependientes o rangos de cuentas; debe seguir "
+                                       "siendo totalizadora.")
+                            .arg(cuenta));
+    sql::Statement s = c.prepare(
+        "UPDATE ContaCuentas SET Cuenta = ?2, CuentaKey = ?3, IdTipoCuenta = ?4, Suma = ?5, Diario = ?6,"
+        " Presupuesto = ?7, Sucursal = ?8, CentroCosto = ?9, Seccion = ?10, IdUsuarioModifica = ?11,"
+        " FechaModifica = ?12 WHERE IdCuenta = ?1");
+    s.bind(1, codigo).bind(2, nombre).bind(3, foldKey(nombre)).bind(4, tipo).bind(5, sn(suma)).bind(6, sn(diario));
+    s.bind(7, sn(presupuesto)).bind(8, sn(sucursal)).bind(9, sn(centro)).bind(10, sn(seccion));
+    s.bind(11, quien).bind(12, ahora());
+    s.run();
+    // Descendants carry the type of their top-level account.
+    sql::Statement tipos = c.prepare(
+        "WITH RECURSIVE d (IdCuenta) AS (SELECT IdCuenta FROM ContaCuentas WHERE IdCuentaPadre = ?1"
+        " UNION ALL SELECT h.IdCuenta FROM ContaCuentas h JOIN d ON h.IdCuentaPadre = d.IdCuenta)"
+        " UPDATE ContaCuentas SET IdTipoCuenta = ?2 WHERE IdCuenta IN (SELECT IdCuenta FROM d)"
+        " AND IdTipoCuenta <> ?2");
+    tipos.bind(1, codigo).bind(2, tipo);
+    tipos.run();
+    return conError(QString());
+}
+
+Result eliminarCuenta(Context& c)
+{
+    const Estructura e = estructura(c);
+    const QString codigo = codigoArgumento(c, "IdCuenta", e);
+    const QString cuenta = mostrar(codigo, e);
+    if (!existe(c, codigo))
+        return conError(QStringLiteral("La cuenta %1 no existe.").arg(cuenta));
+    if (tieneHijos(c, codigo))
+        return conError(QStringLiteral("La cuenta %1 tiene cuentas dependientes; no se puede eliminar.").arg(cuenta));
+    if (tieneRangos(c, codigo))
+        return conError(QStringLiteral("La cuenta %1 tiene rangos de cuentas que totaliza; no se puede eliminar.")
+                            .arg(cuenta));
+    sql::Statement s = c.prepare("DELETE FROM ContaCuentas WHERE IdCuenta = ?1");
+    s.bind(1, codigo);
+    s.run();
+    return conError(QString());
+}
+
+// '04' adds and '05' changes a range; the client reads nothing back, so a
+// refusal is raised.
+Result guardarRango(Context& c, bool nuevo)
+{
+    const Estructura e = estructura(c);
+    const QString codigo = codigoArgumento(c, "IdCuenta", e);
+    const QString desde = codigoArgumento(c, "Desde", e);
+    const QString hasta = codigoArgumento(c, "Hasta", e);
+    const QString quien = usuario(c);
+    sql::Statement cuenta = c.prepare("SELECT Suma FROM ContaCuentas WHERE IdCuenta = ?1");
+    cuenta.bind(1, codigo);
+    if (!cuenta.step())
+        throw Error(QStringLiteral("La cuenta %1 no existe.").arg(mostrar(codigo, e)));
+    if (cuenta.text(0) != QLatin1String("S"))
+        throw Error(QStringLiteral("La cuenta %1 no es totalizadora; solo una cuenta totalizadora tiene rangos.")
+                        .arg(mostrar(codigo, e)));
+    cuenta.reset();
+    for (const QString& extremo : {desde, hasta})
+        if (!esCodigo(extremo, e))
+            throw Error(QStringLiteral("La cuenta '%1' del rango no es un código de %2 dígitos.")
+                            .arg(extremo)
+                            .arg(e.largo));
+    if (desde > hasta)
+        throw Error(QStringLiteral("La cuenta desde %1 es mayor que la cuenta hasta %2.")
+                        .arg(mostrar(desde, e), mostrar(hasta, e)));
+
+    std::int64_t id = 0;
+    if (!nuevo) {
+        id = c.args().integer("IdTabla");
+        sql::Statement s = c.prepare("SELECT IdCuenta FROM ContaCuentasRangos WHERE IdTabla = ?1");
+        s.bind(1, id);
+        if (!s.step())
+            throw Error(QStringLiteral("El rango %1 no existe.").arg(id));
+        if (s.text(0) != codigo)
+            throw Error(QStringLiteral("El rango %1 no es de la cuenta %2.").arg(id).arg(mostrar(codigo, e)));
+    }
+    sql::Statement cruce = c.prepare(
+        "SELECT Desde, Hasta FROM ContaCuentasRangos"
+        " WHERE IdCuenta = ?1 AND IdTabla <> ?2 AND Desde <= ?4 AND Hasta >= ?3 ORDER BY Desde LIMIT 1");
+    cruce.bind(1, codigo).bind(2, id).bind(3, desde).bind(4, hasta);
+    if (cruce.step())
+        throw Error(QStringLiteral("El rango %1 - %2 se cruza con el rango %3 - %4 de la cuenta %5.")
+                        .arg(mostrar(desde, e), mostrar(hasta, e), mostrar(cruce.text(0), e),
+                             mostrar(cruce.text(1), e), mostrar(codigo, e)));
+    cruce.reset();
+
+    if (nuevo) {
+        sql::Statement s = c.prepare(
+            "INSERT INTO ContaCuentasRangos (IdTabla, IdCuenta, Desde, Hasta, IdUsuarioCrea, FechaCrea)"
+            " VALUES ((SELECT IFNULL(MAX(IdTabla), 0) + 1 FROM ContaCuentasRangos), ?1, ?2, ?3, ?4, ?5)");
+        s.bind(1, codigo).bind(2, desde).bind(3, hasta).bind(4, quien).bind(5, ahora());
+        s.run();
+    } else {
+        sql::Statement s = c.prepare("UPDATE ContaCuentasRangos SET Desde = ?2, Hasta = ?3, IdUsuarioModifica = ?4,"
+                                     " FechaModifica = ?5 WHERE IdTabla = ?1");
+        s.bind(1, id).bind(2, desde).bind(3, hasta).bind(4, quien).bind(5, ahora());
+        s.run();
+    }
+    return {};
+}
+
+Result eliminarRango(Context& c)
+{
+    const std::int64_t id = c.args().integer("IdTabla");
+    sql::Statement s = c.prepare("DELETE FROM ContaCuentasRangos WHERE IdTabla = ?1");
+    s.bind(1, id);
+    s.run();
+    if (sqlite3_changes(c.db()) == 0)
+        throw Error(QStringLiteral("El rango %1 no existe.").arg(id));
+    return {};
+}
+
+// '07': "S" with the parent's type, code and name when the code hangs from an
+// existing account; "M" for a top-level code; "N" when its parent is missing;
+// "" for a text that is no code of this company (the client's length check tells).
+Result cuentaMayor(Context& c)
+{
+    const Estructura e = estructura(c);
+    const QString codigo = codigoArgumento(c, "IdCuenta", e);
+    const auto respuesta = [](const char* valida, QVariantList padre) {
+        QVariantList row{QString::fromLatin1(valida)};
+        row.append(padre.isEmpty() ? QVariantList{QVariant(), QVariant(), QVariant(), QVariant()} : padre);
+        return oneRow({"CuentaValida", "IdTipoCuenta", "TipoCuenta", "IdCuenta", "Cuenta"}, row);
+    };
+    if (!esCodigo(codigo, e))
+        return respuesta("", {});
+    const Posicion p = posicion(codigo, e);
+    if (p.nivel == Posicion::Nivel::Superior)
+        return respuesta("M", {});
+    if (p.nivel == Posicion::Nivel::Cero)
+        return respuesta("N", {});
+    sql::Statement s = c.prepare("SELECT c.IdTipoCuenta, t.TipoCuenta, c.IdCuenta, c.Cuenta FROM ContaCuentas c"
+                                 " JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta WHERE c.IdCuenta = ?1");
+    s.bind(1, p.padre);
+    if (!s.step())
+        return respuesta("N", {});
+    return respuesta("S", {qlonglong(s.integer(0)), s.text(1), s.text(2), s.text(3)});
+}
+
+Result juvSetContaCuentas(Context& c)
+{
+    const QString option = c.args().option();
+    if (option == QLatin1String("01"))
+        return guardarCuenta(c, true);
+    if (option == QLatin1String("02"))
+        return guardarCuenta(c, false);
+    if (option == QLatin1String("03"))
+        return eliminarCuenta(c);
+    if (option == QLatin1String("04"))
+        return guardarRango(c, true);
+    if (option == QLatin1String("05"))
+        return guardarRango(c, false);
+    if (option == QLatin1String("06"))
+        return eliminarRango(c);
+    if (option == QLatin1String("07"))
+        return cuentaMayor(c);
+    c.args().unknownOption();
+}
+
+} // namespace
+
+void registerCuentas(ProcedureRegistry& r)
+{
+    r.add({"juvGetContaCuentas", Access::Read, {{"Opcion", true}, {"Cuenta"}, {"IdCuenta"}}, juvGetContaCuentas});
+    r.add({"juvSetContaCuentas", Access::Write,
+           {{"Opcion", true},
+            {"IdCuenta"},
+            {"Cuenta"},
+            {"IdTipoCuenta"},
+            {"Suma"},
+            {"Diario"},
+            {"Sucursal"},
+            {"CentroCosto"},
+            {"Seccion"},
+            {"Presupuesto"},
+            {"IdUsuario"},
+            {"Desde"},
+            {"Hasta"},
+            {"IdTabla"}},
+           juvSetContaCuentas});
+}
+
+} // namespace companydb::procs

@@ -1,0 +1,7 @@
+#include "Registro.h"
+
+void RegistrarFormulariosContabilidad()
+{
+    RegistrarCuentas();
+    RegistrarCatalogos();
+}

@@ -1,0 +1,72 @@
+#include "arCatalogoContable.h"
+
+#include <QDateTime>
+
+using namespace platform::reportkit;
+
+arCatalogoContable::arCatalogoContable()
+{
+    // Portrait Letter with margins of 720: 10800 twips of printable width.
+    PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1380);
+    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
+    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7920, 360});
+    NomCorp->Font.Size = 14;
+    NomCorp->Font.Bold = true;
+    NomCorp->Alignment = Alignment::Center;
+    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("CATALOGO/NOMENCLATURA CONTABLE"),
+                                    {1440, 420, 7920, 300});
+    lReporte->Font.Size = 11;
+    lReporte->Font.Bold = true;
+    lReporte->Alignment = Alignment::Center;
+    const auto heading = [this](const char* name, const char* caption, int left, int width) {
+        Label* l = PageHeader->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 1040, width, 240});
+        l->Font.Bold = true;
+    };
+    heading("lCodigo", "Codigo", 0, 1440);
+    heading("lCuenta", "Cuenta", 1530, 7740);
+    heading("lTipo", "Tipo", 9360, 1440);
+    PageHeader->addLine(QStringLiteral("Linea1"), 0, 1320, 10800, 1320);
+
+    Detail = addDetail(QStringLiteral("Detail"), 250);
+    IdCuenta = Detail->addField(QStringLiteral("IdCuenta"), QStringLiteral("IdCuentaCat"), {0, 0, 1440, 240});
+    Cuenta = Detail->addField(QStringLiteral("Cuenta"), QStringLiteral("Cuenta"), {1530, 0, 7740, 240});
+    Tipo = Detail->addField(QStringLiteral("Tipo"), QStringLiteral("TipoCuenta"), {9360, 0, 1440, 240});
+    Suma = Detail->addField(QStringLiteral("Suma"), QStringLiteral("Suma"), {9360, 0, 300, 240});
+    Suma->Visible = false;
+    for (Field* f : {IdCuenta, Cuenta, Tipo})
+        f->Font.Size = 9;
+    dcRepo = addDataControl(QStringLiteral("dcRepo"));
+
+    PageFooter = addPageFooter(QStringLiteral("PageFooter"), 600);
+    lUsuario = PageFooter->addLabel(QStringLiteral("lUsuario"), QString(), {0, 0, 3600, 240});
+    REPORTDATE = PageFooter->addField(QStringLiteral("REPORTDATE"), QStringLiteral("REPORTDATE"), {7200, 0, 3600, 240});
+    REPORTDATE->OutputFormat = QStringLiteral("dd-MMM-yyyy   HH:MM:SS");
+    REPORTDATE->Alignment = Alignment::Right;
+    PageFooter->addLine(QStringLiteral("Linea2"), 0, 280, 10800, 280);
+    PageFooter->addLabel(QStringLiteral("lPagina"), QStringLiteral("PAGINA:"), {7920, 330, 900, 240});
+    Pagina = PageFooter->addField(QStringLiteral("Pagina"), QString(), {8820, 330, 600, 240});
+    Pagina->SummaryType = SummaryType::PageNumber;
+    Pagina->Alignment = Alignment::Right;
+    PageFooter->addLabel(QStringLiteral("lDe"), QStringLiteral("DE:"), {9540, 330, 600, 240});
+    Paginas = PageFooter->addField(QStringLiteral("Paginas"), QString(), {10140, 330, 660, 240});
+    Paginas->SummaryType = SummaryType::PageCount;
+    Paginas->Alignment = Alignment::Right;
+}
+
+void arCatalogoContable::ActiveReport_ReportStart()
+{
+    PageSettings.Orientation = Orientation::Portrait;
+    PageSettings.LeftMargin = 720;
+    PageSettings.RightMargin = 720;
+    PageSettings.TopMargin = 720;
+    PageSettings.BottomMargin = 720;
+    // The footer shows when the catalogue was printed.
+    REPORTDATE->DataValue = QDateTime::currentDateTime();
+}
+
+void arCatalogoContable::Detail_Format()
+{
+    const bool negrita = Suma->Text == QStringLiteral("S");
+    for (Field* f : {IdCuenta, Cuenta, Tipo})
+        f->Font.Bold = negrita;
+}

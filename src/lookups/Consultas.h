@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/MaskedEdit.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+
+// The hand-over of the lookups: the caller fills these, the lookup reads them
+// when it is set up and when a row is picked. Nothing clears them. Targets are
+// guarded pointers: a target whose form went away receives nothing.
+
+// Query type of the lookup.
+extern int TipoConsulta;
+// Return mode ("MED" for the account lookup).
+extern QString TipoRetorno;
+// First target: code in its text, or code in its Tag and description in its text.
+extern QPointer<QLineEdit> ControlRetorno;
+// Second target, any control with a text (its "text" property).
+extern QPointer<QWidget> ControlRetorno2;
+// Masked account field that receives the code laid out through the mask.
+extern QPointer<platform::ui::MaskedEdit> MascaraRetorno;
+extern QPointer<QLabel> EtiquetaRetorno1;
+extern QPointer<QLabel> EtiquetaRetorno2;
+extern QPointer<QDateEdit> FechaRetorno1;
+extern QPointer<QDateEdit> FechaRetorno2;
+// Complete statement, for the query types that take the caller's.
+extern QString ConsultaSQL;
+// Run the query as soon as the lookup is set up.
+extern bool CargaInmediata;
+
+// The caller's steps for the account lookup: query type, origin, mode "MED"
+// and the field as target; the caller disables itself when told; then the
+// lookup is shown (or brought to the front when it is open).
+void AbrirConsultaCuentas(platform::ui::Form& caller, platform::ui::MaskedEdit& field, int tipoConsulta,
+                          bool disableCaller);
+
+// F1 or a double-click in the account field opens the account lookup for it.
+void InstalarConsultaCuentas(platform::ui::Form& caller, platform::ui::MaskedEdit& field, int tipoConsulta,
+                             bool disableCaller);

@@ -1,0 +1,215 @@
+#include "Preview.h"
+
+#include "Output.h"
+#include "Report.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace platform::reportkit {
+
+// One page drawn at the preview's zoom, on a grey desk with a shadow.
+class PageView : public QWidget {
+public:
+    explicit PageView(QWidget* parent) : QWidget(parent) { setAutoFillBackground(false); }
+
+    void show(const Document* document, int pageIndex, int zoom)
+    {
+        document_ = document;
+        page_ = pageIndex;
+        const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+        scale_ = dpi / 1440.0 * zoom / 100.0;
+        const int w = document ? static_cast<int>(document->paperWidth * scale_) : 0;
+        const int h = document ? static_cast<int>(document->paperHeight * scale_) : 0;
+        setFixedSize(w + 2 * kDesk, h + 2 * kDesk);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+        if (!document_)
+            return;
+        const QRect paper(kDesk, kDesk, width() - 2 * kDesk, height() - 2 * kDesk);
+        p.fillRect(paper.translated(4, 4), QColor(0x40, 0x40, 0x40));
+        p.fillRect(paper, Qt::white);
+        p.translate(paper.topLeft());
+        paintPage(p, *document_, page_, scale_);
+    }
+
+private:
+    static constexpr int kDesk = 16;
+    const Document* document_ = nullptr;
+    int page_ = 0;
+    double scale_ = 1;
+};
+
+namespace {
+const int kZooms[] = {25, 50, 75, 100, 125, 135, 150, 200, 300};
+}
+
+PreviewWindow::PreviewWindow(Report& report) : QWidget(nullptr), report_(&report)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(report.Caption.isEmpty() ? QStringLiteral("Vista previa") : report.Caption);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    toolbar_ = new QToolBar(this);
+    layout->addWidget(toolbar_);
+
+    QAction* printAction = toolbar_->addAction(QStringLiteral("Imprimir"));
+    printAction->setToolTip(QStringLiteral("Imprimir el reporte"));
+    connect(printAction, &QAction::triggered, this, [this] { print(); });
+    toolbar_->addSeparator();
+    first_ = toolbar_->addAction(QStringLiteral("|<"));
+    first_->setToolTip(QStringLiteral("Primera página"));
+    previous_ = toolbar_->addAction(QStringLiteral("<"));
+    previous_->setToolTip(QStringLiteral("Página anterior"));
+    pageLabel_ = new QLabel(this);
+    pageLabel_->setContentsMargins(8, 0, 8, 0);
+    toolbar_->addWidget(pageLabel_);
+    next_ = toolbar_->addAction(QStringLiteral(">"));
+    next_->setToolTip(QStringLiteral("Página siguiente"));
+    last_ = toolbar_->addAction(QStringLiteral(">|"));
+    last_->setToolTip(QStringLiteral("Última página"));
+    connect(first_, &QAction::triggered, this, [this] { showPage(1); });
+    connect(previous_, &QAction::triggered, this, [this] { showPage(page_ - 1); });
+    connect(next_, &QAction::triggered, this, [this] { showPage(page_ + 1); });
+    connect(last_, &QAction::triggered, this, [this] {
+        if (report_)
+            showPage(report_->pages().pageCount());
+    });
+    toolbar_->addSeparator();
+    zoomBox_ = new QComboBox(this);
+    zoomBox_->setEditable(true);
+    zoomBox_->setToolTip(QStringLiteral("Zoom"));
+    for (int z : kZooms)
+        zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
+    connect(zoomBox_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        QString t = zoomBox_->currentText();
+        t.remove(QLatin1Char('%'));
+        bool ok = false;
+        const int z = t.trimmed().toInt(&ok);
+        setZoom(ok ? z : zoom_);
+    });
+    connect(zoomBox_, &QComboBox::activated, this, [this](int index) { setZoom(zoomBox_->itemData(index).toInt()); });
+    toolbar_->addWidget(zoomBox_);
+    toolbar_->addSeparator();
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    view_ = new PageView(scroll_);
+    scroll_->setWidget(view_);
+    layout->addWidget(scroll_, 1);
+
+    zoom_ = report.Zoom;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    resize(std::min(screen.width() - 40, 1000), std::min(screen.height() - 40, 900));
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::refresh()
+{
+    if (!report_)
+        return;
+    for (const Tool& tool : report_->tools()) {
+        if (toolAction(tool.Caption))
+            continue;
+        QAction* action = toolbar_->addAction(tool.Caption);
+        action->setData(tool.Id);
+        toolActions_.append(action);
+        connect(action, &QAction::triggered, this, [this, tool] {
+            if (report_)
+                report_->toolbarClicked(tool);
+        });
+    }
+    if (!report_->Caption.isEmpty())
+        setWindowTitle(report_->Caption);
+    zoom_ = std::clamp(report_->Zoom, 10, 800);
+    page_ = 1;
+    updatePageControls();
+}
+
+QAction* PreviewWindow::toolAction(const QString& caption) const
+{
+    for (QAction* a : toolActions_)
+        if (a->text() == caption)
+            return a;
+    return nullptr;
+}
+
+void PreviewWindow::showPage(int page)
+{
+    if (!report_)
+        return;
+    page_ = std::clamp(page, 1, std::max(1, report_->pages().pageCount()));
+    updatePageControls();
+}
+
+void PreviewWindow::setZoom(int percent)
+{
+    zoom_ = std::clamp(percent, 10, 800);
+    updatePageControls();
+}
+
+void PreviewWindow::updatePageControls()
+{
+    const int count = report_ ? report_->pages().pageCount() : 0;
+    pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(count ? page_ : 0).arg(count));
+    first_->setEnabled(page_ > 1);
+    previous_->setEnabled(page_ > 1);
+    next_->setEnabled(page_ < count);
+    last_->setEnabled(page_ < count);
+    zoomBox_->setEditText(QStringLiteral("%1%").arg(zoom_));
+    view_->show(report_ && count ? &report_->pages() : nullptr, page_ - 1, zoom_);
+}
+
+bool PreviewWindow::print()
+{
+    return report_ && printWithDialog(report_->pages());
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (report_)
+        report_->Unload();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown: showPage(page_ + 1); return;
+    case Qt::Key_PageUp: showPage(page_ - 1); return;
+    case Qt::Key_Home:
+        if (event->modifiers() & Qt::ControlModifier) {
+            showPage(1);
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (event->modifiers() & Qt::ControlModifier) {
+            showPage(report_ ? report_->pages().pageCount() : 1);
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace platform::reportkit

@@ -1,0 +1,10 @@
+# Sources of the report engine (platform/reportkit) and the .xls writer.
+target_sources(orvanta_platform PRIVATE
+  reportkit/Report.cpp reportkit/Report.h
+  reportkit/Engine.cpp
+  reportkit/Format.cpp reportkit/Format.h
+  reportkit/Pages.cpp reportkit/Pages.h
+  reportkit/Output.cpp reportkit/Output.h
+  reportkit/ExcelExport.cpp
+  reportkit/Preview.cpp reportkit/Preview.h
+)

@@ -1,0 +1,152 @@
+#include "ReportFrame.h"
+
+#include "shell/Funciones.h"
+#include "shell/FuncionesDB.h"
+#include "shell/Globales.h"
+#include "shell/zCommon.h"
+
+#include "platform/reportkit/Output.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDateTime>
+
+using namespace platform::reportkit;
+
+void AgregarPieDePagina(Section& PageFooter, int ancho)
+{
+    Field* fecha = PageFooter.addField(QStringLiteral("REPORTDATE"), QStringLiteral("REPORTDATE"),
+                                       {ancho - 4680, 0, 2880, 220});
+    fecha->OutputFormat = QStringLiteral("dd-MMM-yyyy   HH:MM:SS");
+    fecha->Font.Size = 8;
+    Label* usuario = PageFooter.addLabel(QStringLiteral("lUsuario"), QString(), {ancho - 1680, 0, 1680, 220});
+    usuario->Font.Size = 8;
+    usuario->Alignment = Alignment::Right;
+    PageFooter.addLine(QStringLiteral("lnPie"), 0, 250, ancho, 250);
+    Label* pagina = PageFooter.addLabel(QStringLiteral("lPagina"), QStringLiteral("PAGINA:"), {ancho - 2700, 290, 900, 220});
+    Field* numero = PageFooter.addField(QStringLiteral("fPagina"), QString(), {ancho - 1800, 290, 600, 220});
+    numero->SummaryType = SummaryType::PageNumber;
+    Label* de = PageFooter.addLabel(QStringLiteral("lDe"), QStringLiteral("DE:"), {ancho - 1140, 290, 480, 220});
+    Field* total = PageFooter.addField(QStringLiteral("fPaginas"), QString(), {ancho - 600, 290, 600, 220});
+    total->SummaryType = SummaryType::PageCount;
+    for (Label* l : {pagina, de}) {
+        l->Font.Size = 8;
+        l->Alignment = Alignment::Right;
+    }
+    for (Field* f : {numero, total}) {
+        f->Font.Size = 8;
+        f->Alignment = Alignment::Right;
+    }
+}
+
+void LlenarEncabezado(Report& reporte)
+{
+    if (Image* logo = reporte.image(QStringLiteral("LogCorp")))
+        logo->Picture = platform::ui::form<zCommon>().ListaDeIconos.image(IndiceLogo);
+    if (Label* empresa = reporte.label(QStringLiteral("NomCorp")))
+        empresa->Caption = NombreEmpresa;
+    if (Label* usuario = reporte.label(QStringLiteral("lUsuario")))
+        usuario->Caption = IdUsuario;
+}
+
+namespace {
+
+void fechaDeImpresion(Report& reporte)
+{
+    if (Field* fecha = reporte.field(QStringLiteral("REPORTDATE")))
+        fecha->DataValue = QDateTime::currentDateTime();
+}
+
+} // namespace
+
+bool EjecutarReporte(Report& reporte, const QString& sentencia)
+{
+    if (DataControl* datos = reporte.dataControl()) {
+        datos->ConnectionString = CadenaConexion;
+        datos->Source = sentencia;
+    }
+    fechaDeImpresion(reporte);
+    try {
+        reporte.Run();
+    } catch (const platform::db::DbError& e) {
+        MsgError(e.message());
+        return false;
+    }
+    reporte.Show();
+    return true;
+}
+
+void AplicarSuma(const Field& Suma, std::initializer_list<Field*> campos)
+{
+    const bool negrita = Suma.Text == QLatin1String("S");
+    for (Field* f : campos)
+        f->Font.Bold = negrita;
+}
+
+void AlternarFondo(Section& Detail)
+{
+    Detail.BackColor = Detail.BackColor == White ? Silver : White;
+}
+
+ExportacionVisor::ExportacionVisor(Report& reporte, QList<SectionType> ocultas, bool cadaPagina, QString nombre)
+    : reporte_(reporte), ocultas_(std::move(ocultas)), cadaPagina_(cadaPagina), nombre_(std::move(nombre))
+{
+}
+
+bool ExportacionVisor::exportando() const
+{
+    const Label* exported = reporte_.label(QStringLiteral("Exported"));
+    return exported && exported->Caption != QLatin1String("0");
+}
+
+void ExportacionVisor::ReportStart()
+{
+    reporte_.addTool(QStringLiteral("Excel"));
+}
+
+void ExportacionVisor::ToolbarClick(const Tool& tool)
+{
+    if (tool.Caption != QLatin1String("Excel"))
+        return;
+    for (SectionType tipo : ocultas_)
+        for (Section* s : reporte_.sections(tipo))
+            s->Visible = false;
+    if (Label* exported = reporte_.label(QStringLiteral("Exported")))
+        exported->Caption = QStringLiteral("1");
+    fechaDeImpresion(reporte_);
+    try {
+        reporte_.Run();
+    } catch (const platform::db::DbError& e) {
+        // The export ends as it would after writing: the layout goes.
+        MsgError(e.message());
+        reporte_.Unload();
+        return;
+    }
+    reporte_.Show();
+}
+
+void ExportacionVisor::PageStart()
+{
+    if (!cadaPagina_ || !exportando() || reporte_.pageNumber() < 2)
+        return;
+    for (SectionType tipo : {SectionType::PageHeader, SectionType::PageFooter})
+        for (Section* s : reporte_.sections(tipo))
+            s->Visible = false;
+}
+
+void ExportacionVisor::ReportEnd()
+{
+    if (!exportando())
+        return;
+    const std::optional<QString> elegido = platform::ui::dialogs().saveFile(
+        QStringLiteral("Guardar como"), nombre_, QStringLiteral("Archivo de Excel (*.xls)"));
+    if (elegido) {
+        ExcelExport filtro;
+        filtro.FileName = *elegido + QStringLiteral(".xls");
+        try {
+            filtro.Export(reporte_.pages());
+        } catch (const ExportError& e) {
+            MsgError(e.message());
+        }
+    }
+    reporte_.Unload();
+}

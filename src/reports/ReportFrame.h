@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/reportkit/Report.h"
+
+#include <QList>
+#include <QString>
+
+#include <initializer_list>
+
+// The frame every printed report follows: the layout's header and page
+// footer, the run and preview, the summary-row rule, banded rows and the
+// preview's "Excel" tool. A form takes its layout with
+// platform::reportkit::create<T>() (a new one per run, its own preview) or
+// shared<T>() (the one instance, filled and run again).
+
+// The standard page footer in a band `ancho` twips wide: at the right, the
+// `REPORTDATE` field ("dd-MMM-yyyy   HH:MM:SS") and `lUsuario` on the first
+// line, a rule, then "PAGINA:" n "DE:" m.
+void AgregarPieDePagina(platform::reportkit::Section& PageFooter, int ancho);
+
+// Header fill: `LogCorp` gets the logo `IndiceLogo` of zCommon's
+// `ListaDeIconos`, `NomCorp` `NombreEmpresa`, `lUsuario` `IdUsuario` (those of
+// them that the layout has).
+void LlenarEncabezado(platform::reportkit::Report& reporte);
+
+// The data control gets `CadenaConexion` and the statement; the layout runs
+// (`REPORTDATE` holding the date and time of printing) and its preview shows.
+// A failed statement is shown with MsgError and false is returned (an open
+// preview keeps what it showed).
+bool EjecutarReporte(platform::reportkit::Report& reporte, const QString& sentencia);
+
+// Summary rows: the fields bold when `Suma` reads "S", regular otherwise.
+void AplicarSuma(const platform::reportkit::Field& Suma, std::initializer_list<platform::reportkit::Field*> campos);
+
+// Banded rows: white (&HFFFFFF) unless the band is white already, then silver (&HC0C0C0).
+void AlternarFondo(platform::reportkit::Section& Detail);
+
+// The preview's "Excel" tool of a layout (the viewer export). The layout
+// calls each step from its event of the same name.
+class ExportacionVisor {
+public:
+    // `ocultas`: the kinds of band the tool hides; `cadaPagina`: from the
+    // second page on, page header and page footer are hidden again; `nombre`:
+    // the proposed file name.
+    ExportacionVisor(platform::reportkit::Report& reporte, QList<platform::reportkit::SectionType> ocultas,
+                     bool cadaPagina, QString nombre);
+
+    // Adds the tool (every run).
+    void ReportStart();
+    // "Excel": hides the bands, `Exported` := "1", runs again and shows.
+    void ToolbarClick(const platform::reportkit::Tool& tool);
+    // While `Exported` is "1", pages from the second on hide page header and footer.
+    void PageStart();
+    // When `Exported` is not "0": asks for the file ("Archivo de Excel (*.xls)",
+    // the proposed name), appends ".xls", writes the built pages and unloads
+    // the layout. A cancelled dialog writes nothing; a failure is shown.
+    void ReportEnd();
+
+private:
+    bool exportando() const;
+
+    platform::reportkit::Report& reporte_;
+    QList<platform::reportkit::SectionType> ocultas_;
+    bool cadaPagina_;
+    QString nombre_;
+};

@@ -1,0 +1,3 @@
+target_sources(orvanta_reports PRIVATE
+  ReportFrame.cpp ReportFrame.h
+)

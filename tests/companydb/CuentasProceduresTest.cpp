@@ -1,0 +1,473 @@
+// The chart of accounts in the company database: the statement texts its
+// clients send, as they send them, with their answers and refusals; the tree
+// rules, ranges and balances.
+#include "Fixture.h"
+
+#include "companydb/Values.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace companydb;
+using namespace companydb::test;
+
+namespace {
+
+QStringList column(const Result& r, const QString& name)
+{
+    QStringList values;
+    for (int i = 0; i < r.rows.size(); ++i)
+        values << field(r, i, name).toString();
+    return values;
+}
+
+void exec(Database& db, const char* sqlText)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db.handle(), sqlText, nullptr, nullptr, &message);
+    const std::string text = message ? message : "";
+    sqlite3_free(message);
+    ASSERT_EQ(rc, SQLITE_OK) << sqlText << ": " << text;
+}
+
+qlonglong scalar(Database& db, const char* sqlText)
+{
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sqlText, -1, &s, nullptr), SQLITE_OK) << sqlText;
+    const qlonglong value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return value;
+}
+
+// The texts the account edit form sends ('01' add, '02' change).
+struct Cuenta {
+    QString codigo;
+    QString nombre = QStringLiteral("Cuenta de prueba");
+    QString tipo = QStringLiteral("1");
+    QString suma = QStringLiteral("N"), diario = QStringLiteral("S"), sucursal = QStringLiteral("N"),
+            centro = QStringLiteral("N"), seccion = QStringLiteral("N"), presupuesto = QStringLiteral("N");
+};
+
+QString guardar(const char* opcion, const Cuenta& c)
+{
+    return QStringLiteral("Exec juvSetContaCuentas @Opcion='%1'").arg(QLatin1String(opcion))
+        + QStringLiteral(",@IdCuenta=") + quoted(c.codigo) + QStringLiteral(",@Cuenta=") + quoted(c.nombre)
+        + QStringLiteral(",@IdTipoCuenta=") + c.tipo + QStringLiteral(",@Suma=") + quoted(c.suma)
+        + QStringLiteral(",@Diario=") + quoted(c.diario) + QStringLiteral(",@Sucursal=") + quoted(c.sucursal)
+        + QStringLiteral(",@CentroCosto=") + quoted(c.centro) + QStringLiteral(",@Seccion=") + quoted(c.seccion)
+        + QStringLiteral(",@Presupuesto=") + quoted(c.presupuesto) + QStringLiteral(",@IdUsuario='contador'");
+}
+
+QString rango(const QString& cuenta, const QString& desde, const QString& hasta, const QString& id = {})
+{
+    const QString head = id.isEmpty() ? QStringLiteral("Exec juvSetContaCuentas @Opcion='04'")
+                                       : QStringLiteral("Exec juvSetContaCuentas @Opcion='05'")
+                                             + QStringLiteral(",@IdTabla=") + id;
+    return head + QStringLiteral(",@IdCuenta='") + cuenta + QStringLiteral("'") + QStringLiteral(",@Desde='")
+        + desde + QStringLiteral("'") + QStringLiteral(",@Hasta='") + hasta + QStringLiteral("'")
+        + QStringLiteral(",@IdUsuario='admin'");
+}
+
+QString error(Database& db, const QString& statement)
+{
+    return field(db.execute(statement), 0, QStringLiteral("Error")).toString();
+}
+
+Result cuenta(Database& db, const QString& codigo)
+{
+    return db.execute(QStringLiteral("Exec juvGetContaCuentas @Opcion='02', @IdCuenta='") + codigo
+                      + QStringLiteral("'"));
+}
+
+// ---- Every text the clients send, as they send it ------------------------------
+
+struct Sent {
+    const char* text;
+    QStringList columns;
+    std::function<void(const Result&)> check;
+};
+
+class CuentasStatements : public CompanyDbTest {};
+
+TEST_F(CuentasStatements, EveryTextAnswersWithTheColumnsItsSenderReads)
+{
+    const qlonglong cuentas = scalar(db(), "SELECT count(*) FROM ContaCuentas");
+    const qlonglong movibles = scalar(db(), "SELECT count(*) FROM ContaCuentas WHERE Suma = 'N' AND Diario = 'S'");
+    ASSERT_GE(cuentas, 140);
+    ASSERT_LE(cuentas, 200);
+    const QStringList lookup = {QStringLiteral("IdCuenta"), QStringLiteral("Cuenta"), QStringLiteral("TipoCuenta")};
+    const auto allRows = [&](qlonglong n) { return [n](const Result& r) { EXPECT_EQ(r.rows.size(), n); }; };
+
+    const Sent table[] = {
+        {"Exec juvGetContaCuentas @Opcion='01', @Cuenta=''",
+         {"IdCuenta", "Cuenta", "TipoCuenta", "Diario", "Presupuesto", "Sucursal", "CentroCosto", "Seccion", "Suma"},
+         [&](const Result& r) {
+             ASSERT_EQ(r.rows.size(), cuentas);
+             EXPECT_EQ(field(r, 0, "IdCuenta"), "100000000");
+             EXPECT_EQ(field(r, 0, "Cuenta"), "ACTIVO");
+             EXPECT_EQ(field(r, 0, "TipoCuenta"), "Activo");
+             EXPECT_EQ(field(r, 0, "Suma"), "S");
+             QStringList codes = column(r, "IdCuenta");
+             QStringList sorted = codes;
+             sorted.sort();
+             EXPECT_EQ(codes, sorted) << "in code order";
+         }},
+        {"Exec juvGetContaCuentas @Opcion='01', @Cuenta='CAJA'", {},
+         [](const Result& r) {
+             EXPECT_EQ(column(r, "Cuenta"),
+                       (QStringList{"Caja", "Caja General", "Caja Chica Oficinas Centrales", "Caja Chica Sala de Ventas"}))
+                 << "names without regard to case";
+         }},
+        {"Exec juvGetContaCuentas @Opcion='01', @Cuenta='1-1-01-01'", {},
+         [](const Result& r) {
+             EXPECT_EQ(column(r, "IdCuenta"),
+                       (QStringList{"110101000", "110101001", "110101002", "110101003"}))
+                 << "codes by their start, separators of the mask allowed";
+         }},
+        {"Exec juvGetContaCuentas @Opcion='01', @Cuenta='energía'", {},
+         [](const Result& r) { EXPECT_EQ(column(r, "IdCuenta"), QStringList{"620201001"}); }},
+        {"Exec juvGetContaCuentas @Opcion='01', @Cuenta='no hay tal'", {},
+         [](const Result& r) { EXPECT_TRUE(r.rows.isEmpty()); }},
+        {"Exec juvGetContaCuentas @Opcion='02', @IdCuenta='110101001'",
+         {"Cuenta", "TipoCuenta", "IdTipoCuenta", "Diario", "Suma", "Presupuesto", "Sucursal", "CentroCosto", "Seccion",
+          "IdUsuarioCrea", "FechaCrea", "IdUsuarioModifica", "FechaModifica", "Modifica"},
+         [](const Result& r) {
+             ASSERT_EQ(r.rows.size(), 1);
+             EXPECT_EQ(field(r, 0, "Cuenta"), "Caja General");
+             EXPECT_EQ(field(r, 0, "IdTipoCuenta").toLongLong(), 1);
+             EXPECT_EQ(field(r, 0, "Diario"), "S");
+             EXPECT_EQ(field(r, 0, "Modifica"), "S");
+             EXPECT_EQ(field(r, 0, "IdUsuarioCrea"), "admin");
+             EXPECT_EQ(field(r, 0, "FechaCrea"), "2024-01-02 08:00:00");
+             EXPECT_FALSE(field(r, 0, "FechaModifica").isValid()) << "never changed: Null";
+         }},
+        {"Exec juvGetContaCuentas @Opcion='02', @IdCuenta='110101000'", {},
+         [](const Result& r) { EXPECT_EQ(field(r, 0, "Modifica"), "N") << "it has children"; }},
+        {"Exec juvGetContaCuentas @Opcion='02', @IdCuenta='690000000'", {},
+         [](const Result& r) { EXPECT_EQ(field(r, 0, "Modifica"), "N") << "it has ranges"; }},
+        {"Exec juvGetContaCuentas @Opcion='03', @Cuenta=''", lookup, allRows(cuentas)},
+        {"Exec juvGetContaCuentas @Opcion='09', @Cuenta=''", lookup, allRows(cuentas)},
+        {"Exec juvGetContaCuentas @Opcion='05', @Cuenta=''", lookup, allRows(movibles)},
+        {"Exec juvGetContaCuentas @Opcion='05', @Cuenta='11'", lookup,
+         [](const Result& r) {
+             ASSERT_FALSE(r.rows.isEmpty());
+             for (const QString& code : column(r, "IdCuenta"))
+                 EXPECT_TRUE(code.startsWith("11") && !code.endsWith("000")) << code.toStdString();
+         }},
+        {"Exec juvGetContaCuentas @Opcion='04', @IdCuenta='690000000'", {"IdTabla", "Desde", "Hasta"},
+         [](const Result& r) {
+             EXPECT_EQ(column(r, "Desde"), (QStringList{"610101001", "620101001"}));
+             EXPECT_EQ(column(r, "Hasta"), (QStringList{"610101999", "620101999"}));
+         }},
+        {"Exec juvGetContaCuentas @Opcion='06', @IdCuenta='610101002'",
+         {"Cuenta", "Sucursal", "CentroCosto", "Seccion"},
+         [](const Result& r) {
+             ASSERT_EQ(r.rows.size(), 1);
+             EXPECT_EQ(field(r, 0, "Cuenta"), "Comisiones sobre Ventas");
+             EXPECT_EQ(field(r, 0, "Seccion"), "S");
+         }},
+        {"Exec juvGetContaCuentas @Opcion='06', @IdCuenta='610101000'", {},
+         [](const Result& r) { EXPECT_TRUE(r.rows.isEmpty()) << "a summary account takes no lines"; }},
+        {"Exec juvGetContaCuentas @Opcion='06', @IdCuenta='6101010'", {},
+         [](const Result& r) { EXPECT_TRUE(r.rows.isEmpty()); }},
+        {"Exec juvGetContaCuentas @Opcion='07', @IdCuenta='1-1-03-01-001'", {"Cuenta"},
+         [](const Result& r) { EXPECT_EQ(column(r, "Cuenta"), QStringList{"Inventario de Mercadería"}); }},
+        {"Exec juvGetContaCuentas @Opcion='07', @IdCuenta='1-1-03-01-___'", {},
+         [](const Result& r) { EXPECT_TRUE(r.rows.isEmpty()) << "a half-typed code"; }},
+        {"Exec juvGetContaCuentas @Opcion='08'", {"IdCuenta", "Cuenta", "Saldo", "Suma"},
+         [&](const Result& r) {
+             ASSERT_EQ(r.rows.size(), cuentas);
+             // Whatever has been posted, a top-level account sums its posting accounts.
+             std::int64_t posting = 0;
+             for (int i = 0; i < r.rows.size(); ++i)
+                 if (field(r, i, "Suma") == "N" && field(r, i, "IdCuenta").toString().startsWith('1'))
+                     posting += amountFromDouble(field(r, i, "Saldo").toDouble());
+             EXPECT_EQ(field(r, 0, "IdCuenta"), "100000000");
+             EXPECT_EQ(amountFromDouble(field(r, 0, "Saldo").toDouble()), posting);
+         }},
+        {"Exec juvGetContaCuentas @Opcion='10'", {"IdCuentaCat", "Cuenta", "TipoCuenta", "Suma"},
+         [&](const Result& r) {
+             ASSERT_EQ(r.rows.size(), cuentas);
+             EXPECT_EQ(field(r, 0, "IdCuentaCat"), "1-0-00-00-000") << "laid into the mask";
+             EXPECT_EQ(field(r, 4, "IdCuentaCat"), "1-1-01-01-001");
+         }},
+        {"Exec juvSetContaCuentas @Opcion='07', @IdCuenta='110101004'",
+         {"CuentaValida", "IdTipoCuenta", "TipoCuenta", "IdCuenta", "Cuenta"},
+         [](const Result& r) {
+             EXPECT_EQ(field(r, 0, "CuentaValida"), "S");
+             EXPECT_EQ(field(r, 0, "IdCuenta"), "110101000");
+             EXPECT_EQ(field(r, 0, "Cuenta"), "Caja");
+             EXPECT_EQ(field(r, 0, "TipoCuenta"), "Activo");
+         }},
+        {"Exec juvSetContaCuentas @Opcion='07', @IdCuenta='700000000'", {},
+         [](const Result& r) { EXPECT_EQ(field(r, 0, "CuentaValida"), "M"); }},
+        {"Exec juvSetContaCuentas @Opcion='07', @IdCuenta='110109001'", {},
+         [](const Result& r) { EXPECT_EQ(field(r, 0, "CuentaValida"), "N") << "no parent 1-1-01-09"; }},
+        {"Exec juvSetContaCuentas @Opcion='07', @IdCuenta='000000000'", {},
+         [](const Result& r) { EXPECT_EQ(field(r, 0, "CuentaValida"), "N"); }},
+        {"Exec juvSetContaCuentas @Opcion='07', @IdCuenta='1101'", {},
+         [](const Result& r) { EXPECT_EQ(field(r, 0, "CuentaValida"), "") << "not a full code: no answer to show"; }},
+        {"Select IsNull(Min(IdCuenta),'') As Ini, IsNull(Max(IdCuenta),'') As Fin From ContaCuentas", {"Ini", "Fin"},
+         [](const Result& r) {
+             EXPECT_EQ(field(r, 0, "Ini"), "100000000");
+             EXPECT_EQ(field(r, 0, "Fin"), "690000000");
+         }},
+        {"Select IdTipoCuenta, TipoCuenta From ContaTiposCuentas Order By IdTipoCuenta", {"IdTipoCuenta", "TipoCuenta"},
+         [](const Result& r) {
+             EXPECT_EQ(column(r, "TipoCuenta"),
+                       (QStringList{"Activo", "Pasivo", "Patrimonio", "Ingresos", "Costos", "Gastos"}));
+         }},
+        {"SELECT IdTipoCuenta, TipoCuenta FROM ContaTiposCuentas Order By IdTipoCuenta", {}, allRows(6)},
+    };
+    for (const Sent& s : table) {
+        SCOPED_TRACE(s.text);
+        const Result r = run(QString::fromUtf8(s.text));
+        if (!s.columns.isEmpty()) {
+            EXPECT_EQ(r.columns, s.columns);
+        }
+        s.check(r);
+    }
+}
+
+TEST_F(CuentasStatements, EmptyChartGivesEmptyRangeTexts)
+{
+    // A company file without demo data has no accounts.
+    const std::unique_ptr<Database> empty = Database::open(dir_.filePath(QStringLiteral("vacia.orvanta")), fastOptions());
+    const Result r = empty->execute(
+        QStringLiteral("Select IsNull(Min(IdCuenta),'') As Ini, IsNull(Max(IdCuenta),'') As Fin From ContaCuentas"));
+    EXPECT_EQ(field(r, 0, "Ini"), "");
+    EXPECT_EQ(field(r, 0, "Fin"), "");
+    EXPECT_TRUE(empty->execute(QStringLiteral("Exec juvGetContaCuentas @Opcion='08'")).rows.isEmpty());
+}
+
+// ---- Accounts: adding, changing, deleting ----------------------------------------
+
+class CuentasWrites : public CompanyDbTest {};
+
+TEST_F(CuentasWrites, AChildTakesItsParentsTypeAndKeepsItsFlags)
+{
+    Cuenta c;
+    c.codigo = QStringLiteral("620201005");
+    c.nombre = QStringLiteral("Gas propano d'Ávila");
+    c.tipo = QStringLiteral("2"); // ignored: a child takes its parent's type
+    c.sucursal = c.centro = QStringLiteral("S");
+    c.presupuesto = QStringLiteral("S");
+    ASSERT_EQ(error(db(), guardar("01", c)), "");
+    const Result r = cuenta(db(), c.codigo);
+    EXPECT_EQ(field(r, 0, "Cuenta"), "Gas propano d'Ávila") << "a quote typed in the name is kept";
+    EXPECT_EQ(field(r, 0, "IdTipoCuenta").toLongLong(), 6);
+    EXPECT_EQ(field(r, 0, "TipoCuenta"), "Gastos");
+    EXPECT_EQ(field(r, 0, "CentroCosto"), "S");
+    EXPECT_EQ(field(r, 0, "Seccion"), "N");
+    EXPECT_EQ(field(r, 0, "Presupuesto"), "S");
+    EXPECT_EQ(field(r, 0, "IdUsuarioCrea"), "contador");
+    EXPECT_FALSE(field(r, 0, "IdUsuarioModifica").isValid());
+    EXPECT_EQ(field(cuenta(db(), "620201000"), 0, "Modifica"), "N");
+
+    c.nombre = QStringLiteral("Gas Propano");
+    c.centro = QStringLiteral("N");
+    ASSERT_EQ(error(db(), guardar("02", c)), "");
+    const Result changed = cuenta(db(), c.codigo);
+    EXPECT_EQ(field(changed, 0, "Cuenta"), "Gas Propano");
+    EXPECT_EQ(field(changed, 0, "CentroCosto"), "N");
+    EXPECT_EQ(field(changed, 0, "IdUsuarioModifica"), "contador");
+    EXPECT_TRUE(field(changed, 0, "FechaModifica").toString().startsWith("20"));
+}
+
+TEST_F(CuentasWrites, RefusalsSayWhyAndChangeNothing)
+{
+    const qlonglong before = scalar(db(), "SELECT count(*) FROM ContaCuentas");
+    const auto with = [](QString code, std::function<void(Cuenta&)> change = {}) {
+        Cuenta c;
+        c.codigo = std::move(code);
+        if (change)
+            change(c);
+        return c;
+    };
+    const struct {
+        const char* opcion;
+        Cuenta cuenta;
+        const char* because;
+    } cases[] = {
+        {"01", with("11010100"), "debe tener 9 dígitos"},
+        {"01", with("1101010011"), "debe tener 9 dígitos"},
+        {"01", with("11010100A"), "solo admite dígitos"},
+        {"01", with("000000000"), "no puede ser cero"},
+        {"01", with("110101001"), "La cuenta 1-1-01-01-001 ya existe."},
+        {"01", with("110109001"), "No existe la cuenta de mayor 1-1-01-09-000"},
+        {"01", with("110101004", [](Cuenta& c) { c.nombre = "  "; }), "nombre"},
+        {"01", with("110101004", [](Cuenta& c) { c.suma = "S"; }), "totalizadora no puede estar activa en diario"},
+        {"01", with("110101004", [](Cuenta& c) { c.seccion = "S"; }), "exige el centro de costo"},
+        {"01", with("110101004", [](Cuenta& c) { c.centro = "S"; }), "exige el centro de costo, y el centro de costo la sucursal"},
+        {"01", with("700000000", [](Cuenta& c) { c.tipo = "9"; c.suma = "S"; c.diario = "N"; }),
+         "El tipo de cuenta 9 no existe."},
+        {"02", with("110101009"), "La cuenta 1-1-01-01-009 no existe."},
+        {"02", with("110101000", [](Cuenta& c) { c.nombre = "Caja"; }), "debe seguir siendo totalizadora"},
+        {"02", with("690000000", [](Cuenta& c) { c.tipo = "6"; }), "debe seguir siendo totalizadora"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cuenta.codigo.toStdString() + " " + k.because);
+        EXPECT_TRUE(error(db(), guardar(k.opcion, k.cuenta)).contains(QString::fromUtf8(k.because)))
+            << error(db(), guardar(k.opcion, k.cuenta)).toStdString();
+    }
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaCuentas"), before);
+    EXPECT_EQ(field(cuenta(db(), "110101000"), 0, "Suma"), "S");
+    EXPECT_EQ(field(cuenta(db(), "110101000"), 0, "Cuenta"), "Caja");
+
+    // A flag that is neither S nor N is no value at all.
+    Cuenta odd = with("110101004");
+    odd.diario = QStringLiteral("X");
+    EXPECT_TRUE(refusal(db(), guardar("01", odd)).contains("'S' o 'N'"));
+}
+
+TEST_F(CuentasWrites, APostingAccountCannotHaveChildrenAndATopLevelTypeFlowsDown)
+{
+    // A posting account at the fourth level, and a code under it.
+    Cuenta hoja;
+    hoja.codigo = QStringLiteral("620204000");
+    hoja.nombre = QStringLiteral("Viáticos");
+    ASSERT_EQ(error(db(), guardar("01", hoja)), "");
+    Cuenta hijo;
+    hijo.codigo = QStringLiteral("620204001");
+    EXPECT_TRUE(error(db(), guardar("01", hijo)).contains("no es totalizadora")) << "parent is a posting account";
+
+    // A top-level account's type is its own; its descendants follow it.
+    Cuenta activo;
+    activo.codigo = QStringLiteral("100000000");
+    activo.nombre = QStringLiteral("ACTIVO");
+    activo.tipo = QStringLiteral("3");
+    activo.suma = QStringLiteral("S");
+    activo.diario = QStringLiteral("N");
+    ASSERT_EQ(error(db(), guardar("02", activo)), "");
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaCuentas WHERE IdCuenta LIKE '1%' AND IdTipoCuenta <> 3"), 0);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaCuentas WHERE IdCuenta LIKE '2%' AND IdTipoCuenta <> 2"), 0);
+}
+
+TEST_F(CuentasWrites, DeletingRefusesParentsAndSummaryAccountsWithRanges)
+{
+    const auto borrar = [&](const QString& code) {
+        return error(db(), QStringLiteral("Exec juvSetContaCuentas @Opcion='03', @IdCuenta='") + code
+                               + QStringLiteral("'"));
+    };
+    EXPECT_EQ(borrar("110101000"), "La cuenta 1-1-01-01-000 tiene cuentas dependientes; no se puede eliminar.");
+    EXPECT_EQ(borrar("690000000"),
+              "La cuenta 6-9-00-00-000 tiene rangos de cuentas que totaliza; no se puede eliminar.");
+    EXPECT_EQ(borrar("110101009"), "La cuenta 1-1-01-01-009 no existe.");
+    EXPECT_EQ(borrar("110101003"), "");
+    EXPECT_EQ(cuenta(db(), "110101003").rows.size(), 0);
+    EXPECT_EQ(borrar("110101003"), "La cuenta 1-1-01-01-003 no existe.");
+    // Once its children are gone, a summary account may go too.
+    EXPECT_EQ(borrar("110103001"), "");
+    EXPECT_EQ(borrar("110103000"), "");
+}
+
+// ---- Ranges ---------------------------------------------------------------------
+
+class CuentasRanges : public CompanyDbTest {};
+
+TEST_F(CuentasRanges, AddChangeDeleteAndOverlapsRefused)
+{
+    const QString ventas = QStringLiteral("490000000");
+    const auto ranges = [&] {
+        const Result r = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='4-9-00-00-000'"));
+        QStringList out;
+        for (int i = 0; i < r.rows.size(); ++i)
+            out << field(r, i, "Desde").toString() + ".." + field(r, i, "Hasta").toString();
+        return out;
+    };
+    ASSERT_EQ(ranges(), QStringList{"410101001..410102999"});
+    run(rango(ventas, "420101001", "420101001"));
+    EXPECT_EQ(ranges(), (QStringList{"410101001..410102999", "420101001..420101001"})) << "one account alone";
+
+    const struct {
+        QString desde, hasta;
+        const char* because;
+    } refused[] = {
+        {"410102500", "410103000", "se cruza con el rango 4-1-01-01-001 - 4-1-01-02-999"},
+        {"410100000", "410101001", "se cruza"},
+        {"420101001", "420101001", "se cruza"},
+        {"420000000", "429999999", "se cruza"},
+        {"420102000", "420101000", "es mayor que la cuenta hasta"},
+        {"4201010", "420101999", "no es un código de 9 dígitos"},
+    };
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.desde.toStdString() + ".." + k.hasta.toStdString());
+        EXPECT_TRUE(refusal(db(), rango(ventas, k.desde, k.hasta)).contains(QString::fromUtf8(k.because)));
+    }
+    EXPECT_EQ(ranges().size(), 2);
+
+    const Result now = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='490000000'"));
+    const QString second = field(now, 1, "IdTabla").toString();
+    const QString first = field(now, 0, "IdTabla").toString();
+    // A range may grow over its own old span, not over another's.
+    run(rango(ventas, "420101001", "420201999", second));
+    EXPECT_EQ(ranges()[1], "420101001..420201999");
+    EXPECT_TRUE(refusal(db(), rango(ventas, "410102000", "420101001", second)).contains("se cruza"));
+    EXPECT_TRUE(refusal(db(), rango("690000000", "610101001", "610101999", first)).contains("no es de la cuenta"));
+    EXPECT_TRUE(refusal(db(), rango(ventas, "1", "2", "999")).contains("no es un código"));
+    EXPECT_TRUE(refusal(db(), rango(ventas, "420101001", "420101002", "999")).contains("El rango 999 no existe."));
+
+    run(QStringLiteral("Exec juvSetContaCuentas @Opcion='06', @IdTabla=") + second);
+    EXPECT_EQ(ranges(), QStringList{"410101001..410102999"});
+    EXPECT_TRUE(refusal(db(), QStringLiteral("Exec juvSetContaCuentas @Opcion='06', @IdTabla=") + second)
+                    .contains("no existe"));
+
+    // Only a summary account totals ranges.
+    EXPECT_TRUE(refusal(db(), rango("110101001", "110101001", "110101002")).contains("no es totalizadora"));
+    EXPECT_TRUE(refusal(db(), rango("110101009", "110101001", "110101002")).contains("no existe"));
+}
+
+TEST_F(CuentasRanges, CodesWithDotsInTheMaskArrivePlain)
+{
+    exec(db(), "UPDATE SYSDATA SET ContaFormatoCuentas = '#.#.##.##.###'");
+    // The client strips only "-" and "_", so the dots reach the database.
+    run(rango("4.9.00.00.000", "4.2.01.01.001", "4.2.01.01.002"));
+    const Result r = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='4.9.00.00.000'"));
+    EXPECT_EQ(column(r, "Desde"), (QStringList{"410101001", "420101001"}));
+    EXPECT_EQ(column(r, "Hasta"), (QStringList{"410102999", "420101002"}));
+    EXPECT_EQ(field(run("Exec juvSetContaCuentas @Opcion='07', @IdCuenta='1.1.01.01.004'"), 0, "CuentaValida"), "S");
+    EXPECT_EQ(field(run("Exec juvGetContaCuentas @Opcion='10'"), 0, "IdCuentaCat"), "1.0.00.00.000");
+}
+
+// ---- Balances ---------------------------------------------------------------------
+
+class CuentasBalances : public CompanyDbTest {
+protected:
+    // Posted lines as the journal will give them (ten-thousandths).
+    void posted(const char* values)
+    {
+        exec(db(), "CREATE TABLE LineasPrueba (IdCuenta TEXT, Debe INTEGER, Haber INTEGER);"
+                   " DROP VIEW ContaLineasContabilizadas;"
+                   " CREATE VIEW ContaLineasContabilizadas (IdCuenta, Debe, Haber) AS"
+                   " SELECT IdCuenta, Debe, Haber FROM LineasPrueba;");
+        exec(db(), (QByteArray("INSERT INTO LineasPrueba VALUES ") + values).constData());
+    }
+    double saldo(const Result& r, const QString& code)
+    {
+        for (int i = 0; i < r.rows.size(); ++i)
+            if (field(r, i, "IdCuenta") == code)
+                return field(r, i, "Saldo").toDouble();
+        ADD_FAILURE() << "no account " << code.toStdString();
+        return 0;
+    }
+};
+
+TEST_F(CuentasBalances, PostingSummaryAndRangeBalancesAreExact)
+{
+    posted("('110101001', 1001, 0), ('110101001', 2002, 0), ('110101002', 12345678, 1),"
+           " ('410101001', 0, 5000000), ('410102001', 250000, 0), ('420101001', 0, 999),"
+           " ('610101001', 1000000, 0), ('620101005', 30000, 0), ('620202001', 70000, 0)");
+    const Result r = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='08'"));
+    EXPECT_EQ(saldo(r, "110101001"), 0.3003) << "0.1001 + 0.2002, exactly";
+    EXPECT_EQ(saldo(r, "110101002"), 1234.5677);
+    EXPECT_EQ(saldo(r, "110101000"), 1234.868);
+    EXPECT_EQ(saldo(r, "100000000"), 1234.868);
+    EXPECT_EQ(saldo(r, "400000000"), -475.0999) << "descendants, the range account adding nothing twice";
+    EXPECT_EQ(saldo(r, "490000000"), -475.0) << "only what its range covers";
+    EXPECT_EQ(saldo(r, "690000000"), 103.0) << "two ranges";
+    EXPECT_EQ(saldo(r, "600000000"), 110.0);
+    EXPECT_EQ(saldo(r, "200000000"), 0.0);
+}
+
+} // namespace

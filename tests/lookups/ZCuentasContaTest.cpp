@@ -1,0 +1,230 @@
+#include "../shell/ShellFixture.h"
+
+#include "lookups/Consultas.h"
+#include "lookups/zCuentasConta.h"
+
+#include <QHeaderView>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace platform::ui;
+
+namespace {
+
+// A caller with two account fields, as the report and catalogue forms have.
+class frmLlamador : public Form {
+public:
+    frmLlamador()
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(Desde = new MaskedEdit(this));
+        layout->addWidget(Hasta = new MaskedEdit(this));
+        Desde->setMask(ContaFormatoCuentas);
+        Hasta->setMask(ContaFormatoCuentas);
+    }
+    MaskedEdit* Desde;
+    MaskedEdit* Hasta;
+};
+
+class frmOtroLlamador : public frmLlamador {};
+
+} // namespace
+
+class AccountLookup : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        CadenaConexion = ArmarCadenaConexion(company);
+        ContaFormatoCuentas = QStringLiteral("#-#-##-##-###");
+        ContaLargoCuentas = 9;
+        TipoRetorno.clear();
+        MascaraRetorno.clear();
+    }
+
+    zCuentasConta& lookup() { return form<zCuentasConta>(); }
+
+    // Presses F1 in a field.
+    static void f1(QWidget* field) { QTest::keyClick(field, Qt::Key_F1); }
+
+    // The first data row whose code column is not "Error".
+    int firstAccountRow()
+    {
+        for (int r = 1; r < lookup().vsData->rows(); ++r)
+            if (lookup().vsData->textMatrix(r, 1) != QStringLiteral("Error"))
+                return r;
+        return 0;
+    }
+};
+
+TEST(AccountLookupStatements, OneTextPerQueryType)
+{
+    struct Case {
+        int tipo;
+        const char* filtro;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {1, "", "Exec juvGetContaCuentas @Opcion='03', @Cuenta=''"},
+        {2, "", "Exec juvGetContaCuentas @Opcion='05', @Cuenta=''"},
+        {3, "", "Exec juvGetContaCuentas @Opcion='09', @Cuenta=''"},
+        {3, "11", "Exec juvGetContaCuentas @Opcion='09', @Cuenta='11'"},
+        {1, "caja Ñ ", "Exec juvGetContaCuentas @Opcion='03', @Cuenta='caja Ñ '"},
+        {2, "o'brien", "Exec juvGetContaCuentas @Opcion='05', @Cuenta='o''brien'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zCuentasConta::Sentencia(c.tipo, QString::fromUtf8(c.filtro)), QString::fromUtf8(c.sql));
+}
+
+TEST_F(AccountLookup, OpensLoadedAndPicksIntoTheCallersFieldThroughTheMask)
+{
+    frmLlamador& caller = form<frmLlamador>();
+    caller.Show();
+    InstalarConsultaCuentas(caller, *caller.Desde, 2, true);
+    caller.Desde->setFocus();
+    f1(caller.Desde);
+    ASSERT_TRUE(isLoaded<zCuentasConta>());
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaCuentas @Opcion='05', @Cuenta=''")), 1);
+    EXPECT_FALSE(caller.isEnabled()) << "this caller disables itself";
+    const int r = firstAccountRow();
+    ASSERT_GT(r, 0) << "the demo chart lists accounts";
+    const QString shown = lookup().vsData->textMatrix(r, 1);
+    EXPECT_EQ(QuitarFormato(shown).size(), 9);
+
+    // Double-clicking the header picks nothing; Enter on a row picks it.
+    lookup().vsData->setRow(r);
+    QTest::keyClick(lookup().vsData, Qt::Key_Return);
+    EXPECT_FALSE(isLoaded<zCuentasConta>());
+    EXPECT_EQ(caller.Desde->maskedText(), shown);
+    EXPECT_TRUE(caller.isEnabled());
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(AccountLookup, FilterKeysAndAFailedQuery)
+{
+    frmLlamador& caller = form<frmLlamador>();
+    AbrirConsultaCuentas(caller, *caller.Desde, 3, false);
+    zCuentasConta& l = lookup();
+    const int all = l.vsData->rows();
+
+    l.txtFiltro->setText(QStringLiteral("11"));
+    QTest::keyClick(l.txtFiltro, Qt::Key_Return);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaCuentas @Opcion='09', @Cuenta='11'")), 1);
+    EXPECT_LE(l.vsData->rows(), all);
+    QTest::keyClick(l.txtFiltro, Qt::Key_Escape);
+    EXPECT_TRUE(isLoaded<zCuentasConta>()) << "Escape in the filter does nothing";
+
+    // Nothing matches: an empty grid, Down keeps the focus in the filter.
+    l.txtFiltro->setText(QStringLiteral("zzzz' no existe"));
+    QTest::keyClick(l.txtFiltro, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.messages().empty()) << "a quote cannot break the statement";
+    EXPECT_EQ(l.vsData->rows(), 1);
+    l.txtFiltro->setFocus();
+    QTest::keyClick(l.txtFiltro, Qt::Key_Down);
+    EXPECT_TRUE(l.txtFiltro->hasFocus() || !l.isActiveWindow());
+    QTest::keyClick(l.vsData, Qt::Key_Return);
+    EXPECT_TRUE(isLoaded<zCuentasConta>()) << "no current row: nothing picked";
+
+    // With rows, Down moves to the grid's first row.
+    l.txtFiltro->clear();
+    QTest::keyClick(l.txtFiltro, Qt::Key_Return);
+    ASSERT_GT(l.vsData->rows(), 1);
+    l.Show();
+    l.txtFiltro->setFocus();
+    QTest::keyClick(l.txtFiltro, Qt::Key_Down);
+    EXPECT_EQ(l.vsData->row(), 1);
+
+    // A failed statement is shown and the dialog stays usable.
+    CadenaConexion = ArmarCadenaConexion(dir.filePath(QStringLiteral("gone/x.sqlite")));
+    dialogs.clear();
+    l.FiltrarCuentas();
+    EXPECT_FALSE(dialogs.messages().empty());
+    EXPECT_TRUE(isLoaded<zCuentasConta>());
+}
+
+TEST_F(AccountLookup, SecondFieldRetargetsAndTheLastOpenerWins)
+{
+    frmLlamador& caller = form<frmLlamador>();
+    caller.Show();
+    InstalarConsultaCuentas(caller, *caller.Desde, 1, false);
+    InstalarConsultaCuentas(caller, *caller.Hasta, 1, false);
+    f1(caller.Desde);
+    ASSERT_TRUE(isLoaded<zCuentasConta>());
+    EXPECT_TRUE(caller.isEnabled()) << "this caller stays usable";
+    QTest::mouseDClick(caller.Hasta, Qt::LeftButton); // a double-click opens it too
+    EXPECT_EQ(sent(QStringLiteral("@Opcion='03'")), 1) << "the open lookup keeps its list";
+
+    const int r = firstAccountRow();
+    ASSERT_GT(r, 0);
+    const QString picked = lookup().vsData->textMatrix(r, 1);
+    lookup().vsData->setRow(r);
+    lookup().Seleccionar();
+    EXPECT_TRUE(caller.Desde->maskedText().startsWith(QLatin1Char('_')));
+    EXPECT_EQ(caller.Hasta->maskedText(), picked);
+
+    // Two callers in a row: the second one receives the pick.
+    frmOtroLlamador& other = form<frmOtroLlamador>();
+    AbrirConsultaCuentas(caller, *caller.Desde, 1, false);
+    AbrirConsultaCuentas(other, *other.Desde, 1, true);
+    lookup().vsData->setRow(firstAccountRow());
+    lookup().Seleccionar();
+    EXPECT_NE(other.Desde->maskedText().front(), QLatin1Char('_'));
+    EXPECT_TRUE(caller.Desde->maskedText().startsWith(QLatin1Char('_')));
+    EXPECT_TRUE(other.isEnabled());
+}
+
+TEST_F(AccountLookup, CloseWithoutPickOrWithAnotherModeWritesNothing)
+{
+    frmLlamador& caller = form<frmLlamador>();
+    AbrirConsultaCuentas(caller, *caller.Desde, 1, true);
+    lookup().close();
+    EXPECT_FALSE(isLoaded<zCuentasConta>());
+    EXPECT_TRUE(caller.isEnabled());
+    EXPECT_TRUE(caller.Desde->maskedText().startsWith(QLatin1Char('_')));
+
+    AbrirConsultaCuentas(caller, *caller.Desde, 1, false);
+    TipoRetorno = QStringLiteral("med"); // compared exactly
+    lookup().vsData->setRow(firstAccountRow());
+    lookup().Seleccionar();
+    EXPECT_FALSE(isLoaded<zCuentasConta>());
+    EXPECT_TRUE(caller.Desde->maskedText().startsWith(QLatin1Char('_')));
+}
+
+TEST_F(AccountLookup, CallerClosedWhileTheLookupIsOpen)
+{
+    frmLlamador& caller = form<frmLlamador>();
+    AbrirConsultaCuentas(caller, *caller.Desde, 1, false);
+    delete &caller;
+    EXPECT_TRUE(MascaraRetorno.isNull());
+    lookup().vsData->setRow(firstAccountRow());
+    lookup().Seleccionar(); // writes nowhere, re-enables nothing, does not crash
+    EXPECT_FALSE(isLoaded<zCuentasConta>());
+}
+
+TEST_F(AccountLookup, HeaderClickSortsAndTypingJumps)
+{
+    frmLlamador& caller = form<frmLlamador>();
+    AbrirConsultaCuentas(caller, *caller.Desde, 1, false);
+    Grid* grid = lookup().vsData;
+    ASSERT_GT(grid->rows(), 3);
+    lookup().Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lookup()));
+    QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2)); // "Descripcion"
+    QStringList names;
+    for (int r = 1; r < grid->rows(); ++r)
+        names << grid->textMatrix(r, 2);
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a, b) < 0;
+    });
+    EXPECT_EQ(names, sorted);
+
+    // Type-ahead in the name column: the first name starting with the letters.
+    const QString target = names[names.size() / 2];
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    grid->keyboardSearch(target.left(3));
+    EXPECT_TRUE(grid->textMatrix(grid->row(), 2).startsWith(target.left(3)));
+}

@@ -1,0 +1,5 @@
+# Tests of the lookup dialogs.
+orvanta_add_test(test_lookups
+  lookups/ZCuentasContaTest.cpp
+  lookups/ZCentroCostoTest.cpp
+  LIBS orvanta_lookups)
