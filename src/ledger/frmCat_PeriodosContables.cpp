@@ -90,7 +90,7 @@ void frmCat_PeriodosContables::IdPeriodo_ItemChange()
 
 void frmCat_PeriodosContables::cargarMeses()
 {
-    std::vector<QStringList> filas;
+    QList<QStringList> filas;
     const QString sql = QStringLiteral("Exec juvGetContaPeriodos @Opcion='02', @IdPeriodo=")
         + numberValue(ValorNumerico(IdPeriodo->Tag));
     const bool ok = ConSentenciaMostrando(sql, [&](Recordset& rs) {
@@ -102,13 +102,7 @@ void frmCat_PeriodosContables::cargarMeses()
     });
     if (!ok)
         return;
-    vsData->setRows(1);
-    for (const QStringList& fila : filas) {
-        const int r = vsData->rows();
-        vsData->setRows(r + 1);
-        for (int c = 1; c <= fila.size(); ++c)
-            vsData->setTextMatrix(r, c, fila[c - 1]);
-    }
+    vsData->setDataRows(filas);
     vsData->autoSize();
 }
 

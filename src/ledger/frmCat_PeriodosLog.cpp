@@ -29,7 +29,7 @@ frmCat_PeriodosLog::frmCat_PeriodosLog()
 
 void frmCat_PeriodosLog::Form_Activate()
 {
-    std::vector<QStringList> filas;
+    QList<QStringList> filas;
     const QString sql =
         QStringLiteral("Exec juvGetContaPeriodos @Opcion='03', @IdPeriodo=") + numberValue(ValorNumerico(Tag));
     const bool ok = ConSentenciaMostrando(sql, [&](Recordset& rs) {
@@ -41,13 +41,7 @@ void frmCat_PeriodosLog::Form_Activate()
     });
     if (!ok)
         return;
-    vsData->setRows(1);
-    for (const QStringList& fila : filas) {
-        const int r = vsData->rows();
-        vsData->setRows(r + 1);
-        for (int c = 1; c <= fila.size(); ++c)
-            vsData->setTextMatrix(r, c, fila[c - 1]);
-    }
+    vsData->setDataRows(filas);
     vsData->autoSize();
 }
 

@@ -47,7 +47,7 @@ void frmCat_TiposPartidas::Form_Unload(bool& /*Cancel*/) { VolverAlMenu(); }
 void frmCat_TiposPartidas::GetDataTPC()
 {
     // Read whole first: a failed statement leaves the grid as it was.
-    std::vector<QStringList> filas;
+    QList<QStringList> filas;
     const bool ok =
         ConSentenciaMostrando(QStringLiteral("Exec juvGetContaTiposPartidas @Opcion = '01'"), [&](Recordset& rs) {
             for (; !rs.eof(); rs.moveNext())
@@ -60,13 +60,7 @@ void frmCat_TiposPartidas::GetDataTPC()
         });
     if (!ok)
         return;
-    vsData->setRows(1);
-    for (const QStringList& fila : filas) {
-        const int r = vsData->rows();
-        vsData->setRows(r + 1);
-        for (int c = 1; c <= fila.size(); ++c)
-            vsData->setTextMatrix(r, c, fila[c - 1]);
-    }
+    vsData->setDataRows(filas);
     vsData->autoSize();
 }
 

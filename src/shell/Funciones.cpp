@@ -192,9 +192,10 @@ void MostrarQuery(const QString& SQL)
         dialogs().input(QStringLiteral("Query"), QStringLiteral("Query"), SQL);
 }
 
-QString FormatoCuenta(const QString& Cuenta)
+QString FormatoCuenta(const QString& Cuenta) { return FormatoCuentaMascara(ContaFormatoCuentas, Cuenta); }
+
+QString FormatoCuentaMascara(const QString& mask, const QString& Cuenta)
 {
-    const QString& mask = ContaFormatoCuentas;
     if (mask.isEmpty())
         return {};
     QString result;

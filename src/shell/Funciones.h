@@ -54,5 +54,8 @@ void MostrarQuery(const QString& SQL);
 // "Error" when it does not fit, empty when the mask is empty.
 QString FormatoCuenta(const QString& Cuenta);
 
+// The same layout with any mask in place of ContaFormatoCuentas.
+QString FormatoCuentaMascara(const QString& Mascara, const QString& Cuenta);
+
 // The code with every "-" and "_" removed.
 QString QuitarFormato(const QString& Cuenta);

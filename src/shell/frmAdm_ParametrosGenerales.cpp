@@ -1,5 +1,6 @@
 #include "frmAdm_ParametrosGenerales.h"
 
+#include "Funciones.h"
 #include "frmMenu.h"
 
 #include "platform/ui/Keys.h"
@@ -14,22 +15,7 @@ using namespace platform::ui;
 
 QString FormatoEjemplo(const QString& Mascara, const QString& Cuenta)
 {
-    if (Mascara.isEmpty())
-        return {};
-    QString result;
-    qsizetype k = 0;
-    for (const QChar c : Mascara) {
-        if (c == QLatin1Char('#')) {
-            ++k;
-            if (k <= Cuenta.size())
-                result += Cuenta.at(k - 1);
-        } else {
-            if (Cuenta.size() == k)
-                break;
-            result += c;
-        }
-    }
-    return Cuenta.size() == k ? result : QStringLiteral("Error");
+    return FormatoCuentaMascara(Mascara, Cuenta);
 }
 
 frmAdm_ParametrosGenerales::frmAdm_ParametrosGenerales()

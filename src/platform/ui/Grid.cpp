@@ -175,6 +175,17 @@ void Grid::moveRow(int from, int to)
     setVerticalHeaderItem(to - 1, header);
 }
 
+void Grid::setDataRows(const QList<QStringList>& rows)
+{
+    setRows(1);
+    setRows(static_cast<int>(rows.size()) + 1);
+    for (int r = 1; r <= rows.size(); ++r) {
+        const QStringList& texts = rows[r - 1];
+        for (int c = 1; c <= texts.size(); ++c)
+            setTextMatrix(r, c, texts[c - 1]);
+    }
+}
+
 void Grid::autoSize()
 {
     resizeColumnsToContents();

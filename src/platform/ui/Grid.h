@@ -41,6 +41,9 @@ public:
     // Moves data row `from` to position `to`, the rows between shifting by one.
     void moveRow(int from, int to);
 
+    // Replaces the data rows: row r gets rows[r - 1], its texts from column 1.
+    void setDataRows(const QList<QStringList>& rows);
+
     // Columns fit their contents (header included), as they are shown.
     void autoSize();
 
