@@ -295,4 +295,17 @@ TEST_F(GridTest, CheckBoxesOnlyInDataCells)
     }
 }
 
+TEST_F(GridTest, DataRowsReplaceTheOldOnesAndKeepTheHeader)
+{
+    grid.setDataRows({{"a1", "a2"}, {"b1"}, {}});
+    EXPECT_EQ(grid.rows(), 4);
+    EXPECT_EQ(grid.textMatrix(0, 1), QStringLiteral("Cuenta"));
+    EXPECT_EQ(grid.textMatrix(1, 2), QStringLiteral("a2"));
+    EXPECT_EQ(grid.textMatrix(2, 1), QStringLiteral("b1"));
+    EXPECT_TRUE(grid.textMatrix(2, 2).isEmpty()) << "no text left from the old rows";
+    EXPECT_TRUE(grid.textMatrix(1, 3).isEmpty());
+    grid.setDataRows({});
+    EXPECT_EQ(grid.rows(), 1);
+}
+
 } // namespace
