@@ -26,6 +26,7 @@ const DemoStep kSteps[] = {
     shell,
     cuentas,
     catalogos,
+    diario,
 };
 
 void removeFiles(const QString& path)

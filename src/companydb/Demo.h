@@ -31,5 +31,6 @@ using DemoStep = void (*)(DemoContext&);
 void shell(DemoContext& demo);
 void cuentas(DemoContext& demo);
 void catalogos(DemoContext& demo);
+void diario(DemoContext& demo);
 
 } // namespace companydb::demo

@@ -12,6 +12,7 @@ const std::vector<Migration>& migrations()
         {1, "shell", schema::kShell1},
         {2, "cuentas", schema::kCuentas2},
         {3, "catalogos", schema::kCatalogos3},
+        {4, "diario", schema::kDiario4},
     };
     return list;
 }

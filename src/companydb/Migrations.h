@@ -31,7 +31,8 @@ namespace schema {
 // The SQL of each area's migrations (schema/<Area>.cpp).
 extern const char* const kShell1;
 extern const char* const kCuentas2;   // chart of accounts
-extern const char* const kCatalogos3; // branches, cost centres, sections, map, entry types, periods
+extern const char* const kCatalogos3;
+extern const char* const kDiario4;    // journal entries // branches, cost centres, sections, map, entry types, periods
 } // namespace schema
 
 } // namespace companydb

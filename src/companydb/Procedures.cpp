@@ -16,6 +16,7 @@ const ProcedureRegistry& procedures()
         procs::registerShell(r);
         procs::registerCuentas(r);
         procs::registerCatalogos(r);
+        procs::registerDiario(r);
         return r;
     }();
     return registry;

@@ -115,6 +115,7 @@ namespace procs {
 void registerShell(ProcedureRegistry& registry);
 void registerCuentas(ProcedureRegistry& registry);
 void registerCatalogos(ProcedureRegistry& registry);
+void registerDiario(ProcedureRegistry& registry);
 } // namespace procs
 
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.

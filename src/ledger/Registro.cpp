@@ -4,4 +4,5 @@ void RegistrarFormulariosContabilidad()
 {
     RegistrarCuentas();
     RegistrarCatalogos();
+    RegistrarDiario();
 }

@@ -6,3 +6,4 @@ void RegistrarFormulariosContabilidad();
 // Each area's own registrations (its files define them).
 void RegistrarCuentas();
 void RegistrarCatalogos();
+void RegistrarDiario();

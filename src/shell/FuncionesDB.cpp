@@ -154,3 +154,14 @@ void LlenarCombo(platform::ui::MultiCombo& Combo, const QString& CampoTexto, con
         return 0;
     });
 }
+
+bool EjecutarMostrando(const std::function<QString()>& sentencia)
+{
+    try {
+        ConSentencia(sentencia(), [](Recordset&) { return 0; });
+        return true;
+    } catch (const DbError& e) {
+        MsgError(e.message());
+        return false;
+    }
+}

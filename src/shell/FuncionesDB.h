@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace platform::ui {
@@ -68,6 +69,11 @@ auto ConSentencia(const QString& sql, Lector leer)
         throw;
     }
 }
+
+// A statement that reads nothing back, for a user's action: building it (a
+// value refused by numberValue) or running it may fail; the failure is shown
+// with MsgError and the caller gets false, its form staying as it was.
+bool EjecutarMostrando(const std::function<QString()>& sentencia);
 
 // The same for a user's action: a failure is shown with MsgError and the
 // caller gets false, its form staying as it was.

@@ -24,5 +24,6 @@ QString fMode;
 int IdCliente = 0;
 
 bool EsNuevo = false;
+bool EsNuevaLinea = false;
 
 long FilaCuentaActual = 0;

@@ -38,6 +38,10 @@ extern int IdCliente;
 // Set by a list form before it opens its edit form: true to add, false to edit.
 extern bool EsNuevo;
 
+// Set by the journal entry form before it opens its line dialog: true to add a
+// line, false to change one.
+extern bool EsNuevaLinea;
+
 // The chart-of-accounts grid row of the account last worked on; kept across
 // reloads of the list and across closing and reopening it.
 extern long FilaCuentaActual;

@@ -137,11 +137,13 @@ TEST_F(CuentasStatements, EveryTextAnswersWithTheColumnsItsSenderReads)
              EXPECT_EQ(field(r, 0, "Cuenta"), "Caja General");
              EXPECT_EQ(field(r, 0, "IdTipoCuenta").toLongLong(), 1);
              EXPECT_EQ(field(r, 0, "Diario"), "S");
-             EXPECT_EQ(field(r, 0, "Modifica"), "S");
+             EXPECT_EQ(field(r, 0, "Modifica"), "N") << "it has journal lines";
              EXPECT_EQ(field(r, 0, "IdUsuarioCrea"), "admin");
              EXPECT_EQ(field(r, 0, "FechaCrea"), "2024-01-02 08:00:00");
              EXPECT_FALSE(field(r, 0, "FechaModifica").isValid()) << "never changed: Null";
          }},
+        {"Exec juvGetContaCuentas @Opcion='02', @IdCuenta='110101002'", {},
+         [](const Result& r) { EXPECT_EQ(field(r, 0, "Modifica"), "S") << "no children, ranges or lines"; }},
         {"Exec juvGetContaCuentas @Opcion='02', @IdCuenta='110101000'", {},
          [](const Result& r) { EXPECT_EQ(field(r, 0, "Modifica"), "N") << "it has children"; }},
         {"Exec juvGetContaCuentas @Opcion='02', @IdCuenta='690000000'", {},

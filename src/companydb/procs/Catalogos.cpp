@@ -69,7 +69,7 @@ struct Kind {
     QString the;          // "La sucursal"
     QString it;           // "la" / "lo": quítela, quítelo
 
-    QByteArray list, one, insert, update, remove, find, usedByMap;
+    QByteArray list, one, insert, update, remove, find, usedByMap, usedByLines;
 
     Kind(const char* table_, const char* code_, const char* name_, const char* mapTable_, const char* the_,
          const char* it_)
@@ -94,6 +94,7 @@ struct Kind {
         remove = sqlText("DELETE FROM $T WHERE $CKey = ?1");
         find = sqlText("SELECT 1 FROM $T WHERE $CKey = ?1");
         usedByMap = sqlText("SELECT 1 FROM $M WHERE $CKey = ?1 LIMIT 1");
+        usedByLines = sqlText("SELECT 1 FROM ContaDiarioLineas WHERE $CKey = ?1 LIMIT 1");
     }
 
     QString named(const QString& value) const { return QStringLiteral("%1 '%2'").arg(the, value); }
@@ -187,7 +188,8 @@ QString itemInUse(const Context& c, const Kind& kind, const QString& code)
     if (exists(c, kind.usedByMap.constData(), {foldKey(code)}))
         return QStringLiteral("%1 está en el mapa de organización; quíte%2 del mapa antes de eliminar%2.")
             .arg(kind.named(code), kind.it);
-    // Journal lines that name the item will refuse its removal here as well.
+    if (exists(c, kind.usedByLines.constData(), {foldKey(code)}))
+        return QStringLiteral("%1 tiene líneas de partidas; no se puede eliminar.").arg(kind.named(code));
     return {};
 }
 

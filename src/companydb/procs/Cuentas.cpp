@@ -189,6 +189,13 @@ bool tieneRangos(const Context& c, const QString& codigo)
     return s.step();
 }
 
+bool tieneLineas(const Context& c, const QString& codigo)
+{
+    sql::Statement s = c.prepare("SELECT 1 FROM ContaDiarioLineas WHERE IdCuenta = ?1 LIMIT 1");
+    s.bind(1, codigo);
+    return s.step();
+}
+
 Result conError(const QString& error) { return oneRow({"Error"}, {error}); }
 
 // ---- juvGetContaCuentas ---------------------------------------------------------
@@ -304,6 +311,7 @@ Result juvGetContaCuentas(Context& c)
             " c.CentroCosto, c.Seccion, c.IdUsuarioCrea, c.FechaCrea, c.IdUsuarioModifica, c.FechaModifica,"
             " CASE WHEN EXISTS (SELECT 1 FROM ContaCuentas h WHERE h.IdCuentaPadre = c.IdCuenta)"
             " OR EXISTS (SELECT 1 FROM ContaCuentasRangos r WHERE r.IdCuenta = c.IdCuenta)"
+            " OR EXISTS (SELECT 1 FROM ContaDiarioLineas l WHERE l.IdCuenta = c.IdCuenta)"
             " THEN 'N' ELSE 'S' END AS Modifica"
             " FROM ContaCuentas c JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta WHERE c.IdCuenta = ?1");
         s.bind(1, codigoArgumento(c, "IdCuenta", e));
@@ -443,6 +451,8 @@ Result guardarCuenta(Context& c, bool nueva)
         return conError(QString());
     }
 
+    if (suma && tieneLineas(c, codigo))
+        return conError(QStringLiteral("La cuenta %1 tiene líneas de partidas; no puede ser totalizadora.").arg(cuenta));
     if (!suma && (tieneHijos(c, codigo) || tieneRangos(c, codigo)))
         return conError(QStringLiteral("La cuenta %1 tiene cuentas dependientes o rangos de cuentas; debe seguir "
                                        "siendo totalizadora.")
@@ -478,6 +488,8 @@ Result eliminarCuenta(Context& c)
     if (tieneRangos(c, codigo))
         return conError(QStringLiteral("La cuenta %1 tiene rangos de cuentas que totaliza; no se puede eliminar.")
                             .arg(cuenta));
+    if (tieneLineas(c, codigo))
+        return conError(QStringLiteral("La cuenta %1 tiene líneas de partidas; no se puede eliminar.").arg(cuenta));
     sql::Statement s = c.prepare("DELETE FROM ContaCuentas WHERE IdCuenta = ?1");
     s.bind(1, codigo);
     s.run();

@@ -1,0 +1,539 @@
+// Journal entries: juvGetContaDiario (a user's entries, an entry's lines, the
+// printed entry, the journal book, the account range of the ledger) and
+// juvSetContaDiario (header, lines, deletion and posting).
+//
+// Only posting is answered (Error); every other write reads nothing back, so
+// its refusals are raised. A posted entry never changes: a header save that
+// changes nothing is accepted as a no-op, everything else is refused.
+
+#include "companydb/Procedures.h"
+#include "companydb/Values.h"
+
+#include <QDateTime>
+
+namespace companydb::procs {
+
+namespace {
+
+QString ahora() { return isoDateTime(QDateTime::currentDateTime()); }
+
+QString texto(const Context& c, const char* parametro)
+{
+    return c.args().optionalText(parametro).value_or(QString());
+}
+
+// ---- Account codes as the messages show them ---------------------------------------
+
+struct Mascara {
+    QString mascara;
+    int largo = 0;
+};
+
+Mascara mascara(const Context& c)
+{
+    Mascara m;
+    sql::Statement s = c.prepare("SELECT ContaFormatoCuentas, ContaLargoCuentas FROM SYSDATA WHERE IdEmpresa = 1");
+    if (s.step()) {
+        m.mascara = s.isNull(0) ? QString() : s.text(0);
+        m.largo = s.isNull(1) ? 0 : int(s.integer(1));
+    }
+    return m;
+}
+
+// A code as it arrives (plain, or with the mask's separators, "-" or "_").
+QString normalizarCuenta(const QString& codigo, const Mascara& m)
+{
+    QString out;
+    for (const QChar ch : codigo.trimmed()) {
+        if (ch == QLatin1Char('-') || ch == QLatin1Char('_'))
+            continue;
+        if (!ch.isDigit() && ch != QLatin1Char('#') && m.mascara.contains(ch))
+            continue;
+        out.append(ch);
+    }
+    return out;
+}
+
+// The code laid into the mask; the plain code when it does not fit.
+QString mostrarCuenta(const QString& codigo, const Mascara& m)
+{
+    if (m.mascara.count(QLatin1Char('#')) != codigo.size())
+        return codigo;
+    QString out;
+    int k = 0;
+    for (const QChar ch : m.mascara)
+        out.append(ch == QLatin1Char('#') ? codigo.at(k++) : ch);
+    return out;
+}
+
+// "1,234.50": amounts in messages, with the decimals beyond the second only
+// when they are not zero.
+QString monto(std::int64_t diezMilesimos)
+{
+    const bool negativo = diezMilesimos < 0;
+    const std::uint64_t valor = negativo ? 0 - std::uint64_t(diezMilesimos) : std::uint64_t(diezMilesimos);
+    QString entero = QString::number(valor / kAmountScale);
+    for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
+        entero.insert(i, QLatin1Char(','));
+    QString decimales = QStringLiteral("%1").arg(valor % kAmountScale, 4, 10, QLatin1Char('0'));
+    while (decimales.size() > 2 && decimales.endsWith(QLatin1Char('0')))
+        decimales.chop(1);
+    return (negativo ? QStringLiteral("-") : QString()) + entero + QLatin1Char('.') + decimales;
+}
+
+// ---- The header -------------------------------------------------------------------------
+
+struct Encabezado {
+    bool existe = false;
+    bool contabilizada = false;
+    QString fecha;
+    QString detalle;
+    QVariant tipoKey; // Null without a type
+};
+
+Encabezado encabezado(const Context& c, std::int64_t id)
+{
+    Encabezado e;
+    sql::Statement s =
+        c.prepare("SELECT Estado, Fecha, Detalle, IdTipoPartidaKey FROM ContaDiario WHERE IdDiario = ?1");
+    s.bind(1, id);
+    if (s.step()) {
+        e.existe = true;
+        e.contabilizada = s.text(0) == QLatin1String("C");
+        e.fecha = s.text(1);
+        e.detalle = s.text(2);
+        e.tipoKey = s.isNull(3) ? QVariant() : QVariant(s.text(3));
+    }
+    return e;
+}
+
+// The entry to change: it must exist and not be posted.
+void exigirModificable(const Context& c, std::int64_t id)
+{
+    const Encabezado e = encabezado(c, id);
+    if (!e.existe)
+        throw Error(QStringLiteral("La partida %1 no existe.").arg(id));
+    if (e.contabilizada)
+        throw Error(QStringLiteral("La partida %1 está contabilizada; no se puede modificar.").arg(id));
+}
+
+void exigirUsuario(const Context& c, const QString& usuario)
+{
+    sql::Statement s = c.prepare("SELECT 1 FROM Usuarios WHERE IdUsuarioKey = ?1");
+    s.bind(1, foldKey(usuario));
+    if (foldKey(usuario).isEmpty() || !s.step())
+        throw Error(QStringLiteral("El usuario '%1' no existe.").arg(usuario));
+}
+
+QString fechaPartida(const Context& c)
+{
+    const QString dada = texto(c, "Fecha");
+    if (dada.trimmed().isEmpty())
+        throw Error(QStringLiteral("Indique la fecha de la partida."));
+    try {
+        return isoDate(dateFromClient(dada.trimmed()));
+    } catch (const Error&) {
+        throw Error(QStringLiteral("La fecha '%1' de la partida no es válida.").arg(dada));
+    }
+}
+
+// The type's key, Null for an empty type; an unknown type is refused.
+QVariant tipoPartida(const Context& c)
+{
+    const QString tipo = texto(c, "IdTipoPartida");
+    const QString key = foldKey(tipo);
+    if (key.isEmpty())
+        return QVariant();
+    sql::Statement s = c.prepare("SELECT 1 FROM ContaTiposPartidas WHERE IdTipoPartidaKey = ?1");
+    s.bind(1, key);
+    if (!s.step())
+        throw Error(QStringLiteral("El tipo de partida '%1' no existe.").arg(tipo));
+    return key;
+}
+
+Result guardarEncabezado(Context& c, bool nueva)
+{
+    const std::int64_t id = c.args().integer("IdDiario");
+    if (id < 1)
+        throw Error(QStringLiteral("El número de partida %1 no es válido.").arg(id));
+    const QString fecha = fechaPartida(c);
+    const QString usuario = c.args().text("IdUsuario");
+    exigirUsuario(c, usuario);
+    const QString detalle = texto(c, "Detalle");
+    const QVariant tipo = tipoPartida(c);
+    const Encabezado actual = encabezado(c, id);
+
+    if (nueva) {
+        if (actual.existe)
+            throw Error(QStringLiteral("La partida %1 ya existe.").arg(id));
+        sql::Statement s = c.prepare(
+            "INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea, IdUsuarioCreaKey,"
+            " FechaCrea) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        s.bind(1, id).bind(2, tipo).bind(3, fecha).bind(4, detalle).bind(5, usuario.trimmed());
+        s.bind(6, foldKey(usuario)).bind(7, ahora());
+        s.run();
+        return {};
+    }
+    if (!actual.existe)
+        throw Error(QStringLiteral("La partida %1 no existe.").arg(id));
+    if (actual.contabilizada) {
+        // The entry form saves its header on every close: the same values are no change.
+        if (actual.fecha == fecha && actual.detalle == detalle && actual.tipoKey == tipo)
+            return {};
+        throw Error(QStringLiteral("La partida %1 está contabilizada; no se puede modificar.").arg(id));
+    }
+    sql::Statement s =
+        c.prepare("UPDATE ContaDiario SET IdTipoPartidaKey = ?2, Fecha = ?3, Detalle = ?4 WHERE IdDiario = ?1");
+    s.bind(1, id).bind(2, tipo).bind(3, fecha).bind(4, detalle);
+    s.run();
+    return {};
+}
+
+// ---- Lines -------------------------------------------------------------------------------
+
+// A branch, cost centre or section of a line: Null when empty, else its key,
+// which must be in its catalogue.
+QVariant dimension(const Context& c, const char* parametro, const char* existe, const char* nombre)
+{
+    const QString codigo = texto(c, parametro);
+    const QString key = foldKey(codigo);
+    if (key.isEmpty())
+        return QVariant();
+    sql::Statement s = c.prepare(existe);
+    s.bind(1, key);
+    if (!s.step())
+        throw Error(QStringLiteral("%1 '%2' no existe.").arg(QString::fromUtf8(nombre), codigo));
+    return key;
+}
+
+std::int64_t montoLinea(const Context& c, const char* parametro, const char* nombre)
+{
+    const QString dado = c.args().text(parametro);
+    try {
+        return amountFromText(dado);
+    } catch (const Error&) {
+        throw Error(QStringLiteral("El monto del %1 '%2' no es válido.").arg(QLatin1String(nombre), dado));
+    }
+}
+
+Result guardarLinea(Context& c, bool nueva)
+{
+    const std::int64_t id = c.args().integer("IdDiario");
+    exigirModificable(c, id);
+    std::int64_t linea = 0;
+    if (!nueva) {
+        linea = c.args().integer("IdTabla");
+        sql::Statement s = c.prepare("SELECT IdDiario FROM ContaDiarioLineas WHERE IdTabla = ?1");
+        s.bind(1, linea);
+        if (!s.step())
+            throw Error(QStringLiteral("La línea %1 no existe.").arg(linea));
+        if (s.integer(0) != id)
+            throw Error(QStringLiteral("La línea %1 no es de la partida %2.").arg(linea).arg(id));
+    }
+    const Mascara m = mascara(c);
+    const QString cuenta = normalizarCuenta(texto(c, "IdCuenta"), m);
+    {
+        sql::Statement s = c.prepare("SELECT 1 FROM ContaCuentas WHERE IdCuenta = ?1");
+        s.bind(1, cuenta);
+        if (cuenta.isEmpty() || !s.step())
+            throw Error(QStringLiteral("La cuenta '%1' no existe.").arg(mostrarCuenta(cuenta, m)));
+    }
+    const QVariant sucursal =
+        dimension(c, "IdSucursal", "SELECT 1 FROM ContaSucursales WHERE IdSucursalKey = ?1", "La sucursal");
+    const QVariant centro = dimension(c, "IdCentroCosto", "SELECT 1 FROM ContaCentroCosto WHERE IdCentroCostoKey = ?1",
+                                      "El centro de costo");
+    const QVariant seccion =
+        dimension(c, "IdSeccion", "SELECT 1 FROM ContaSecciones WHERE IdSeccionKey = ?1", "La sección");
+    const std::int64_t debe = montoLinea(c, "Debe", "debe");
+    const std::int64_t haber = montoLinea(c, "Haber", "haber");
+    if (debe < 0 || haber < 0)
+        throw Error(QStringLiteral("Los montos de una línea no pueden ser negativos."));
+    if (debe > 0 && haber > 0)
+        throw Error(QStringLiteral("Una línea lleva un monto en el debe o en el haber, no en ambos."));
+    if (debe == 0 && haber == 0)
+        throw Error(QStringLiteral("Indique un monto en el debe o en el haber."));
+
+    sql::Statement s = c.prepare(
+        nueva ? "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, IdSucursalKey, IdCentroCostoKey, IdSeccionKey,"
+                " Debe, Haber) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+              : "UPDATE ContaDiarioLineas SET IdCuenta = ?2, IdSucursalKey = ?3, IdCentroCostoKey = ?4,"
+                " IdSeccionKey = ?5, Debe = ?6, Haber = ?7 WHERE IdTabla = ?8 AND IdDiario = ?1");
+    s.bind(1, id).bind(2, cuenta).bind(3, sucursal).bind(4, centro).bind(5, seccion).bind(6, debe).bind(7, haber);
+    if (!nueva)
+        s.bind(8, linea);
+    s.run();
+    return {};
+}
+
+Result eliminarLinea(Context& c)
+{
+    const std::int64_t linea = c.args().integer("IdTabla");
+    sql::Statement s = c.prepare("SELECT IdDiario FROM ContaDiarioLineas WHERE IdTabla = ?1");
+    s.bind(1, linea);
+    if (!s.step())
+        throw Error(QStringLiteral("La línea %1 no existe.").arg(linea));
+    const std::int64_t id = s.integer(0);
+    s.reset();
+    exigirModificable(c, id);
+    sql::Statement borrar = c.prepare("DELETE FROM ContaDiarioLineas WHERE IdTabla = ?1");
+    borrar.bind(1, linea);
+    borrar.run();
+    return {};
+}
+
+Result eliminarPartida(Context& c)
+{
+    const std::int64_t id = c.args().integer("IdDiario");
+    const Encabezado e = encabezado(c, id);
+    if (!e.existe)
+        throw Error(QStringLiteral("La partida %1 no existe.").arg(id));
+    if (e.contabilizada)
+        throw Error(QStringLiteral("La partida %1 está contabilizada; no se puede eliminar.").arg(id));
+    for (const char* sqlText : {"DELETE FROM ContaDiarioLineas WHERE IdDiario = ?1",
+                                "DELETE FROM ContaDiario WHERE IdDiario = ?1"}) {
+        sql::Statement s = c.prepare(sqlText);
+        s.bind(1, id);
+        s.run();
+    }
+    return {};
+}
+
+// ---- Posting --------------------------------------------------------------------------------
+
+// Why the entry cannot post; empty when it can.
+QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
+{
+    sql::Statement h = c.prepare("SELECT d.Estado, d.Fecha, d.IdTipoPartidaKey FROM ContaDiario d WHERE d.IdDiario = ?1");
+    h.bind(1, id);
+    if (!h.step())
+        return QStringLiteral("La partida %1 no existe.").arg(id);
+    if (h.text(0) == QLatin1String("C"))
+        return QStringLiteral("La partida %1 ya está contabilizada.").arg(id);
+    const QDate fecha = QDate::fromString(h.text(1), Qt::ISODate);
+    const bool sinTipo = h.isNull(2);
+    h.reset();
+
+    {
+        sql::Statement u = c.prepare(
+            "SELECT u.Administrador = 1 OR EXISTS (SELECT 1 FROM UsuariosPermisos p"
+            " WHERE p.IdUsuarioKey = u.IdUsuarioKey AND p.IdMenuKey = 'zo01')"
+            " FROM Usuarios u WHERE u.IdUsuarioKey = ?1 AND u.Activo = 1");
+        u.bind(1, foldKey(usuario));
+        if (!u.step())
+            return QStringLiteral("El usuario '%1' no existe.").arg(usuario);
+        if (u.integer(0) == 0)
+            return QStringLiteral("El usuario '%1' no tiene permiso para contabilizar partidas.").arg(usuario);
+    }
+    if (sinTipo)
+        return QStringLiteral("La partida %1 no tiene tipo de partida.").arg(id);
+
+    const Mascara m = mascara(c);
+    sql::Statement l = c.prepare(
+        "SELECT l.IdCuenta, c.Suma, c.Diario, c.Sucursal, c.CentroCosto, c.Seccion,"
+        " s.IdSucursal, k.IdCentroCosto, x.IdSeccion, l.Debe, l.Haber,"
+        " l.IdSucursalKey IS NULL OR EXISTS (SELECT 1 FROM ContaMapaSucursales ms"
+        "   WHERE ms.IdSucursalKey = l.IdSucursalKey),"
+        " l.IdCentroCostoKey IS NULL OR EXISTS (SELECT 1 FROM ContaMapaCentrosCosto mc"
+        "   WHERE mc.IdSucursalKey = l.IdSucursalKey AND mc.IdCentroCostoKey = l.IdCentroCostoKey),"
+        " l.IdSeccionKey IS NULL OR EXISTS (SELECT 1 FROM ContaMapaSecciones mx"
+        "   WHERE mx.IdSucursalKey = l.IdSucursalKey AND mx.IdCentroCostoKey = l.IdCentroCostoKey"
+        "   AND mx.IdSeccionKey = l.IdSeccionKey)"
+        " FROM ContaDiarioLineas l JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta"
+        " LEFT JOIN ContaSucursales s ON s.IdSucursalKey = l.IdSucursalKey"
+        " LEFT JOIN ContaCentroCosto k ON k.IdCentroCostoKey = l.IdCentroCostoKey"
+        " LEFT JOIN ContaSecciones x ON x.IdSeccionKey = l.IdSeccionKey"
+        " WHERE l.IdDiario = ?1 ORDER BY l.IdTabla");
+    l.bind(1, id);
+    std::int64_t debe = 0, haber = 0;
+    bool conLineas = false;
+    const auto si = [&l](int col) { return l.text(col) == QLatin1String("S"); };
+    const auto nombre = [&l](int col) { return l.isNull(col) ? QString() : l.text(col); };
+    while (l.step()) {
+        conLineas = true;
+        const QString cuenta = mostrarCuenta(l.text(0), m);
+        const QString sucursal = nombre(6), centro = nombre(7), seccion = nombre(8);
+        if (si(1))
+            return QStringLiteral("La cuenta %1 es totalizadora; no recibe líneas de partida.").arg(cuenta);
+        if (!si(2))
+            return QStringLiteral("La cuenta %1 no está activa en diario.").arg(cuenta);
+        if (si(3) && sucursal.isEmpty())
+            return QStringLiteral("La cuenta %1 exige sucursal.").arg(cuenta);
+        if (si(4) && centro.isEmpty())
+            return QStringLiteral("La cuenta %1 exige centro de costo.").arg(cuenta);
+        if (si(5) && seccion.isEmpty())
+            return QStringLiteral("La cuenta %1 exige sección.").arg(cuenta);
+        if (l.integer(11) == 0)
+            return QStringLiteral("La sucursal '%1' de la cuenta %2 no está en el mapa de organización.")
+                .arg(sucursal, cuenta);
+        if (l.integer(12) == 0)
+            return QStringLiteral("El centro de costo '%1' no está en el mapa bajo la sucursal '%2' (cuenta %3).")
+                .arg(centro, sucursal, cuenta);
+        if (l.integer(13) == 0)
+            return QStringLiteral("La sección '%1' no está en el mapa bajo la sucursal '%2' y el centro de costo "
+                                  "'%3' (cuenta %4).")
+                .arg(seccion, sucursal, centro, cuenta);
+        if (__builtin_add_overflow(debe, l.integer(9), &debe) || __builtin_add_overflow(haber, l.integer(10), &haber))
+            return QStringLiteral("Los montos de la partida %1 exceden el importe máximo.").arg(id);
+    }
+    if (!conLineas)
+        return QStringLiteral("La partida %1 no tiene líneas.").arg(id);
+    // Each line carries one positive amount, so a balanced entry is above zero.
+    if (debe != haber)
+        return QStringLiteral("La partida %1 no cuadra: el debe suma %2 y el haber %3.")
+            .arg(id)
+            .arg(monto(debe), monto(haber));
+
+    sql::Statement p = c.prepare("SELECT m.Estado, n.LargoEsp FROM Meses n"
+                                 " LEFT JOIN ContaPeriodosMeses m ON m.Mes = n.IdMes AND m.Ano = ?1 WHERE n.IdMes = ?2");
+    p.bind(1, fecha.year()).bind(2, fecha.month());
+    if (!p.step() || p.isNull(0))
+        return QStringLiteral("La fecha %1 no pertenece a ningún período contable.").arg(fecha.toString(Qt::ISODate));
+    if (p.text(0) != QLatin1String("A"))
+        return QStringLiteral("El mes de %1 de %2 está cerrado; la partida %3 no se puede contabilizar.")
+            .arg(p.text(1))
+            .arg(fecha.year())
+            .arg(id);
+    return {};
+}
+
+Result contabilizar(Context& c)
+{
+    const std::int64_t id = c.args().integer("IdDiario");
+    const QString usuario = texto(c, "IdUsuario").trimmed();
+    if (const QString motivo = motivoRechazo(c, id, usuario); !motivo.isEmpty())
+        return oneRow({"Error"}, {motivo});
+    // The printed number: the next of the entry's type in the entry's year.
+    sql::Statement s = c.prepare(
+        "UPDATE ContaDiario SET Estado = 'C', IdUsuarioActualiza = ?2, FechaActualiza = ?3,"
+        " Numero = (SELECT IFNULL(MAX(o.Numero), 0) + 1 FROM ContaDiario o"
+        "   WHERE o.IdTipoPartidaKey = ContaDiario.IdTipoPartidaKey"
+        "   AND substr(o.Fecha, 1, 4) = substr(ContaDiario.Fecha, 1, 4) AND o.Numero IS NOT NULL)"
+        " WHERE IdDiario = ?1");
+    s.bind(1, id).bind(2, usuario).bind(3, ahora());
+    s.run();
+    return oneRow({"Error"}, {QString()});
+}
+
+Result juvSetContaDiario(Context& c)
+{
+    const QString option = c.args().option();
+    if (option == QLatin1String("01"))
+        return guardarEncabezado(c, true);
+    if (option == QLatin1String("02"))
+        return guardarEncabezado(c, false);
+    if (option == QLatin1String("03"))
+        return guardarLinea(c, true);
+    if (option == QLatin1String("04"))
+        return guardarLinea(c, false);
+    if (option == QLatin1String("05"))
+        return eliminarLinea(c);
+    if (option == QLatin1String("06"))
+        return eliminarPartida(c);
+    if (option == QLatin1String("07"))
+        return contabilizar(c);
+    c.args().unknownOption();
+}
+
+// ---- Reads -----------------------------------------------------------------------------------
+
+// The printable branch / cost centre / section of a line: the codes it names.
+#define DIARIO_CENTRO_DE_COSTO \
+    " substr(IFNULL(' / ' || s.IdSucursal, '') || IFNULL(' / ' || k.IdCentroCosto, '')" \
+    " || IFNULL(' / ' || x.IdSeccion, ''), 4) AS CentroDeCosto"
+#define DIARIO_DIMENSIONES \
+    " LEFT JOIN ContaSucursales s ON s.IdSucursalKey = l.IdSucursalKey" \
+    " LEFT JOIN ContaCentroCosto k ON k.IdCentroCostoKey = l.IdCentroCostoKey" \
+    " LEFT JOIN ContaSecciones x ON x.IdSeccionKey = l.IdSeccionKey"
+
+Result juvGetContaDiario(Context& c)
+{
+    const QString option = c.args().option();
+    if (option == QLatin1String("01")) {
+        sql::Statement s = c.prepare(
+            "SELECT d.IdDiario, t.IdTipoPartida, t.TipoPartida, d.Fecha, d.Detalle,"
+            " CASE d.Estado WHEN 'C' THEN 'Contabilizada' ELSE 'Pendiente' END AS Estado,"
+            " d.IdUsuarioCrea, d.FechaCrea FROM ContaDiario d"
+            " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey"
+            " WHERE d.IdUsuarioCreaKey = ?1 ORDER BY d.IdDiario DESC");
+        s.bind(1, foldKey(texto(c, "IdUsuario")));
+        return sql::readAll(s);
+    }
+    if (option == QLatin1String("02")) {
+        sql::Statement s = c.prepare(
+            "SELECT l.IdTabla, s.IdSucursal, s.Sucursal, k.IdCentroCosto, k.CentroCosto, x.IdSeccion, x.Seccion,"
+            " l.IdCuenta, c.Cuenta," DIARIO_CENTRO_DE_COSTO ", l.Debe, l.Haber"
+            " FROM ContaDiarioLineas l JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta" DIARIO_DIMENSIONES
+            " WHERE l.IdDiario = ?1 ORDER BY l.IdTabla");
+        s.bind(1, c.args().integer("IdDiario"));
+        return sql::readAll(s);
+    }
+    if (option == QLatin1String("03")) {
+        sql::Statement s = c.prepare(
+            "SELECT d.Numero, t.TipoPartida, d.Fecha, l.IdCuenta, c.Cuenta," DIARIO_CENTRO_DE_COSTO ","
+            " l.Debe, l.Haber, d.Detalle, d.IdUsuarioCrea, d.FechaCrea, d.IdUsuarioActualiza, d.FechaActualiza"
+            " FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
+            " JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta"
+            " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" DIARIO_DIMENSIONES
+            " WHERE d.IdDiario = ?1 ORDER BY l.IdTabla");
+        s.bind(1, c.args().integer("IdDiario"));
+        return sql::readAll(s);
+    }
+    if (option == QLatin1String("04")) {
+        // The journal book: posted entries of one type (every type when none is
+        // given) in a date range, entry by entry.
+        const auto fecha = [&c](const char* parametro) {
+            const QString dada = c.args().text(parametro);
+            try {
+                return isoDate(dateFromClient(dada.trimmed()));
+            } catch (const Error&) {
+                throw Error(QStringLiteral("La fecha '%1' no es válida.").arg(dada));
+            }
+        };
+        sql::Statement s = c.prepare(
+            "SELECT d.IdDiario, d.Numero, d.Fecha, d.IdUsuarioCrea, d.FechaCrea, d.IdUsuarioActualiza,"
+            " d.FechaActualiza, t.TipoPartida, l.IdCuenta, c.Cuenta," DIARIO_CENTRO_DE_COSTO ", l.Debe, l.Haber,"
+            " d.Detalle FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
+            " JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta"
+            " JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" DIARIO_DIMENSIONES
+            " WHERE d.Estado = 'C' AND d.Fecha BETWEEN ?1 AND ?2 AND (?3 = '' OR d.IdTipoPartidaKey = ?3)"
+            " ORDER BY d.Fecha, d.IdTipoPartidaKey, d.Numero, d.IdDiario, l.IdTabla");
+        s.bind(1, fecha("Inicial")).bind(2, fecha("Final")).bind(3, foldKey(texto(c, "IdTipoPartida")));
+        return sql::readAll(s);
+    }
+    if (option == QLatin1String("06")) {
+        // The first and last account that takes journal lines.
+        sql::Statement s = c.prepare("SELECT MIN(IdCuenta) AS IdCuentaInicial, MAX(IdCuenta) AS IdCuentaFinal"
+                                     " FROM ContaCuentas WHERE Suma = 'N' AND Diario = 'S'");
+        return sql::readAll(s);
+    }
+    c.args().unknownOption();
+}
+
+#undef DIARIO_CENTRO_DE_COSTO
+#undef DIARIO_DIMENSIONES
+
+} // namespace
+
+void registerDiario(ProcedureRegistry& r)
+{
+    r.add({"juvGetContaDiario", Access::Read,
+           {{"Opcion", true}, {"IdUsuario"}, {"IdDiario"}, {"Inicial"}, {"Final"}, {"IdTipoPartida"}},
+           juvGetContaDiario});
+    r.add({"juvSetContaDiario", Access::Write,
+           {{"Opcion", true},
+            {"IdDiario"},
+            {"Fecha"},
+            {"IdUsuario"},
+            {"Detalle"},
+            {"IdTipoPartida"},
+            {"IdTabla"},
+            {"IdCuenta"},
+            {"IdSucursal"},
+            {"IdCentroCosto"},
+            {"IdSeccion"},
+            {"Debe"},
+            {"Haber"}},
+           juvSetContaDiario});
+}
+
+} // namespace companydb::procs

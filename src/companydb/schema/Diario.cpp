@@ -1,0 +1,89 @@
+// Migration 4: journal entries (a header and its debit and credit lines).
+//
+// An entry is a draft ('P') until it posts ('C'); posting gives it its printed
+// number, a sequence per entry type and year. A posted entry never changes:
+// the procedures refuse it with a message, and the triggers below are the last
+// guard against any other writer.
+
+#include "companydb/Migrations.h"
+
+namespace companydb::schema {
+
+const char* const kDiario4 = R"sql(
+-- Headers. IdDiario is the number the client reserved from the series "PACON".
+-- The type may stay empty on a draft; posting needs one.
+CREATE TABLE ContaDiario (
+    IdDiario           INTEGER PRIMARY KEY CHECK (IdDiario >= 1),
+    IdTipoPartidaKey   TEXT    REFERENCES ContaTiposPartidas (IdTipoPartidaKey),
+    Fecha              TEXT    NOT NULL CHECK (Fecha GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'),
+    Detalle            TEXT    NOT NULL DEFAULT '',
+    Estado             TEXT    NOT NULL DEFAULT 'P' CHECK (Estado IN ('P', 'C')),
+    Numero             INTEGER CHECK (Numero >= 1),
+    IdUsuarioCrea      TEXT    NOT NULL,
+    IdUsuarioCreaKey   TEXT    NOT NULL,
+    FechaCrea          TEXT    NOT NULL,
+    IdUsuarioActualiza TEXT,
+    FechaActualiza     TEXT,
+    CHECK ((Estado = 'C') = (Numero IS NOT NULL AND IdTipoPartidaKey IS NOT NULL
+                             AND IdUsuarioActualiza IS NOT NULL AND FechaActualiza IS NOT NULL))
+);
+CREATE INDEX ContaDiarioPorUsuario ON ContaDiario (IdUsuarioCreaKey, IdDiario);
+CREATE INDEX ContaDiarioPorFecha ON ContaDiario (Fecha, IdTipoPartidaKey) WHERE Estado = 'C';
+-- The printed number: one sequence per entry type and year.
+CREATE UNIQUE INDEX ContaDiarioNumeros ON ContaDiario (IdTipoPartidaKey, substr(Fecha, 1, 4), Numero)
+    WHERE Numero IS NOT NULL;
+
+-- Lines: either a debit or a credit, never both, never negative; amounts in
+-- ten-thousandths. Empty dimensions are NULL. The catalogue references keep an
+-- account, branch, cost centre or section with lines from being removed.
+CREATE TABLE ContaDiarioLineas (
+    IdTabla          INTEGER PRIMARY KEY,
+    IdDiario         INTEGER NOT NULL REFERENCES ContaDiario (IdDiario),
+    IdCuenta         TEXT    NOT NULL REFERENCES ContaCuentas (IdCuenta),
+    IdSucursalKey    TEXT    REFERENCES ContaSucursales (IdSucursalKey),
+    IdCentroCostoKey TEXT    REFERENCES ContaCentroCosto (IdCentroCostoKey),
+    IdSeccionKey     TEXT    REFERENCES ContaSecciones (IdSeccionKey),
+    Debe             AMOUNT_E4 INTEGER NOT NULL CHECK (Debe >= 0),
+    Haber            AMOUNT_E4 INTEGER NOT NULL CHECK (Haber >= 0),
+    CHECK ((Debe > 0) <> (Haber > 0))
+);
+CREATE INDEX ContaDiarioLineasPorPartida ON ContaDiarioLineas (IdDiario, IdTabla);
+CREATE INDEX ContaDiarioLineasPorCuenta ON ContaDiarioLineas (IdCuenta);
+CREATE INDEX ContaDiarioLineasPorSucursal ON ContaDiarioLineas (IdSucursalKey) WHERE IdSucursalKey IS NOT NULL;
+CREATE INDEX ContaDiarioLineasPorCentroCosto ON ContaDiarioLineas (IdCentroCostoKey)
+    WHERE IdCentroCostoKey IS NOT NULL;
+CREATE INDEX ContaDiarioLineasPorSeccion ON ContaDiarioLineas (IdSeccionKey) WHERE IdSeccionKey IS NOT NULL;
+
+CREATE TRIGGER ContaDiarioContabilizadaSinCambios BEFORE UPDATE ON ContaDiario WHEN OLD.Estado = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.');
+END;
+CREATE TRIGGER ContaDiarioContabilizadaSinBorrar BEFORE DELETE ON ContaDiario WHEN OLD.Estado = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede eliminar.');
+END;
+CREATE TRIGGER ContaDiarioLineasNuevaContabilizada BEFORE INSERT ON ContaDiarioLineas
+    WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = NEW.IdDiario) = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.');
+END;
+CREATE TRIGGER ContaDiarioLineasCambioContabilizada BEFORE UPDATE ON ContaDiarioLineas
+    WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = OLD.IdDiario) = 'C'
+      OR (SELECT Estado FROM ContaDiario WHERE IdDiario = NEW.IdDiario) = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.');
+END;
+CREATE TRIGGER ContaDiarioLineasBorradoContabilizada BEFORE DELETE ON ContaDiarioLineas
+    WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = OLD.IdDiario) = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.');
+END;
+
+-- Balances count posted lines only.
+DROP VIEW ContaLineasContabilizadas;
+CREATE VIEW ContaLineasContabilizadas (IdCuenta, Debe, Haber) AS
+    SELECT l.IdCuenta, l.Debe, l.Haber FROM ContaDiarioLineas l
+    JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C';
+)sql";
+
+} // namespace companydb::schema

@@ -1,0 +1,155 @@
+#include "frmMov_PartidasCon.h"
+
+#include "Catalogos.h"
+#include "arPartida.h"
+#include "frmMov_PartidasData.h"
+
+#include "shell/FuncionesDB.h"
+#include "shell/frmMenu.h"
+
+#include "platform/locale/Locale.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDate>
+#include <QVBoxLayout>
+
+#include <vector>
+
+using namespace platform::ui;
+using platform::db::numberValue;
+using platform::db::Recordset;
+using platform::db::textValue;
+
+frmMov_PartidasCon::frmMov_PartidasCon()
+{
+    setWindowTitle(QStringLiteral("Partidas Contables"));
+    resize(1120, 480);
+    auto* layout = new QVBoxLayout(this);
+    Toolbar1 = new Toolbar(this);
+    Toolbar1->addButton(QStringLiteral("N"), QStringLiteral("Nueva"), QStringLiteral("Agregar Registro"))
+        ->setIcon(IconoCatalogo('A'));
+    Toolbar1->addButton(QStringLiteral("M"), QStringLiteral("Modificar"), QStringLiteral("Modificar Registro"))
+        ->setIcon(IconoCatalogo('M'));
+    Toolbar1->addButton(QStringLiteral("E"), QStringLiteral("Eliminar"), QStringLiteral("Eliminar Registro"))
+        ->setIcon(IconoCatalogo('E'));
+    Toolbar1->addButton(QStringLiteral("A"), QStringLiteral("Actualizar"), QStringLiteral("Genera operacion contable"));
+    Toolbar1->addButton(QStringLiteral("R"), QStringLiteral("Re Asignar"),
+                        QStringLiteral("Asigna el movimiento a otro usuario"));
+    Toolbar1->addButton(QStringLiteral("S"), QStringLiteral("Salir"), QStringLiteral("Menu Principal"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    layout->addWidget(Toolbar1);
+    vsData = NuevoGridCatalogo(this, {QStringLiteral("Numero Interno"), QStringLiteral("IdTipoPartida"),
+                                      QStringLiteral("Tipo"), QStringLiteral("Fecha Documento"),
+                                      QStringLiteral("Detalle"), QStringLiteral("Estado"), QStringLiteral("Usuario"),
+                                      QStringLiteral("Fecha Ingreso")});
+    vsData->setColumnHidden(1, true); // grid column 2
+    layout->addWidget(vsData);
+    connect(Toolbar1, &Toolbar::buttonClick, this, &frmMov_PartidasCon::Toolbar1_ButtonClick);
+}
+
+void frmMov_PartidasCon::Form_Load() { GetDiarioEnc(); }
+
+void frmMov_PartidasCon::Form_Unload(bool& /*Cancel*/) { VolverAlMenu(); }
+
+void frmMov_PartidasCon::GetDiarioEnc()
+{
+    // Read whole first: a failed statement leaves the list as it was.
+    std::vector<QStringList> filas;
+    const QString sql =
+        QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
+    const bool ok = ConSentenciaMostrando(sql, [&](Recordset& rs) {
+        for (; !rs.eof(); rs.moveNext()) {
+            const QDate fecha = QDate::fromString(TextoCampo(rs, QStringLiteral("Fecha")).left(10), Qt::ISODate);
+            filas.push_back({TextoCampo(rs, QStringLiteral("IdDiario")), TextoCampo(rs, QStringLiteral("IdTipoPartida")),
+                             TextoCampo(rs, QStringLiteral("TipoPartida")),
+                             fecha.isValid() ? platform::processLocale().toString(fecha, QStringLiteral("dd-MMM-yyyy"))
+                                             : TextoCampo(rs, QStringLiteral("Fecha")),
+                             TextoCampo(rs, QStringLiteral("Detalle")), TextoCampo(rs, QStringLiteral("Estado")),
+                             TextoCampo(rs, QStringLiteral("IdUsuarioCrea")),
+                             FechaHoraCatalogo(rs.field(QStringLiteral("FechaCrea")))});
+        }
+    });
+    if (!ok)
+        return;
+    vsData->setRows(1);
+    for (const QStringList& fila : filas) {
+        const int r = vsData->rows();
+        vsData->setRows(r + 1);
+        for (int c = 1; c <= fila.size(); ++c)
+            vsData->setTextMatrix(r, c, fila[c - 1]);
+    }
+    vsData->autoSize();
+}
+
+int frmMov_PartidasCon::filaActual() const
+{
+    const int r = vsData->row();
+    return r > 0 && vsData->rows() > 1 ? r : 0;
+}
+
+void frmMov_PartidasCon::Toolbar1_ButtonClick(const QString& Key)
+{
+    if (Key == QLatin1String("N")) {
+        EsNuevo = true;
+        openChild(*this, form<frmMov_PartidasData>());
+    } else if (Key == QLatin1String("M")) {
+        const int r = filaActual();
+        if (r == 0)
+            return;
+        EsNuevo = false;
+        frmMov_PartidasData& data = form<frmMov_PartidasData>();
+        data.IdDiario->setText(vsData->textMatrix(r, 1));
+        data.MostrarTipo(vsData->textMatrix(r, 2), vsData->textMatrix(r, 3));
+        const QDate fecha = platform::processLocale().toDate(vsData->textMatrix(r, 4), QStringLiteral("dd-MMM-yyyy"));
+        data.Fecha->setMaskedText(fecha.toString(QStringLiteral("dd-MM-yyyy")));
+        data.Detalle->setText(vsData->textMatrix(r, 5));
+        openChild(*this, data);
+    } else if (Key == QLatin1String("E")) {
+        const int r = filaActual();
+        if (r == 0)
+            return;
+        if (!askYesNo(QStringLiteral("Desea eliminar la partida seleccionada"), QStringLiteral("Eliminar?")))
+            return;
+        if (EjecutarMostrando([&] {
+                return QStringLiteral("Exec juvSetContaDiario @Opcion='06',@IdDiario=")
+                    + numberValue(vsData->textMatrix(r, 1));
+            }))
+            GetDiarioEnc();
+    } else if (Key == QLatin1String("A")) {
+        try {
+            if (!Permisos(QStringLiteral("ZO01"), IdUsuario, false, QString()))
+                return;
+        } catch (const platform::db::DbError& e) {
+            MsgError(e.message());
+            return;
+        }
+        ActualizarPartida();
+    } else if (Key == QLatin1String("S")) {
+        Unload();
+    }
+}
+
+void frmMov_PartidasCon::ActualizarPartida()
+{
+    const int r = filaActual();
+    if (r == 0)
+        return;
+    const QString id = vsData->textMatrix(r, 1);
+    QString error;
+    try {
+        const QString sql = QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=") + numberValue(id)
+            + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
+        error = ConSentencia(sql, [](Recordset& rs) { return TextoCampo(rs, QStringLiteral("Error")); });
+    } catch (const platform::db::DbError& e) {
+        MsgError(e.message());
+        return;
+    }
+    if (!error.isEmpty()) {
+        MsgError(error);
+        return;
+    }
+    ImprimirPartida(id.toLongLong());
+    GetDiarioEnc();
+}
+
+bool frmMov_PartidasCon::ImprimirPartida(qint64 IdDiario) { return ::ImprimirPartida(IdDiario); }

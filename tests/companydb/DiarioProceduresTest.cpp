@@ -1,0 +1,478 @@
+// Journal entries in the company database: the statement texts the forms send,
+// exactly as they send them, on a fresh demo company; posting and its refusals;
+// posted entries that never change; exact amounts; printed numbers.
+#include "Fixture.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+using namespace companydb;
+using namespace companydb::test;
+
+namespace {
+
+// "{Y}" is this year, "{Y-1}" last year, "{Y+5}" a year without a period.
+QString conAno(const char* text)
+{
+    const int y = QDate::currentDate().year();
+    return QString::fromUtf8(text)
+        .replace(QLatin1String("{Y-1}"), QString::number(y - 1))
+        .replace(QLatin1String("{Y+5}"), QString::number(y + 5))
+        .replace(QLatin1String("{Y}"), QString::number(y));
+}
+
+QStringList column(const Result& r, const char* name)
+{
+    QStringList out;
+    for (int i = 0; i < r.rows.size(); ++i)
+        out << field(r, i, QString::fromLatin1(name)).toString();
+    return out;
+}
+
+void exec(Database& db, const char* sqlText)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db.handle(), sqlText, nullptr, nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "") << " in " << sqlText;
+    sqlite3_free(message);
+}
+
+qlonglong scalar(Database& db, const char* sqlText)
+{
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sqlText, -1, &s, nullptr), SQLITE_OK) << sqlText;
+    const qlonglong value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return value;
+}
+
+// The header as the entry form saves it.
+QString encabezado(const char* opcion, int id, const char* fecha, const char* usuario, const char* detalle,
+                   const char* tipo)
+{
+    return conAno("Exec juvSetContaDiario @Opcion = '%1',@IdDiario = %2,@Fecha = '%3',@IdUsuario = '%4'"
+                  ",@Detalle = '%5',@IdTipoPartida = '%6'")
+        .arg(QLatin1String(opcion))
+        .arg(id)
+        .arg(conAno(fecha), QLatin1String(usuario), QString::fromUtf8(detalle), QLatin1String(tipo));
+}
+
+// A new line as the line dialog saves it.
+QString linea(int id, const char* cuenta, const char* sucursal, const char* centro, const char* seccion,
+              const char* debe, const char* haber)
+{
+    return QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=%1,@IdCuenta='%2',@IdSucursal='%3'"
+                          ",@IdCentroCosto='%4',@IdSeccion='%5',@Debe=%6,@Haber=%7")
+        .arg(id)
+        .arg(QLatin1String(cuenta), QLatin1String(sucursal), QLatin1String(centro), QLatin1String(seccion),
+             QLatin1String(debe), QLatin1String(haber));
+}
+
+QString contabilizar(int id, const char* usuario = "admin")
+{
+    return QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,@IdUsuario='%2'")
+        .arg(id)
+        .arg(QLatin1String(usuario));
+}
+
+class Diario : public CompanyDbTest {
+protected:
+    QString errorOf(const QString& statement) { return field(run(statement), 0, QStringLiteral("Error")).toString(); }
+    QString estado(int id)
+    {
+        const Result r = run(QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='admin'"));
+        for (int i = 0; i < r.rows.size(); ++i)
+            if (field(r, i, QStringLiteral("IdDiario")).toLongLong() == id)
+                return field(r, i, QStringLiteral("Estado")).toString();
+        return QStringLiteral("(no está)");
+    }
+};
+
+// ---- The statements as the forms send them ----------------------------------------------
+
+struct Sent {
+    const char* text;
+    QStringList columns;
+    const char* firstColumn; // the first column of every row, joined by "|"
+};
+
+void PrintTo(const Sent& c, std::ostream* os) { *os << c.text; }
+
+class DiarioStatements : public Diario, public ::testing::WithParamInterface<Sent> {};
+
+TEST_P(DiarioStatements, AnswerWithTheColumnsTheFormsAndReportsRead)
+{
+    const Sent& c = GetParam();
+    const Result r = run(conAno(c.text));
+    EXPECT_EQ(r.columns, c.columns) << c.text;
+    EXPECT_EQ(column(r, c.columns.value(0).toLatin1().constData()).join(QLatin1Char('|')),
+              QString::fromLatin1(c.firstColumn))
+        << c.text;
+}
+
+const QStringList kLista = {"IdDiario", "IdTipoPartida", "TipoPartida", "Fecha", "Detalle", "Estado", "IdUsuarioCrea",
+                            "FechaCrea"};
+const QStringList kLineas = {"IdTabla", "IdSucursal", "Sucursal", "IdCentroCosto", "CentroCosto", "IdSeccion",
+                             "Seccion", "IdCuenta", "Cuenta", "CentroDeCosto", "Debe", "Haber"};
+const QStringList kImpresa = {"Numero", "TipoPartida", "Fecha", "IdCuenta", "Cuenta", "CentroDeCosto", "Debe", "Haber",
+                              "Detalle", "IdUsuarioCrea", "FechaCrea", "IdUsuarioActualiza", "FechaActualiza"};
+const QStringList kLibro = {"IdDiario", "Numero", "Fecha", "IdUsuarioCrea", "FechaCrea", "IdUsuarioActualiza",
+                            "FechaActualiza", "TipoPartida", "IdCuenta", "Cuenta", "CentroDeCosto", "Debe", "Haber",
+                            "Detalle"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DiarioStatements,
+    ::testing::Values(
+        Sent{"Exec juvGetContaDiario @Opcion='01', @IdUsuario='admin'", kLista, "7|4|3|1"},
+        Sent{"Exec juvGetContaDiario @Opcion='01', @IdUsuario='CONTADOR '", kLista, "8|5|2"},
+        Sent{"Exec juvGetContaDiario @Opcion='01', @IdUsuario='nadie'", kLista, ""},
+        Sent{"Exec juvGetContaDiario @Opcion = '02', @IdDiario=5", kLineas, "15|16|17|18"},
+        Sent{"Exec juvGetContaDiario @Opcion = '02', @IdDiario=999", kLineas, ""},
+        Sent{"Exec juvGetContaDiario @Opcion='03', @IdDiario=5", kImpresa, "1|1|1|1"},
+        Sent{"Exec juvGetContaDiario @Opcion='04', @Inicial='{Y}-01-01', @Final='{Y}-12-31', @IdTipoPartida='DIA'",
+             kLibro, "3|3|3"},
+        Sent{"Exec juvGetContaDiario @Opcion='04', @Inicial='{Y-1}-01-01', @Final='{Y-1}-12-31', @IdTipoPartida=''",
+             kLibro, "1|1|1|1|1|1|2|2|2"},
+        Sent{"Exec juvGetContaDiario @Opcion='06'", QStringList{"IdCuentaInicial", "IdCuentaFinal"}, "110101001"}));
+
+TEST_F(Diario, LinesAnswerNamesTheirDimensionsAndExactAmounts)
+{
+    const Result r = run(QStringLiteral("Exec juvGetContaDiario @Opcion = '02', @IdDiario=5"));
+    ASSERT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(column(r, "IdCuenta"), (QStringList{"610101001", "620101001", "210301001", "110102001"}));
+    EXPECT_EQ(column(r, "CentroDeCosto"), (QStringList{"CEN / VEN / MOS", "CEN / ADM", "", ""}));
+    EXPECT_EQ(column(r, "Sucursal"), (QStringList{"Casa Matriz", "Casa Matriz", "", ""}));
+    EXPECT_EQ(column(r, "Seccion"), (QStringList{"Mostrador", "", "", ""}));
+    EXPECT_EQ(field(r, 2, "Haber").toDouble(), 2480.5);
+    EXPECT_EQ(field(r, 3, "Haber").toDouble(), 18019.5);
+    EXPECT_EQ(field(r, 0, "Haber").toDouble(), 0.0);
+    EXPECT_EQ(field(run("Exec juvGetContaDiario @Opcion='06'"), 0, "IdCuentaFinal"), "630101003");
+}
+
+// ---- The road of an entry, statement by statement ------------------------------------------
+
+TEST_F(Diario, AnEntryIsSavedChangedAndPostedWithItsPrintedNumber)
+{
+    run(encabezado("01", 10, "{Y}-02-03", "contador", "Compra de o'Higgins", "dia").replace("o'H", "o''H"));
+    run(encabezado("02", 10, "{Y}-02-04", "contador", "Compra de mobiliario", "DIA"));
+    run(linea(10, "120103001", "", "", "", "1500.25", "0"));
+    run(linea(10, "1-1-04-01-001", "", "", "", "180.03", "0")); // masked as typed: normalised
+    run(linea(10, "110101001", "", "", "", "0", "1000"));
+    const Result antes = run(QStringLiteral("Exec juvGetContaDiario @Opcion = '02', @IdDiario=10"));
+    ASSERT_EQ(antes.rows.size(), 3);
+    EXPECT_EQ(field(antes, 1, "IdCuenta"), "110401001");
+    const qlonglong ultima = field(antes, 2, "IdTabla").toLongLong();
+    EXPECT_EQ(errorOf(contabilizar(10)), QStringLiteral("La partida 10 no cuadra: el debe suma 1,680.28 y el haber 1,000.00."));
+    run(QStringLiteral("Exec juvSetContaDiario @Opcion='04',@IdTabla=%1,@IdDiario=10,@IdCuenta='110101001',"
+                       "@IdSucursal='',@IdCentroCosto='',@IdSeccion='',@Debe=0,@Haber=1680.28")
+            .arg(ultima));
+    EXPECT_EQ(estado(10), QStringLiteral("(no está)")) << "contador's entry is not in admin's list";
+    EXPECT_EQ(errorOf(contabilizar(10)), QString());
+
+    const Result impresa = run(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=10"));
+    ASSERT_EQ(impresa.rows.size(), 3);
+    EXPECT_EQ(field(impresa, 0, "Numero").toLongLong(), 2) << "the demo posted DIA 1 this year";
+    EXPECT_EQ(field(impresa, 0, "TipoPartida"), "Diario");
+    EXPECT_EQ(field(impresa, 0, "Fecha"), conAno("{Y}-02-04"));
+    EXPECT_EQ(field(impresa, 0, "Detalle"), "Compra de mobiliario");
+    EXPECT_EQ(field(impresa, 0, "IdUsuarioCrea"), "contador");
+    EXPECT_EQ(field(impresa, 0, "IdUsuarioActualiza"), "admin");
+    EXPECT_FALSE(field(impresa, 0, "FechaActualiza").toString().isEmpty());
+    const Result lista = run(QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='contador'"));
+    EXPECT_EQ(field(lista, 0, "IdDiario").toLongLong(), 10);
+    EXPECT_EQ(field(lista, 0, "Estado"), "Contabilizada");
+    EXPECT_EQ(field(lista, 0, "IdTipoPartida"), "DIA");
+}
+
+TEST_F(Diario, PrintedNumbersRunPerTypeAndYear)
+{
+    struct Caso {
+        int id;
+        const char* fecha;
+        const char* tipo;
+        qlonglong numero;
+    };
+    const Caso casos[] = {
+        {10, "{Y}-01-20", "AJU", 1}, {11, "{Y}-01-21", "AJU", 2}, {12, "{Y}-01-22", "DIA", 2},
+        {13, "{Y}-01-22", "EGR", 2}, {14, "{Y}-01-23", "AJU", 3},
+    };
+    for (const Caso& c : casos) {
+        run(encabezado("01", c.id, c.fecha, "admin", "x", c.tipo));
+        run(linea(c.id, "110101001", "", "", "", "10", "0"));
+        run(linea(c.id, "110101002", "", "", "", "0", "10"));
+        ASSERT_EQ(errorOf(contabilizar(c.id)), QString()) << c.id;
+        EXPECT_EQ(field(run(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=%1").arg(c.id)), 0,
+                        "Numero")
+                      .toLongLong(),
+                  c.numero)
+            << c.id;
+    }
+    EXPECT_EQ(errorOf(contabilizar(7)), QString());
+    EXPECT_EQ(field(run("Exec juvGetContaDiario @Opcion='03', @IdDiario=7"), 0, "Numero").toLongLong(), 4);
+}
+
+TEST_F(Diario, EveryDemoDraftPostsAndTheDemoHasWhatEachUserNeeds)
+{
+    for (const char* usuario : {"admin", "contador", "auxiliar"}) {
+        const QStringList estados = column(
+            run(QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='%1'").arg(QLatin1String(usuario))),
+            "Estado");
+        EXPECT_TRUE(estados.contains("Pendiente") && estados.contains("Contabilizada")) << usuario;
+    }
+    for (const int id : {7, 8, 9})
+        EXPECT_EQ(errorOf(contabilizar(id)), QString()) << id;
+    EXPECT_EQ(field(run("Exec juvGetCorrelativo @TIPO='PACON'"), 0, "CORRELATIVO").toLongLong(), 10)
+        << "the series goes on after the demo's entries";
+}
+
+// ---- Posting refused --------------------------------------------------------------------------
+
+struct Rechazo {
+    const char* nombre;
+    const char* fecha;
+    const char* tipo;
+    std::vector<std::array<const char*, 6>> lineas; // account, branch, centre, section, debit, credit
+    const char* usuario;
+    const char* preparar; // SQL run before posting, or null
+    const char* mensaje;
+};
+
+void PrintTo(const Rechazo& c, std::ostream* os) { *os << c.nombre; }
+
+class DiarioRechazos : public Diario, public ::testing::WithParamInterface<Rechazo> {};
+
+TEST_P(DiarioRechazos, SayWhatIsWrongAndPostNothing)
+{
+    const Rechazo& c = GetParam();
+    run(encabezado("01", 10, c.fecha, "admin", "Prueba", c.tipo));
+    for (const auto& l : c.lineas)
+        run(linea(10, l[0], l[1], l[2], l[3], l[4], l[5]));
+    if (c.preparar)
+        exec(db(), c.preparar);
+    EXPECT_EQ(errorOf(contabilizar(10, c.usuario)), conAno(c.mensaje));
+    EXPECT_EQ(estado(10), QStringLiteral("Pendiente"));
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaDiario WHERE IdDiario = 10 AND Numero IS NULL"), 1);
+}
+
+const std::vector<std::array<const char*, 6>> kCuadrada = {{"110101001", "", "", "", "100", "0"},
+                                                           {"110101002", "", "", "", "0", "100"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DiarioRechazos,
+    ::testing::Values(
+        Rechazo{"SinLineas", "{Y}-02-01", "DIA", {}, "admin", nullptr, "La partida 10 no tiene líneas."},
+        Rechazo{"Descuadrada", "{Y}-02-01", "DIA",
+                {{"110101001", "", "", "", "100.01", "0"}, {"110101002", "", "", "", "0", "100"}}, "admin", nullptr,
+                "La partida 10 no cuadra: el debe suma 100.01 y el haber 100.00."},
+        Rechazo{"DescuadradaPorUnaDiezmilesima", "{Y}-02-01", "DIA",
+                {{"110101001", "", "", "", "0.0001", "0"}, {"110101002", "", "", "", "0", "0.0002"}}, "admin",
+                nullptr, "La partida 10 no cuadra: el debe suma 0.0001 y el haber 0.0002."},
+        Rechazo{"CuentaTotalizadora", "{Y}-02-01", "DIA",
+                {{"110101000", "", "", "", "100", "0"}, {"110101002", "", "", "", "0", "100"}}, "admin", nullptr,
+                "La cuenta 1-1-01-01-000 es totalizadora; no recibe líneas de partida."},
+        Rechazo{"CuentaInactivaEnDiario", "{Y}-02-01", "DIA", kCuadrada, "admin",
+                "UPDATE ContaCuentas SET Diario = 'N' WHERE IdCuenta = '110101002'",
+                "La cuenta 1-1-01-01-002 no está activa en diario."},
+        Rechazo{"SinSucursal", "{Y}-02-01", "DIA",
+                {{"110101001", "", "", "", "100", "0"}, {"410101001", "", "", "", "0", "100"}}, "admin", nullptr,
+                "La cuenta 4-1-01-01-001 exige sucursal."},
+        Rechazo{"SinCentroDeCosto", "{Y}-02-01", "DIA",
+                {{"620202001", "CEN", "", "", "100", "0"}, {"110101002", "", "", "", "0", "100"}}, "admin", nullptr,
+                "La cuenta 6-2-02-02-001 exige centro de costo."},
+        Rechazo{"SinSeccion", "{Y}-02-01", "DIA",
+                {{"610101001", "CEN", "VEN", "", "100", "0"}, {"110101002", "", "", "", "0", "100"}}, "admin",
+                nullptr, "La cuenta 6-1-01-01-001 exige sección."},
+        Rechazo{"SucursalFueraDelMapa", "{Y}-02-01", "DIA",
+                {{"110101001", "", "", "", "100", "0"}, {"410101001", "OCC", "", "", "0", "100"}}, "admin", nullptr,
+                "La sucursal 'OCC' de la cuenta 4-1-01-01-001 no está en el mapa de organización."},
+        Rechazo{"CentroFueraDelMapa", "{Y}-02-01", "DIA",
+                {{"620202001", "SUR", "ADM", "", "100", "0"}, {"110101002", "", "", "", "0", "100"}}, "admin",
+                nullptr, "El centro de costo 'ADM' no está en el mapa bajo la sucursal 'SUR' (cuenta 6-2-02-02-001)."},
+        Rechazo{"SeccionFueraDelMapa", "{Y}-02-01", "DIA",
+                {{"610101001", "CEN", "VEN", "CON", "100", "0"}, {"110101002", "", "", "", "0", "100"}}, "admin",
+                nullptr,
+                "La sección 'CON' no está en el mapa bajo la sucursal 'CEN' y el centro de costo 'VEN' "
+                "(cuenta 6-1-01-01-001)."},
+        Rechazo{"MesCerrado", "{Y-1}-12-31", "DIA", kCuadrada, "admin", nullptr,
+                "El mes de Diciembre de {Y-1} está cerrado; la partida 10 no se puede contabilizar."},
+        Rechazo{"SinPeriodo", "{Y+5}-06-01", "DIA", kCuadrada, "admin", nullptr,
+                "La fecha {Y+5}-06-01 no pertenece a ningún período contable."},
+        Rechazo{"SinTipo", "{Y}-02-01", "", kCuadrada, "admin", nullptr, "La partida 10 no tiene tipo de partida."},
+        Rechazo{"UsuarioSinPermiso", "{Y}-02-01", "DIA", kCuadrada, "contador", nullptr,
+                "El usuario 'contador' no tiene permiso para contabilizar partidas."}));
+
+TEST_F(Diario, PostingAPostedOrMissingEntryIsRefused)
+{
+    EXPECT_EQ(errorOf(contabilizar(3)), QStringLiteral("La partida 3 ya está contabilizada."));
+    EXPECT_EQ(errorOf(contabilizar(999)), QStringLiteral("La partida 999 no existe."));
+    EXPECT_EQ(field(run("Exec juvGetContaDiario @Opcion='03', @IdDiario=3"), 0, "Numero").toLongLong(), 1);
+}
+
+// ---- Posted entries never change -----------------------------------------------------------------
+
+TEST_F(Diario, APostedEntryRefusesEveryChangeAndAcceptsTheSameHeaderAsANoOp)
+{
+    const Result antes = run(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=3"));
+    const QString fecha = field(antes, 0, "Fecha").toString();
+    const qlonglong linea3 = field(run("Exec juvGetContaDiario @Opcion = '02', @IdDiario=3"), 0, "IdTabla").toLongLong();
+    const QString mismo = QStringLiteral("Exec juvSetContaDiario @Opcion = '02',@IdDiario = 3,@Fecha = '%1'"
+                                         ",@IdUsuario = 'admin',@Detalle = '%2',@IdTipoPartida = 'dia '")
+                              .arg(fecha, field(antes, 0, "Detalle").toString());
+    EXPECT_NO_THROW(run(mismo));
+
+    const QString cambios[] = {
+        QString(mismo).replace(QStringLiteral("sala de ventas"), QStringLiteral("sala")),
+        QString(mismo).replace(QStringLiteral("'dia '"), QStringLiteral("'ING'")),
+        linea(3, "110101001", "", "", "", "1", "0"),
+        QStringLiteral("Exec juvSetContaDiario @Opcion='04',@IdTabla=%1,@IdDiario=3,@IdCuenta='110101001',"
+                       "@IdSucursal='',@IdCentroCosto='',@IdSeccion='',@Debe=1,@Haber=0")
+            .arg(linea3),
+        QStringLiteral("Exec juvSetContaDiario @Opcion = '05', @IdTabla = %1").arg(linea3),
+        QStringLiteral("Exec juvSetContaDiario @Opcion='06',@IdDiario=3"),
+    };
+    for (const QString& cambio : cambios)
+        EXPECT_TRUE(refusal(db(), cambio).startsWith(QStringLiteral("La partida 3 está contabilizada; no se puede")))
+            << cambio.toStdString();
+    // Past the procedures too.
+    EXPECT_NE(sqlite3_exec(db().handle(), "UPDATE ContaDiarioLineas SET Debe = Debe + 1 WHERE IdDiario = 3", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_NE(sqlite3_exec(db().handle(), "DELETE FROM ContaDiario WHERE IdDiario = 3", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const Result despues = run(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=3"));
+    EXPECT_EQ(despues.rows, antes.rows);
+}
+
+// ---- Lines and headers ---------------------------------------------------------------------------
+
+TEST_F(Diario, ALineHasOneExactAmountNeverBothNeverNegative)
+{
+    run(encabezado("01", 10, "{Y}-03-01", "admin", "Montos", "DIA"));
+    struct Caso {
+        const char* debe;
+        const char* haber;
+        const char* rechazo; // null: accepted
+    };
+    const Caso casos[] = {
+        {"0.1", "0", nullptr},
+        {"0.2", "0", nullptr},
+        {"0", "0.3", nullptr},
+        {"0", "0", "Indique un monto en el debe o en el haber."},
+        {"5", "5", "Una línea lleva un monto en el debe o en el haber, no en ambos."},
+        {"-1", "0", "Los montos de una línea no pueden ser negativos."},
+        {"0", "-0.01", "Los montos de una línea no pueden ser negativos."},
+        {"'1,000'", "0", "El monto del debe '1,000' no es válido."},
+    };
+    for (const Caso& c : casos) {
+        const QString s = linea(10, "110101001", "", "", "", c.debe, c.haber);
+        if (c.rechazo)
+            EXPECT_EQ(refusal(db(), s), QString::fromUtf8(c.rechazo)) << c.debe << " " << c.haber;
+        else
+            EXPECT_NO_THROW(run(s)) << c.debe << " " << c.haber;
+    }
+}
+
+TEST_F(Diario, HeaderAndLineRefusalsChangeNothing)
+{
+    const struct {
+        QString statement;
+        const char* message;
+    } casos[] = {
+        {encabezado("01", 10, "", "admin", "x", "DIA"), "Indique la fecha de la partida."},
+        {encabezado("01", 10, "__-__-____", "admin", "x", "DIA"), "La fecha '__-__-____' de la partida no es válida."},
+        {encabezado("01", 10, "{Y}-02-30", "admin", "x", "DIA"), "La fecha '{Y}-02-30' de la partida no es válida."},
+        {encabezado("01", 10, "{Y}-02-03", "admin", "x", "XYZ"), "El tipo de partida 'XYZ' no existe."},
+        {encabezado("01", 10, "{Y}-02-03", "nadie", "x", "DIA"), "El usuario 'nadie' no existe."},
+        {encabezado("01", 9, "{Y}-02-03", "admin", "x", "DIA"), "La partida 9 ya existe."},
+        {encabezado("02", 99, "{Y}-02-03", "admin", "x", "DIA"), "La partida 99 no existe."},
+        {linea(99, "110101001", "", "", "", "1", "0"), "La partida 99 no existe."},
+        {linea(9, "119999999", "", "", "", "1", "0"), "La cuenta '1-1-99-99-999' no existe."},
+        {linea(9, "620202001", "XX", "", "", "1", "0"), "La sucursal 'XX' no existe."},
+        {linea(9, "620202001", "CEN", "ZZ", "", "1", "0"), "El centro de costo 'ZZ' no existe."},
+        {QStringLiteral("Exec juvSetContaDiario @Opcion='04',@IdTabla=1,@IdDiario=9,@IdCuenta='110101001',"
+                        "@IdSucursal='',@IdCentroCosto='',@IdSeccion='',@Debe=1,@Haber=0"),
+         "La línea 1 no es de la partida 9."},
+        {QStringLiteral("Exec juvSetContaDiario @Opcion = '05', @IdTabla = 9999"), "La línea 9999 no existe."},
+        {QStringLiteral("Exec juvSetContaDiario @Opcion='06',@IdDiario=99"), "La partida 99 no existe."},
+    };
+    const qlonglong partidas = scalar(db(), "SELECT count(*) FROM ContaDiario");
+    const qlonglong lineas = scalar(db(), "SELECT total(Debe) + count(*) FROM ContaDiarioLineas");
+    for (const auto& c : casos)
+        EXPECT_EQ(refusal(db(), c.statement), conAno(c.message)) << c.statement.toStdString();
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaDiario"), partidas);
+    EXPECT_EQ(scalar(db(), "SELECT total(Debe) + count(*) FROM ContaDiarioLineas"), lineas);
+}
+
+TEST_F(Diario, DeletingADraftTakesItsLinesAlong)
+{
+    run(QStringLiteral("Exec juvSetContaDiario @Opcion='06',@IdDiario=8"));
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaDiarioLineas WHERE IdDiario = 8"), 0);
+    EXPECT_EQ(column(run("Exec juvGetContaDiario @Opcion='01', @IdUsuario='contador'"), "IdDiario"),
+              (QStringList{"5", "2"}));
+    const qlonglong primera = field(run("Exec juvGetContaDiario @Opcion = '02', @IdDiario=9"), 0, "IdTabla").toLongLong();
+    run(QStringLiteral("Exec juvSetContaDiario @Opcion = '05', @IdTabla = %1").arg(primera));
+    EXPECT_EQ(run(QStringLiteral("Exec juvGetContaDiario @Opcion = '02', @IdDiario=9")).rows.size(), 1);
+}
+
+// ---- What the journal adds to the chart and the catalogues ---------------------------------------
+
+double saldo(const Result& r, const char* code)
+{
+    for (int i = 0; i < r.rows.size(); ++i)
+        if (field(r, i, QStringLiteral("IdCuenta")) == QLatin1String(code))
+            return field(r, i, QStringLiteral("Saldo")).toDouble();
+    ADD_FAILURE() << "no account " << code;
+    return 0;
+}
+
+TEST_F(Diario, BalancesCountPostedLinesOnly)
+{
+    const QString saldos = QStringLiteral("Exec juvGetContaCuentas @Opcion='08'");
+    Result r = run(saldos);
+    EXPECT_EQ(saldo(r, "110101001"), 36200.0) << "opening and this year's sales; drafts do not count";
+    EXPECT_EQ(saldo(r, "110101000"), 36200.0);
+    EXPECT_EQ(saldo(r, "110102001"), 350000.0 - 1850.75 - 18019.5);
+    ASSERT_EQ(errorOf(contabilizar(9)), QString());
+    r = run(saldos);
+    EXPECT_EQ(saldo(r, "110101001"), 35955.0) << "the draft counts once posted";
+    EXPECT_EQ(saldo(r, "110101000"), 35955.0);
+    EXPECT_EQ(saldo(r, "620202001"), 245.0);
+    EXPECT_EQ(saldo(r, "600000000"), 1850.75 + 8500 + 12000 + 245);
+}
+
+TEST_F(Diario, AccountsAndCatalogueItemsUsedByLinesStay)
+{
+    // Items outside the map, so that only the journal line holds them.
+    run(QStringLiteral("Exec juvSetContaSecciones @Opcion='01',@IdSeccion='TMP',@Seccion='Temporal',@Descripcion='',"
+                       "@IdUsuario='admin'"));
+    run(linea(7, "110101003", "OCC", "PRY", "TMP", "1", "0"));
+    const struct {
+        const char* statement;
+        const char* message;
+    } casos[] = {
+        {"Exec juvSetContaSucursales @Opcion = '03', @IdSucursal='occ'",
+         "La sucursal 'occ' tiene líneas de partidas; no se puede eliminar."},
+        {"Exec juvSetContaCentroCosto @Opcion = '03', @IdCentroCosto='PRY'",
+         "El centro de costo 'PRY' tiene líneas de partidas; no se puede eliminar."},
+        {"Exec juvSetContaSecciones @Opcion = '03', @IdSeccion='TMP'",
+         "La sección 'TMP' tiene líneas de partidas; no se puede eliminar."},
+        {"Exec juvSetContaCuentas @Opcion='02',@IdCuenta='110101003',@Cuenta='Caja Chica',@IdTipoCuenta=1,"
+         "@Suma='S',@Diario='N',@Sucursal='N',@CentroCosto='N',@Seccion='N',@Presupuesto='N',@IdUsuario='admin'",
+         "La cuenta 1-1-01-01-003 tiene líneas de partidas; no puede ser totalizadora."},
+        {"Exec juvSetContaCuentas @Opcion='03', @IdCuenta='110101003'",
+         "La cuenta 1-1-01-01-003 tiene líneas de partidas; no se puede eliminar."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(errorOf(QString::fromUtf8(c.statement)), QString::fromUtf8(c.message)) << c.statement;
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaCuentas WHERE IdCuenta = '110101003' AND Suma = 'N'"), 1);
+
+    // Without the line nothing holds them.
+    run(QStringLiteral("Exec juvSetContaDiario @Opcion='06',@IdDiario=7"));
+    for (const auto& c : casos)
+        EXPECT_EQ(errorOf(QString::fromUtf8(c.statement)), QString()) << c.statement;
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+// The journal forms one behaviour at a time: the list's commands, the entry
+// form's keys and header saves, the line dialog's checks, amounts and
+// drop-downs, and what the database refuses as the forms show it.
+#include "PartidasFixture.h"
+
+#include "support/Typing.h"
+
+#include <QDate>
+
+using namespace platform::ui;
+
+namespace {
+
+const QString kPostingRight =
+    QStringLiteral("NO POSEE ACCESO A ESTA OPCION [ZO01], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA");
+
+// ---- The list -----------------------------------------------------------------------------
+
+TEST_F(PartidasTest, AUserWithoutThePostingRightSendsNoPosting)
+{
+    IdUsuario = QStringLiteral("contador");
+    frmMov_PartidasCon& list = openList();
+    list.vsData->setRow(rowOf(list, 8));
+    mark();
+    list.Toolbar1->click(QStringLiteral("A"));
+    EXPECT_EQ(messageTexts(), QStringList{kPostingRight});
+
+    frmMov_PartidasData& data = openEntry(list, 8);
+    data.Form_Activate();
+    dialogs.clear();
+    QTest::mouseClick(data.btActualizar, Qt::LeftButton);
+    EXPECT_EQ(messageTexts(), QStringList{kPostingRight});
+    EXPECT_TRUE(isLoaded<frmMov_PartidasData>());
+    EXPECT_EQ(sent(QStringLiteral("@Opcion = '07'")), 0);
+    EXPECT_TRUE(printed().isEmpty());
+}
+
+TEST_F(PartidasTest, APostingRefusedByTheDatabaseShowsItsTextAndPrintsNothing)
+{
+    sql("UPDATE ContaDiarioLineas SET Debe = Debe + 100 WHERE IdDiario = 7 AND Debe > 0");
+    frmMov_PartidasCon& list = openList();
+    list.vsData->setRow(rowOf(list, 7));
+    mark();
+    list.Toolbar1->click(QStringLiteral("A"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    const Shown shown = dialogs.messages()[0];
+    EXPECT_EQ(shown.text, QStringLiteral("La partida 7 no cuadra: el debe suma 412.31 y el haber 412.30."));
+    EXPECT_EQ(shown.title, QStringLiteral("Error"));
+    EXPECT_EQ(shown.icon, Icon::Information);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=7,@IdUsuario='admin'")), 1);
+    EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvGetContaDiario @Opcion='01'")).isEmpty())
+        << "the list is not reloaded";
+    EXPECT_TRUE(printed().isEmpty());
+    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 7), 6), QStringLiteral("Pendiente"));
+}
+
+TEST_F(PartidasTest, PostingFromTheListPrintsEachTimeInANewPreview)
+{
+    frmMov_PartidasCon& list = openList();
+    list.vsData->setRow(rowOf(list, 7));
+    list.Toolbar1->click(QStringLiteral("A"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 7), 6), QStringLiteral("Contabilizada"));
+    list.ImprimirPartida(7);
+    ASSERT_EQ(printed().size(), 2);
+    EXPECT_NE(printed()[0], printed()[1]);
+    EXPECT_EQ(printed()[1]->pages().texts(QStringLiteral("Numero")), QStringList{"1"}) << "the first AJU of the year";
+}
+
+TEST_F(PartidasTest, DeletingAsksFirstAndAPostedEntryStays)
+{
+    frmMov_PartidasCon& list = openList();
+    list.vsData->setRow(rowOf(list, 7));
+    mark();
+    dialogs.answer(Answer::No);
+    list.Toolbar1->click(QStringLiteral("E"));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Desea eliminar la partida seleccionada"));
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Eliminar?"));
+    EXPECT_EQ(dialogs.messages()[0].icon, Icon::Question);
+    EXPECT_EQ(dialogs.messages()[0].buttons, Buttons::YesNo);
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+
+    dialogs.answer(Answer::Yes);
+    list.Toolbar1->click(QStringLiteral("E"));
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion='06',@IdDiario=7")), 1);
+    EXPECT_EQ(rowOf(list, 7), 0);
+
+    dialogs.clear();
+    list.vsData->setRow(rowOf(list, 3));
+    dialogs.answer(Answer::Yes);
+    list.Toolbar1->click(QStringLiteral("E"));
+    EXPECT_EQ(messageTexts().value(1), QStringLiteral("La partida 3 está contabilizada; no se puede eliminar."));
+    EXPECT_GT(rowOf(list, 3), 0);
+    EXPECT_EQ(linesOf(3), 3);
+}
+
+TEST_F(PartidasTest, WithoutEntriesTheCommandsDoNothingButTheRightCheck)
+{
+    sql("INSERT INTO Usuarios (IdUsuarioKey, IdUsuario, Nombre, NombreKey, Administrador)"
+        " VALUES ('nuevo', 'nuevo', 'Usuario Nuevo', 'usuario nuevo', 1)");
+    IdUsuario = QStringLiteral("nuevo");
+    frmMov_PartidasCon& list = openList();
+    EXPECT_EQ(list.vsData->rows(), 1);
+    mark();
+    for (const char* key : {"M", "E", "A"})
+        list.Toolbar1->click(QString::fromLatin1(key));
+    EXPECT_FALSE(isLoaded<frmMov_PartidasData>());
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(sentSinceMark(), QStringList{"Exec juvPermisos @USUARIO='nuevo', @IDMENU='ZO01', @Especial=''"});
+}
+
+TEST_F(PartidasTest, AFailedStatementIsShownAndTheFormsStayAsTheyWere)
+{
+    frmMov_PartidasCon& list = openList();
+    frmMov_PartidasData& data = openEntry(list, 7);
+    data.Form_Activate();
+    const int rows = list.vsData->rows();
+    const int lines = data.vsData->rows();
+    CadenaConexion = ArmarCadenaConexion(dir.filePath(QStringLiteral("ya-no-existe/empresa.sqlite")));
+    data.GetDiarioDet();
+    QTest::mouseClick(data.btActualizar, Qt::LeftButton);
+    EXPECT_FALSE(dialogs.messages().empty());
+    EXPECT_TRUE(isLoaded<frmMov_PartidasData>());
+    EXPECT_EQ(data.vsData->rows(), lines);
+    data.btRegresar_Click();
+    list.Toolbar1->click(QStringLiteral("A"));
+    EXPECT_EQ(list.vsData->rows(), rows);
+    EXPECT_FALSE(ended.has_value());
+    EXPECT_TRUE(printed().isEmpty());
+}
+
+// ---- The entry form -------------------------------------------------------------------------
+
+TEST_F(PartidasTest, InsertNeedsATypeAndADateAndSavesTheHeaderOnce)
+{
+    frmMov_PartidasCon& list = openList();
+    list.Toolbar1->click(QStringLiteral("N"));
+    frmMov_PartidasData& data = form<frmMov_PartidasData>();
+    mark();
+    QTest::keyClick(data.Detalle, Qt::Key_Insert);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Debe seleccionar un tipo de partida"));
+    EXPECT_EQ(dialogs.messages()[0].icon, Icon::None);
+    EXPECT_EQ(dialogs.messages()[0].title, QApplication::applicationDisplayName());
+
+    choose(data.IdTipoPartida, QStringLiteral("AJU"));
+    data.Fecha->setMaskedText(QStringLiteral("31-02-%1").arg(thisYear()));
+    QTest::keyClick(data.vsData, Qt::Key_Insert);
+    EXPECT_EQ(messageTexts().value(1), QStringLiteral("Fecha Invalida"));
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+    EXPECT_FALSE(isLoaded<frmMov_PartidasDet>());
+
+    data.Fecha->setMaskedText(QStringLiteral("28-02-%1").arg(thisYear()));
+    QTest::keyClick(data.vsData, Qt::Key_Insert);
+    ASSERT_TRUE(isLoaded<frmMov_PartidasDet>());
+    form<frmMov_PartidasDet>().btRegresar_Click();
+    EXPECT_TRUE(data.isEnabled());
+    QTest::keyClick(data.IdDiario, Qt::Key_Insert);
+    form<frmMov_PartidasDet>().btRegresar_Click();
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = 10,@Fecha = '%1-02-28'")
+                       .arg(thisYear())),
+              1);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '02',@IdDiario = 10")), 1);
+    EXPECT_EQ(messageTexts().size(), 2);
+}
+
+TEST_F(PartidasTest, ClosingANewEntryAtOnceSavesItsHeaderOrShowsWhyNot)
+{
+    frmMov_PartidasCon& list = openList();
+    list.Toolbar1->click(QStringLiteral("N"));
+    form<frmMov_PartidasData>().close();
+    EXPECT_EQ(messageTexts(), QStringList{"La fecha '__-__-____' de la partida no es válida."});
+    EXPECT_FALSE(isLoaded<frmMov_PartidasData>()) << "the user is never held in the form";
+    EXPECT_TRUE(list.isEnabled());
+    EXPECT_EQ(rowOf(list, 10), 0);
+
+    dialogs.clear();
+    list.Toolbar1->click(QStringLiteral("N"));
+    frmMov_PartidasData& data = form<frmMov_PartidasData>();
+    EXPECT_EQ(data.IdDiario->text(), QStringLiteral("11")) << "the number taken stays taken";
+    data.Fecha->setMaskedText(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    data.btRegresar_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(rowOf(list, 11), 0);
+    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 11), 6), QStringLiteral("Pendiente"));
+}
+
+TEST_F(PartidasTest, APostedEntryOpensClosesUnchangedAndRefusesChanges)
+{
+    frmMov_PartidasCon& list = openList();
+    frmMov_PartidasData& data = openEntry(list, 3);
+    EXPECT_EQ(data.IdTipoPartida->Tag, QStringLiteral("DIA"));
+    EXPECT_EQ(data.IdTipoPartida->currentText(), QStringLiteral("Diario"));
+    EXPECT_EQ(data.vsData->rows(), 6) << "three lines, the blank row and the totals";
+    data.btRegresar_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << "the same header is no change";
+
+    frmMov_PartidasData& again = openEntry(list, 3);
+    again.Detalle->setText(QStringLiteral("Otro detalle"));
+    QTest::keyClick(again.vsData, Qt::Key_Insert);
+    EXPECT_EQ(messageTexts(), QStringList{"La partida 3 está contabilizada; no se puede modificar."});
+    EXPECT_FALSE(isLoaded<frmMov_PartidasDet>());
+    again.btRegresar_Click();
+    EXPECT_FALSE(isLoaded<frmMov_PartidasData>());
+    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 3), 5),
+              QStringLiteral("Ventas al contado de la semana, sala de ventas"));
+}
+
+TEST_F(PartidasTest, EnterOpensALineAndDeleteRemovesOneWithoutAQuestion)
+{
+    frmMov_PartidasCon& list = openList();
+    frmMov_PartidasData& data = openEntry(list, 7);
+    ASSERT_EQ(data.vsData->rows(), 5);
+    mark();
+    for (const int r : {3, 4}) {
+        data.vsData->setRow(r);
+        QTest::keyClick(data.vsData, Qt::Key_Return);
+        QTest::keyClick(data.vsData, Qt::Key_Delete);
+    }
+    EXPECT_FALSE(isLoaded<frmMov_PartidasDet>()) << "the blank and totals rows open nothing";
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+
+    data.vsData->setRow(1);
+    QTest::keyClick(data.vsData, Qt::Key_Return);
+    ASSERT_TRUE(isLoaded<frmMov_PartidasDet>());
+    frmMov_PartidasDet& det = form<frmMov_PartidasDet>();
+    EXPECT_FALSE(EsNuevaLinea);
+    EXPECT_EQ(det.Tag, data.vsData->textMatrix(1, 1));
+    EXPECT_EQ(det.IdCuenta->maskedText(), QStringLiteral("5-1-01-02-002"));
+    EXPECT_EQ(det.Cuenta->text(), QStringLiteral("Mermas y Averías"));
+    EXPECT_EQ(det.IdSucursal->Tag, QStringLiteral("SUR"));
+    EXPECT_EQ(det.IdSucursal->currentText(), QStringLiteral("Sucursal Sur"));
+    EXPECT_EQ(det.Debe->text(), QStringLiteral("412.30"));
+    det.Debe->setText(QStringLiteral("500"));
+    QTest::mouseClick(det.btActualizar, Qt::LeftButton);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion='04',@IdTabla=%1,@IdDiario=7,@IdCuenta='510102002',"
+                                  "@IdSucursal='SUR',@IdCentroCosto='',@IdSeccion='',@Debe=500,@Haber=0")
+                       .arg(det.Tag)),
+              1);
+    EXPECT_FALSE(isLoaded<frmMov_PartidasDet>());
+    EXPECT_EQ(data.vsData->textMatrix(4, 11), QStringLiteral("500.00"));
+    EXPECT_EQ(data.vsData->textMatrix(4, 12), QStringLiteral("412.30"));
+
+    const QString second = data.vsData->textMatrix(2, 1);
+    data.vsData->setRow(2);
+    QTest::keyClick(data.vsData, Qt::Key_Delete);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '05', @IdTabla = ") + second), 1);
+    ASSERT_EQ(data.vsData->rows(), 4);
+    EXPECT_EQ(data.vsData->textMatrix(3, 11), QStringLiteral("500.00"));
+    EXPECT_EQ(data.vsData->textMatrix(3, 12), QStringLiteral("0.00"));
+    EXPECT_EQ(linesOf(7), 1);
+}
+
+// ---- The line dialog ---------------------------------------------------------------------------
+
+class PartidasLinea : public PartidasTest {
+protected:
+    // A new line of admin's draft 7, as Insert opens it.
+    frmMov_PartidasDet& newLine()
+    {
+        frmMov_PartidasCon& list = openList();
+        frmMov_PartidasData& data = openEntry(list, 7);
+        QTest::keyClick(data.vsData, Qt::Key_Insert);
+        EXPECT_TRUE(isLoaded<frmMov_PartidasDet>());
+        dialogs.clear();
+        mark();
+        return form<frmMov_PartidasDet>();
+    }
+};
+
+TEST_F(PartidasLinea, WhatIsMissingIsSaidAndNothingIsSent)
+{
+    struct Case {
+        const char* account;
+        QStringList dims;
+        const char* debit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", {}, "10", "Cuenta Invalida"},
+        {"110101000", {}, "10", "Cuenta Invalida"},
+        {"410101001", {}, "10", "La sucursal es obligatoria en esta cuenta"},
+        {"620202001", {"CEN"}, "10", "El centdo de costo es obligatorio en esta cuenta"},
+        {"610101001", {"CEN", "VEN"}, "10", "La seccion es obligatoria en esta cuenta"},
+        {"110101001", {}, "0", "Debe Ingresar un valor en el debe o el haber"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account);
+        frmMov_PartidasDet& det = newLine();
+        det.IdCuenta->setMaskedText(QString::fromLatin1(c.account));
+        if (c.dims.size() > 0)
+            choose(det.IdSucursal, c.dims[0]);
+        if (c.dims.size() > 1)
+            choose(det.IdCentroCosto, c.dims[1]);
+        det.Debe->setText(QString::fromLatin1(c.debit));
+        det.btActualizar_Click();
+        EXPECT_EQ(messageTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvSetContaDiario")).isEmpty());
+        EXPECT_TRUE(isLoaded<frmMov_PartidasDet>());
+        det.btRegresar_Click();
+        form<frmMov_PartidasData>().btRegresar_Click();
+        platform::db::clearStatementLog();
+    }
+}
+
+TEST_F(PartidasLinea, AmountsAreFormattedTakeOnlyANumberAndExcludeEachOther)
+{
+    frmMov_PartidasDet& det = newLine();
+    QApplication::setActiveWindow(&det);
+    det.IdCuenta->setFocus();
+    QTest::keyClicks(det.IdCuenta, QStringLiteral("110101001"));
+    det.Debe->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(det.Cuenta->text(), QStringLiteral("Caja General")) << "the account checked on leaving it";
+    QTest::keyClicks(det.Debe, QStringLiteral("1234.5"));
+    leave(det.Debe, det.Haber);
+    EXPECT_EQ(det.Debe->text(), QStringLiteral("1,234.50"));
+    EXPECT_EQ(det.Haber->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(det.Haber->selectedText(), det.Haber->text()) << "the whole text selected on focus";
+    QTest::keyClicks(det.Haber, QStringLiteral("10"));
+    leave(det.Haber, det.Debe);
+    EXPECT_EQ(det.Debe->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(det.Haber->text(), QStringLiteral("10.00"));
+    det.Debe->clear();
+    QTest::keyClicks(det.Debe, QStringLiteral("12a.5.3-"));
+    EXPECT_EQ(det.Debe->text(), QStringLiteral("12.53"));
+}
+
+TEST_F(PartidasLinea, ABranchOrCostCentreChangeEmptiesWhatHangsFromIt)
+{
+    frmMov_PartidasDet& det = newLine();
+    choose(det.IdSucursal, QStringLiteral("CEN"));
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaCentroCosto @Opcion='03', @IdSucursal='CEN'")), 1);
+    EXPECT_EQ(det.IdCentroCosto->rowCount(), 3);
+    choose(det.IdCentroCosto, QStringLiteral("VEN"));
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaSecciones @Opcion = '03', @IdSucursal='CEN', @IdCentroCosto='VEN'")), 1);
+    choose(det.IdSeccion, QStringLiteral("RUT"));
+    EXPECT_EQ(det.IdSeccion->Tag, QStringLiteral("RUT"));
+
+    choose(det.IdCentroCosto, QStringLiteral("LOG"));
+    EXPECT_EQ(det.IdSeccion->Tag, QString());
+    EXPECT_EQ(det.IdSeccion->row(), -1);
+    EXPECT_EQ(det.IdSeccion->rowCount(), 2) << "BOD and REP";
+    choose(det.IdSeccion, QStringLiteral("REP"));
+
+    choose(det.IdSucursal, QStringLiteral("NOR"));
+    EXPECT_EQ(det.IdCentroCosto->Tag, QString());
+    EXPECT_EQ(det.IdCentroCosto->rowCount(), 2);
+    EXPECT_EQ(det.IdSeccion->Tag, QString()) << "a section of the branch chosen before";
+    EXPECT_EQ(det.IdSeccion->rowCount(), 0);
+}
+
+TEST_F(PartidasLinea, AnExistingLineOpensWithItsChoicesAndTheirLists)
+{
+    IdUsuario = QStringLiteral("contador");
+    frmMov_PartidasCon& list = openList();
+    frmMov_PartidasData& data = openEntry(list, 8);
+    data.vsData->setRow(1);
+    QTest::keyClick(data.vsData, Qt::Key_Return);
+    frmMov_PartidasDet& det = form<frmMov_PartidasDet>();
+    EXPECT_EQ(det.IdSucursal->Tag, QStringLiteral("CEN"));
+    EXPECT_EQ(det.IdCentroCosto->Tag, QStringLiteral("VEN"));
+    EXPECT_EQ(det.IdCentroCosto->currentText(), QStringLiteral("Ventas"));
+    EXPECT_EQ(det.IdCentroCosto->rowCount(), 3) << "the cost centres of CEN";
+    EXPECT_EQ(det.IdSeccion->Tag, QStringLiteral("RUT"));
+    EXPECT_EQ(det.IdSeccion->currentText(), QStringLiteral("Ventas en Ruta"));
+    EXPECT_EQ(det.IdSeccion->rowCount(), 2) << "the sections of CEN and VEN";
+    mark();
+    det.btActualizar_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sent(QStringLiteral(",@IdDiario=8,@IdCuenta='610201001',@IdSucursal='CEN',@IdCentroCosto='VEN',"
+                                  "@IdSeccion='RUT',@Debe=560,@Haber=0")),
+              1);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion='04',@IdTabla=")), 1);
+}
+
+} // namespace
