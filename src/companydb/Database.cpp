@@ -161,13 +161,13 @@ struct Database::Impl {
     Result runCall(const QString& text)
     {
         const reader::Call call = reader::parseCall(text);
-        const ProcedureSpec* spec = procedures().find(call.procedure);
-        if (!spec)
+        const ProcedureSpec* procedure = procedures().find(call.procedure);
+        if (!procedure)
             throw Error(QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(call.procedure));
-        const Arguments args(*spec, call);
-        Transaction transaction(*this, spec->access == Access::Write);
-        Context context(db, spec->access, args, *cache, *passwords);
-        Result result = spec->run(context);
+        const Arguments args(*procedure, call);
+        Transaction transaction(*this, procedure->access == Access::Write);
+        Context context(db, procedure->access, args, *cache, *passwords);
+        Result result = procedure->run(context);
         transaction.commit();
         return result;
     }

@@ -22,36 +22,36 @@ const ProcedureRegistry& procedures()
     return registry;
 }
 
-void ProcedureRegistry::add(ProcedureSpec spec)
+void ProcedureRegistry::add(ProcedureSpec procedure)
 {
-    if (find(QString::fromLatin1(spec.name)))
-        throw Error(QStringLiteral("Procedimiento registrado dos veces: %1").arg(QLatin1String(spec.name)));
-    procedures_.push_back(std::move(spec));
+    if (find(QString::fromLatin1(procedure.name)))
+        throw Error(QStringLiteral("Procedimiento registrado dos veces: %1").arg(QLatin1String(procedure.name)));
+    procedures_.push_back(std::move(procedure));
 }
 
 const ProcedureSpec* ProcedureRegistry::find(const QString& name) const
 {
-    for (const ProcedureSpec& spec : procedures_)
-        if (name.compare(QLatin1String(spec.name), Qt::CaseInsensitive) == 0)
-            return &spec;
+    for (const ProcedureSpec& procedure : procedures_)
+        if (name.compare(QLatin1String(procedure.name), Qt::CaseInsensitive) == 0)
+            return &procedure;
     return nullptr;
 }
 
 // ---- Arguments ----------------------------------------------------------------
 
-Arguments::Arguments(const ProcedureSpec& spec, const reader::Call& call) : spec_(spec)
+Arguments::Arguments(const ProcedureSpec& procedure, const reader::Call& call) : procedure_(procedure)
 {
     for (const reader::Parameter& parameter : call.parameters) {
         const ParameterSpec* match = nullptr;
-        for (const ParameterSpec& p : spec.parameters)
+        for (const ParameterSpec& p : procedure.parameters)
             if (parameter.name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
                 match = &p;
         if (!match)
             throw Error(QStringLiteral("@%1 no es un parámetro del procedimiento %2.")
-                            .arg(parameter.name, QLatin1String(spec.name)));
+                            .arg(parameter.name, QLatin1String(procedure.name)));
         values_.emplace_back(QString::fromLatin1(match->name).toLower(), parameter.value);
     }
-    for (const ParameterSpec& p : spec.parameters)
+    for (const ParameterSpec& p : procedure.parameters)
         if (p.required && !given(p.name))
             missing(p.name);
 }
@@ -68,7 +68,7 @@ const reader::Value* Arguments::find(const char* name) const
 void Arguments::missing(const char* name) const
 {
     throw Error(QStringLiteral("El procedimiento %1 espera el parámetro '@%2', que no se ha proporcionado.")
-                    .arg(QLatin1String(spec_.name), QLatin1String(name)));
+                    .arg(QLatin1String(procedure_.name), QLatin1String(name)));
 }
 
 bool Arguments::given(const char* name) const { return find(name) != nullptr; }
@@ -86,7 +86,7 @@ QString Arguments::text(const char* name) const
         missing(name);
     if (v->kind == reader::Value::Kind::Null)
         throw Error(QStringLiteral("El parámetro '@%1' del procedimiento %2 no admite NULL.")
-                        .arg(QLatin1String(name), QLatin1String(spec_.name)));
+                        .arg(QLatin1String(name), QLatin1String(procedure_.name)));
     return v->text;
 }
 
@@ -121,7 +121,7 @@ QString Arguments::option() const { return foldKey(text("Opcion")); }
 void Arguments::unknownOption() const
 {
     throw Error(QStringLiteral("Opción no válida '%1' del procedimiento %2.")
-                    .arg(optionalText("Opcion").value_or(QStringLiteral("NULL")), QLatin1String(spec_.name)));
+                    .arg(optionalText("Opcion").value_or(QStringLiteral("NULL")), QLatin1String(procedure_.name)));
 }
 
 // ---- Context ----------------------------------------------------------------

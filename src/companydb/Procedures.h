@@ -47,7 +47,7 @@ struct ProcedureSpec {
 // that does not convert throws Error.
 class Arguments {
 public:
-    Arguments(const ProcedureSpec& spec, const reader::Call& call);
+    Arguments(const ProcedureSpec& procedure, const reader::Call& call);
 
     bool given(const char* name) const;
     bool isNull(const char* name) const;
@@ -66,7 +66,7 @@ public:
 private:
     const reader::Value* find(const char* name) const;
     [[noreturn]] void missing(const char* name) const;
-    const ProcedureSpec& spec_;
+    const ProcedureSpec& procedure_;
     std::vector<std::pair<QString, reader::Value>> values_; // folded name -> value
 };
 
@@ -98,7 +98,7 @@ Result oneRow(std::initializer_list<const char*> columns, QVariantList values);
 
 class ProcedureRegistry {
 public:
-    void add(ProcedureSpec spec);
+    void add(ProcedureSpec procedure);
     // The procedure of that name without regard to case, or null.
     const ProcedureSpec* find(const QString& name) const;
     const std::vector<ProcedureSpec>& all() const { return procedures_; }

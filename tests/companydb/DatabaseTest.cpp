@@ -162,9 +162,9 @@ TEST_F(CompanyDbTest, ForeignKeysAreEnforced)
 
 TEST_F(CompanyDbTest, AReadProcedureCannotWrite)
 {
-    const ProcedureSpec spec{"juvPrueba", Access::Read, {}, nullptr};
+    const ProcedureSpec procedure{"juvPrueba", Access::Read, {}, nullptr};
     const reader::Call call{QStringLiteral("juvPrueba"), {}};
-    const Arguments args(spec, call);
+    const Arguments args(procedure, call);
     sql::StatementCache cache(db().handle());
     PasswordHasher passwords(fastOptions());
     const Context context(db().handle(), Access::Read, args, cache, passwords);
