@@ -34,10 +34,6 @@ QString FechaHoraCatalogo(const QVariant& Valor)
     return platform::processLocale().toString(fecha, QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
 }
 
-QString TextoCampo(const platform::db::Recordset& rs, const QString& Campo)
-{
-    return SiNulo(rs.field(Campo), QString()).toString();
-}
 
 QIcon IconoCatalogo(char Tipo)
 {

@@ -22,9 +22,6 @@ class Grid;
 // date is shown as it came.
 QString FechaHoraCatalogo(const QVariant& Valor);
 
-// A field's text; Null gives an empty text.
-QString TextoCampo(const platform::db::Recordset& rs, const QString& Campo);
-
 // The picture of a catalogue button: 'A' add, 'M' modify, 'E' delete.
 QIcon IconoCatalogo(char Tipo);
 

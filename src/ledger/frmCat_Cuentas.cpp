@@ -27,11 +27,6 @@ namespace {
 // Grid columns.
 enum Col { cCuenta = 1, cDescripcion, cTipo, cDiario, cPresupuesto, cSucursal, cCentroCosto, cSeccion, cSuma, cIdCuenta };
 
-QString texto(const platform::db::Recordset& rs, const QString& campo)
-{
-    return SiNulo(rs.field(campo), QString()).toString();
-}
-
 } // namespace
 
 frmCat_Cuentas::frmCat_Cuentas()
@@ -147,12 +142,12 @@ void frmCat_Cuentas::GetCuentasCat()
     const bool leido = ConSentenciaMostrando(sql, [&](platform::db::Recordset& rs) {
         filas.reserve(std::size_t(rs.recordCount()));
         for (; !rs.eof(); rs.moveNext()) {
-            const QString codigo = texto(rs, QStringLiteral("IdCuenta"));
-            const QString suma = texto(rs, QStringLiteral("Suma"));
-            filas.push_back({{FormatoCuenta(codigo), texto(rs, QStringLiteral("Cuenta")),
-                              texto(rs, QStringLiteral("TipoCuenta")), texto(rs, QStringLiteral("Diario")),
-                              texto(rs, QStringLiteral("Presupuesto")), texto(rs, QStringLiteral("Sucursal")),
-                              texto(rs, QStringLiteral("CentroCosto")), texto(rs, QStringLiteral("Seccion")), suma,
+            const QString codigo = TextoCampo(rs, QStringLiteral("IdCuenta"));
+            const QString suma = TextoCampo(rs, QStringLiteral("Suma"));
+            filas.push_back({{FormatoCuenta(codigo), TextoCampo(rs, QStringLiteral("Cuenta")),
+                              TextoCampo(rs, QStringLiteral("TipoCuenta")), TextoCampo(rs, QStringLiteral("Diario")),
+                              TextoCampo(rs, QStringLiteral("Presupuesto")), TextoCampo(rs, QStringLiteral("Sucursal")),
+                              TextoCampo(rs, QStringLiteral("CentroCosto")), TextoCampo(rs, QStringLiteral("Seccion")), suma,
                               codigo},
                              suma == QStringLiteral("S")});
         }
@@ -204,17 +199,9 @@ void frmCat_Cuentas::EliminarCuenta()
                   QStringLiteral("Eliminar?")))
         return;
     FilaCuentaActual = r;
-    QString error;
-    const bool enviado = ConSentenciaMostrando(
-        QStringLiteral("Exec juvSetContaCuentas @Opcion='03', @IdCuenta='") + textValue(vsData->textMatrix(r, cIdCuenta))
-            + QStringLiteral("'"),
-        [&](platform::db::Recordset& rs) { error = texto(rs, QStringLiteral("Error")); });
-    if (!enviado)
+    if (!EjecutarConError(QStringLiteral("Exec juvSetContaCuentas @Opcion='03', @IdCuenta='")
+                          + textValue(vsData->textMatrix(r, cIdCuenta)) + QStringLiteral("'")))
         return;
-    if (!error.isEmpty()) {
-        MsgError(error);
-        return;
-    }
     GetCuentasCat();
 }
 

@@ -23,11 +23,6 @@ using platform::db::textValue;
 
 namespace {
 
-QString texto(const platform::db::Recordset& rs, const QString& campo)
-{
-    return SiNulo(rs.field(campo), QString()).toString();
-}
-
 // "dd-MMM-yyyy HH:MM:SS AMPM" of a date and time as the database gives it.
 QString fechaHora(const QVariant& valor)
 {
@@ -265,10 +260,10 @@ void frmCat_CuentasData::CargarCuenta()
                      + QStringLiteral(" ya no existe en el catalogo."));
             return;
         }
-        Cuenta->setText(texto(rs, QStringLiteral("Cuenta")));
-        mostrarTipo(texto(rs, QStringLiteral("IdTipoCuenta")));
+        Cuenta->setText(TextoCampo(rs, QStringLiteral("Cuenta")));
+        mostrarTipo(TextoCampo(rs, QStringLiteral("IdTipoCuenta")));
         const auto marcar = [&](QCheckBox* box, const char* campo) {
-            box->setChecked(texto(rs, QString::fromLatin1(campo)) == QStringLiteral("S"));
+            box->setChecked(TextoCampo(rs, QString::fromLatin1(campo)) == QStringLiteral("S"));
         };
         marcar(Diario, "Diario");
         marcar(Suma, "Suma");
@@ -276,11 +271,11 @@ void frmCat_CuentasData::CargarCuenta()
         marcar(Sucursal, "Sucursal");
         marcar(CentroCosto, "CentroCosto");
         marcar(Seccion, "Seccion");
-        IdUsuarioCrea->setText(texto(rs, QStringLiteral("IdUsuarioCrea")));
+        IdUsuarioCrea->setText(TextoCampo(rs, QStringLiteral("IdUsuarioCrea")));
         FechaCrea->setText(fechaHora(rs.field(QStringLiteral("FechaCrea"))));
-        IdUsuarioModifica->setText(texto(rs, QStringLiteral("IdUsuarioModifica")));
+        IdUsuarioModifica->setText(TextoCampo(rs, QStringLiteral("IdUsuarioModifica")));
         FechaModifica->setText(fechaHora(rs.field(QStringLiteral("FechaModifica"))));
-        Modifica = texto(rs, QStringLiteral("Modifica"));
+        Modifica = TextoCampo(rs, QStringLiteral("Modifica"));
         Suma_Click();
         Diario_Click();
         aplicarBloqueo();
@@ -303,12 +298,12 @@ bool frmCat_CuentasData::ValidarCuentaMayor()
     const QString sql = QStringLiteral("Exec juvSetContaCuentas @Opcion='07', @IdCuenta='")
         + textValue(IdCuenta->text()) + QStringLiteral("'");
     const bool leido = ConSentenciaMostrando(sql, [&](platform::db::Recordset& rs) {
-        valida = texto(rs, QStringLiteral("CuentaValida"));
+        valida = TextoCampo(rs, QStringLiteral("CuentaValida"));
         if (valida == QStringLiteral("S")) {
-            mostrarTipo(texto(rs, QStringLiteral("IdTipoCuenta")));
+            mostrarTipo(TextoCampo(rs, QStringLiteral("IdTipoCuenta")));
             IdTipoCuenta->setEnabled(false);
-            lblMayor->setText(texto(rs, QStringLiteral("IdCuenta")) + QStringLiteral(" - ")
-                              + texto(rs, QStringLiteral("Cuenta")));
+            lblMayor->setText(TextoCampo(rs, QStringLiteral("IdCuenta")) + QStringLiteral(" - ")
+                              + TextoCampo(rs, QStringLiteral("Cuenta")));
             Suma->setEnabled(true);
             Diario->setEnabled(true);
         }
@@ -370,13 +365,8 @@ void frmCat_CuentasData::btActualizar_Click()
         MsgError(e.message());
         return;
     }
-    QString error;
-    if (!ConSentenciaMostrando(sql, [&](platform::db::Recordset& rs) { error = texto(rs, QStringLiteral("Error")); }))
+    if (!EjecutarConError(sql))
         return;
-    if (!error.isEmpty()) {
-        MsgError(error);
-        return;
-    }
     if (isLoaded<frmCat_Cuentas>())
         form<frmCat_Cuentas>().GetCuentasCat();
     Unload();

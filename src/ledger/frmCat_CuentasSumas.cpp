@@ -64,9 +64,9 @@ void frmCat_CuentasSumas::CargarRangos()
     const bool leido = ConSentenciaMostrando(sql, [&](platform::db::Recordset& rs) {
         for (; !rs.eof(); rs.moveNext())
             items << new QTreeWidgetItem(
-                {SiNulo(rs.field(QStringLiteral("IdTabla")), QString()).toString(),
-                 FormatoCuenta(SiNulo(rs.field(QStringLiteral("Desde")), QString()).toString()),
-                 FormatoCuenta(SiNulo(rs.field(QStringLiteral("Hasta")), QString()).toString())});
+                {TextoCampo(rs, QStringLiteral("IdTabla")),
+                 FormatoCuenta(TextoCampo(rs, QStringLiteral("Desde"))),
+                 FormatoCuenta(TextoCampo(rs, QStringLiteral("Hasta")))});
     });
     if (!leido) {
         qDeleteAll(items);

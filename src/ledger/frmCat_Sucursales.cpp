@@ -266,13 +266,8 @@ void frmCat_Sucursales::eliminar(const Clase& c)
     if (!askYesNo(QString::fromUtf8(c.pregunta), QStringLiteral("Eliminar?")))
         return;
     const QString sql = QString::fromLatin1(c.eliminar) + textValue(codigoActual(g)) + QStringLiteral("'");
-    QString error;
-    if (!ConSentenciaMostrando(sql, [&](Recordset& rs) { error = TextoCampo(rs, QStringLiteral("Error")); }))
+    if (!EjecutarConError(sql))
         return;
-    if (!error.isEmpty()) {
-        MsgError(error);
-        return;
-    }
     cargarGrid(c);
 }
 
@@ -408,13 +403,8 @@ void frmCat_Sucursales::MapaDel_Click(int Index)
             + QStringLiteral("'")
         : QStringLiteral("Exec juvSetContaMapaOG @Opcion='06', @IdSucursal='") + sucursal
             + QStringLiteral("', @IdUsuario='") + usuario + QStringLiteral("'");
-    QString error;
-    if (!ConSentenciaMostrando(sql, [&](Recordset& rs) { error = TextoCampo(rs, QStringLiteral("Error")); }))
+    if (!EjecutarConError(sql))
         return;
-    if (!error.isEmpty()) {
-        MsgError(error);
-        return;
-    }
     if (Index == 1)
         GetOG02();
     else

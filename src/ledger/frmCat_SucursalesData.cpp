@@ -135,13 +135,8 @@ void frmCat_SucursalesData::btActualizar_Click()
         + QLatin1String(m->campoNombre) + QStringLiteral("='") + textValue(Nombre->text()) + QStringLiteral("'")
         + QStringLiteral(",@Descripcion='") + textValue(Descripcion->toPlainText()) + QStringLiteral("'")
         + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
-    QString error;
-    if (!ConSentenciaMostrando(sql, [&](Recordset& rs) { error = TextoCampo(rs, QStringLiteral("Error")); }))
+    if (!EjecutarConError(sql))
         return;
-    if (!error.isEmpty()) {
-        MsgError(error);
-        return;
-    }
     if (isLoaded<frmCat_Sucursales>()) {
         frmCat_Sucursales& lista = form<frmCat_Sucursales>();
         const QChar clase = Tag.at(0);

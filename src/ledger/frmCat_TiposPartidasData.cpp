@@ -67,13 +67,8 @@ void frmCat_TiposPartidasData::btActualizar_Click()
         + QStringLiteral(",@IdTipoPartida='") + textValue(IdTipoPartida->text()) + QStringLiteral("'")
         + QStringLiteral(",@TipoPartida='") + textValue(TipoPartida->text()) + QStringLiteral("'")
         + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
-    QString error;
-    if (!ConSentenciaMostrando(sql, [&](Recordset& rs) { error = TextoCampo(rs, QStringLiteral("Error")); }))
+    if (!EjecutarConError(sql))
         return;
-    if (!error.isEmpty()) {
-        MsgError(error);
-        return;
-    }
     if (isLoaded<frmCat_TiposPartidas>())
         form<frmCat_TiposPartidas>().GetDataTPC();
     Unload();

@@ -32,11 +32,6 @@ namespace {
 constexpr int KeyInsert = 45;
 constexpr int KeyDelete = 46;
 
-QString texto(const Recordset& rs, const char* campo)
-{
-    return SiNulo(rs.field(QString::fromLatin1(campo)), QString()).toString();
-}
-
 } // namespace
 
 frmMov_PartidasData::frmMov_PartidasData()
@@ -272,10 +267,10 @@ void frmMov_PartidasData::GetDiarioDet()
         for (; !rs.eof(); rs.moveNext()) {
             const double debe = ValorNumerico(rs.field(QStringLiteral("Debe")));
             const double haber = ValorNumerico(rs.field(QStringLiteral("Haber")));
-            filas.push_back({{texto(rs, "IdTabla"), texto(rs, "IdSucursal"), texto(rs, "Sucursal"),
-                              texto(rs, "IdCentroCosto"), texto(rs, "CentroCosto"), texto(rs, "IdSeccion"),
-                              texto(rs, "Seccion"), FormatoCuenta(texto(rs, "IdCuenta")), texto(rs, "Cuenta"),
-                              texto(rs, "CentroDeCosto"), platform::formatAmount(debe), platform::formatAmount(haber)},
+            filas.push_back({{TextoCampo(rs, "IdTabla"), TextoCampo(rs, "IdSucursal"), TextoCampo(rs, "Sucursal"),
+                              TextoCampo(rs, "IdCentroCosto"), TextoCampo(rs, "CentroCosto"), TextoCampo(rs, "IdSeccion"),
+                              TextoCampo(rs, "Seccion"), FormatoCuenta(TextoCampo(rs, "IdCuenta")), TextoCampo(rs, "Cuenta"),
+                              TextoCampo(rs, "CentroDeCosto"), platform::formatAmount(debe), platform::formatAmount(haber)},
                              std::llround(debe * 10000), std::llround(haber * 10000)});
         }
     });
@@ -334,7 +329,7 @@ void frmMov_PartidasData::ActualizarPartida()
     try {
         const QString sql = QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=") + numberValue(IdDiario->text())
             + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
-        error = ConSentencia(sql, [](Recordset& rs) { return texto(rs, "Error"); });
+        error = ConSentencia(sql, [](Recordset& rs) { return TextoCampo(rs, "Error"); });
     } catch (const platform::db::DbError& e) {
         MsgError(e.message());
         return;

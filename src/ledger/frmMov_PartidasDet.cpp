@@ -177,10 +177,10 @@ bool frmMov_PartidasDet::ValidarCuenta()
         if (rs.eof())
             return;
         encontrada = true;
-        Cuenta->setText(SiNulo(rs.field(QStringLiteral("Cuenta")), QString()).toString());
-        lSucursal->Tag = SiNulo(rs.field(QStringLiteral("Sucursal")), QString()).toString();
-        lCentroCosto->Tag = SiNulo(rs.field(QStringLiteral("CentroCosto")), QString()).toString();
-        lSeccion->Tag = SiNulo(rs.field(QStringLiteral("Seccion")), QString()).toString();
+        Cuenta->setText(TextoCampo(rs, QStringLiteral("Cuenta")));
+        lSucursal->Tag = TextoCampo(rs, QStringLiteral("Sucursal"));
+        lCentroCosto->Tag = TextoCampo(rs, QStringLiteral("CentroCosto"));
+        lSeccion->Tag = TextoCampo(rs, QStringLiteral("Seccion"));
     });
     if (!ok)
         return true;

@@ -54,9 +54,9 @@ void zCuentasConta::CargarCuentas()
         for (; !rs.eof(); rs.moveNext()) {
             const int r = vsData->rows();
             vsData->setRows(r + 1);
-            vsData->setTextMatrix(r, 1, FormatoCuenta(SiNulo(rs.field(QStringLiteral("IdCuenta")), QString()).toString()));
-            vsData->setTextMatrix(r, 2, SiNulo(rs.field(QStringLiteral("Cuenta")), QString()).toString());
-            vsData->setTextMatrix(r, 3, SiNulo(rs.field(QStringLiteral("TipoCuenta")), QString()).toString());
+            vsData->setTextMatrix(r, 1, FormatoCuenta(TextoCampo(rs, QStringLiteral("IdCuenta"))));
+            vsData->setTextMatrix(r, 2, TextoCampo(rs, QStringLiteral("Cuenta")));
+            vsData->setTextMatrix(r, 3, TextoCampo(rs, QStringLiteral("TipoCuenta")));
         }
     });
     vsData->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);

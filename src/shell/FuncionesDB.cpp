@@ -135,7 +135,7 @@ QString GetParametro(const QString& Parametro)
     return ConSentencia(sql, [](const Recordset& rs) {
         if (rs.eof())
             return QString();
-        return SiNulo(rs.field(QStringLiteral("Valor")), QString()).toString();
+        return TextoCampo(rs, QStringLiteral("Valor"));
     });
 }
 
@@ -164,4 +164,21 @@ bool EjecutarMostrando(const std::function<QString()>& sentencia)
         MsgError(e.message());
         return false;
     }
+}
+
+QString TextoCampo(const Recordset& rs, const QString& Campo)
+{
+    return SiNulo(rs.field(Campo), QString()).toString();
+}
+
+bool EjecutarConError(const QString& sql)
+{
+    QString error;
+    if (!ConSentenciaMostrando(sql, [&](Recordset& rs) { error = TextoCampo(rs, QStringLiteral("Error")); }))
+        return false;
+    if (!error.isEmpty()) {
+        MsgError(error);
+        return false;
+    }
+    return true;
 }

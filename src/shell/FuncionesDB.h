@@ -70,6 +70,13 @@ auto ConSentencia(const QString& sql, Lector leer)
     }
 }
 
+// A field's text; Null gives an empty text.
+QString TextoCampo(const platform::db::Recordset& rs, const QString& Campo);
+
+// A statement answered with a text `Error`, for a user's action: true when the
+// database accepted it; a refusal or a failure is shown with MsgError.
+bool EjecutarConError(const QString& sql);
+
 // A statement that reads nothing back, for a user's action: building it (a
 // value refused by numberValue) or running it may fail; the failure is shown
 // with MsgError and the caller gets false, its form staying as it was.

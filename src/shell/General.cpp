@@ -99,11 +99,11 @@ void CargarSysData()
     platform::db::Recordset rs = Conexion->execute(QStringLiteral("SELECT * FROM SYSDATA"));
     if (rs.eof())
         throw DbError(QStringLiteral("La tabla SYSDATA no tiene los datos de la empresa."));
-    NombreEmpresa = SiNulo(rs.field(QStringLiteral("NOMCORP")), QString()).toString();
+    NombreEmpresa = TextoCampo(rs, QStringLiteral("NOMCORP"));
     IndiceLogo = static_cast<int>(ValorNumerico(rs.field(QStringLiteral("LOGO_INDEX"))));
     ContaLargoCuentas = static_cast<int>(ValorNumerico(rs.field(QStringLiteral("ContaLargoCuentas"))));
-    ContaFormatoCuentas = SiNulo(rs.field(QStringLiteral("ContaFormatoCuentas")), QString()).toString();
-    fMode = SiNulo(rs.field(QStringLiteral("fMode")), QString()).toString();
+    ContaFormatoCuentas = TextoCampo(rs, QStringLiteral("ContaFormatoCuentas"));
+    fMode = TextoCampo(rs, QStringLiteral("fMode"));
     IdCliente = static_cast<int>(ValorNumerico(rs.field(QStringLiteral("IdCliente"))));
     const QVariant logo = rs.field(QStringLiteral("LOGO"));
     if (!EsNulo(logo) && form<zCommon>().AgregarLogo(logo.toByteArray()))
@@ -122,14 +122,14 @@ bool ValidarIngreso(const QString& usuario, const QString& clave, const QString&
             QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='") + textValue(usuario)
             + QStringLiteral("', @Contrasena='") + textValue(clave) + QStringLiteral("', @Modulo='") + modulo
             + QStringLiteral("'"));
-        const QString error = SiNulo(rs.field(QStringLiteral("Error")), QString()).toString();
+        const QString error = TextoCampo(rs, QStringLiteral("Error"));
         if (!error.isEmpty()) {
             MsgError(error);
             rs.close();
             CerrarConexion();
             return false;
         }
-        NombreUsuario = SiNulo(rs.field(QStringLiteral("Usuario")), QString()).toString();
+        NombreUsuario = TextoCampo(rs, QStringLiteral("Usuario"));
         frmMenu& menu = form<frmMenu>(); // its first use loads the option groups
         menu.SBMain_Panel(1, NombreUsuario);
         IdUsuario = usuario;
@@ -175,7 +175,7 @@ bool VerificarActualizacion(const QString& usuario, const QString& clave, int fi
     try {
         AbrirConexion(QString(), 0);
         platform::db::Recordset rs = Conexion->execute(QStringLiteral("SELECT QJVER FROM SYSDATA"));
-        qjver = rs.eof() ? QString() : SiNulo(rs.field(QStringLiteral("QJVER")), QString()).toString();
+        qjver = rs.eof() ? QString() : TextoCampo(rs, QStringLiteral("QJVER"));
         rs.close();
         CerrarConexion();
     } catch (const DbError& e) {
@@ -214,7 +214,7 @@ bool VerificarVersion(const QString& idModulo, const QString& version)
         platform::db::Recordset rs = own.execute(QStringLiteral("Exec juvGetVersion @IdModulo='") + textValue(idModulo)
                                                  + QStringLiteral("', @Version='") + textValue(version)
                                                  + QStringLiteral("'"));
-        error = SiNulo(rs.field(QStringLiteral("Error")), QString()).toString();
+        error = TextoCampo(rs, QStringLiteral("Error"));
         timer = static_cast<qint64>(ValorNumerico(rs.field(QStringLiteral("Timer"))));
         rs.close();
         own.close();

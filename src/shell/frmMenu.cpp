@@ -30,11 +30,6 @@ std::map<QString, std::function<void()>>& dispatch()
     return table;
 }
 
-QString texto(const platform::db::Recordset& rs, const QString& campo)
-{
-    return SiNulo(rs.field(campo), QString()).toString();
-}
-
 // Screen pixels of a distance in twips at the usual 15 twips a pixel.
 int twips(int value) { return value / 15; }
 
@@ -138,8 +133,8 @@ void frmMenu::CargarMenu()
     ConSentenciaMostrando(QStringLiteral("Exec juvGetMenu @Opcion = 'A', @IdModulo = 'QJ'"),
                           [this](platform::db::Recordset& rs) {
                               for (; !rs.eof(); rs.moveNext())
-                                  new QTreeWidgetItem(lvMenu, {texto(rs, QStringLiteral("IdMenu")),
-                                                               texto(rs, QStringLiteral("Nombre"))});
+                                  new QTreeWidgetItem(lvMenu, {TextoCampo(rs, QStringLiteral("IdMenu")),
+                                                               TextoCampo(rs, QStringLiteral("Nombre"))});
                           });
     new QTreeWidgetItem(lvMenu, {QStringLiteral("FV"), QStringLiteral("Favoritos")});
 }
@@ -165,8 +160,8 @@ void frmMenu::llenarOpciones(const QString& statement)
     lvOpciones->clear();
     ConSentenciaMostrando(statement, [this](platform::db::Recordset& rs) {
         for (; !rs.eof(); rs.moveNext())
-            new QTreeWidgetItem(lvOpciones, {texto(rs, QStringLiteral("IdTabla")), texto(rs, QStringLiteral("IdMenu")),
-                                             texto(rs, QStringLiteral("Nombre"))});
+            new QTreeWidgetItem(lvOpciones, {TextoCampo(rs, QStringLiteral("IdTabla")), TextoCampo(rs, QStringLiteral("IdMenu")),
+                                             TextoCampo(rs, QStringLiteral("Nombre"))});
     });
 }
 
