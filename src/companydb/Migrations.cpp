@@ -13,6 +13,7 @@ const std::vector<Migration>& migrations()
         {2, "cuentas", schema::kCuentas2},
         {3, "catalogos", schema::kCatalogos3},
         {4, "diario", schema::kDiario4},
+        {5, "diario", schema::kDiario5},
     };
     return list;
 }

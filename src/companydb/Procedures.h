@@ -23,7 +23,7 @@ class PasswordHasher;
 // A procedure's named parameter. A parameter without a default must be given in
 // every call; the others default to NULL and the procedure asks for them per option.
 struct ParameterSpec {
-    const char* name; // without "@", in the spelling of the Parts
+    const char* name; // without "@", as the client spells it
     bool required = false;
 };
 

@@ -223,6 +223,7 @@ void frmCat_CuentasData::Diario_Click()
         Suma->setChecked(false);
     } else {
         Suma->setEnabled(true);
+        aplicarBloqueo(); // the lock outlasts the flag rules
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/ui/Dialogs.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
@@ -148,15 +149,40 @@ frmCat_Sucursales::frmCat_Sucursales()
     connect(cXAdd, &QPushButton::clicked, this, &frmCat_Sucursales::cXAdd_Click);
     connect(cXEdit, &QPushButton::clicked, this, &frmCat_Sucursales::cXEdit_Click);
     connect(cXDelete, &QPushButton::clicked, this, &frmCat_Sucursales::cXDelete_Click);
-    // A row chosen by mouse or keyboard shows what the map holds under it.
-    connect(lvSucursales, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item && lvSucursales->signalsBlocked() == false)
-            lvSucursales_Click();
-    });
-    connect(lvCCO, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item && lvCCO->signalsBlocked() == false)
+    // A row chosen by mouse or keyboard shows what the map holds under it (a
+    // move to another column of the same row is no new row).
+    connect(lvSucursales, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+                if (item && item != previous && lvSucursales->signalsBlocked() == false)
+                    lvSucursales_Click();
+            });
+    connect(lvCCO, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+        if (item && item != previous && lvCCO->signalsBlocked() == false)
             lvCCO_Click();
     });
+    // A click on the row already selected refills too; a click that changes
+    // the row was served when the row changed.
+    lvSucursales->viewport()->installEventFilter(this);
+    lvCCO->viewport()->installEventFilter(this);
+    connect(lvSucursales, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item == actualAlPulsar_)
+            lvSucursales_Click();
+    });
+    connect(lvCCO, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item && item == actualAlPulsar_)
+            lvCCO_Click();
+    });
+}
+
+bool frmCat_Sucursales::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == lvSucursales->viewport())
+            actualAlPulsar_ = lvSucursales->currentItem();
+        else if (watched == lvCCO->viewport())
+            actualAlPulsar_ = lvCCO->currentItem();
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmCat_Sucursales::Form_Load()

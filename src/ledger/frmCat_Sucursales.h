@@ -67,6 +67,8 @@ public:
     QPushButton* MapaDel[3];
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     struct Clase;
     static const Clase& clase(char letra);
     void cargarGrid(const Clase& c);
@@ -78,4 +80,6 @@ private:
     void llenarLista(int Index, const QString& sql);
 
     int tabActual_ = 0;
+    // The current row of the map list when the mouse was pressed on it.
+    const QTreeWidgetItem* actualAlPulsar_ = nullptr;
 };

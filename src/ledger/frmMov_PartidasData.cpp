@@ -163,9 +163,12 @@ bool frmMov_PartidasData::fechaValida() const
 
 QString frmMov_PartidasData::fechaSQL() const
 {
-    // Not a date: sent as typed, for the database to refuse with its message.
+    // Not a date: sent as typed, for the database to refuse with its message;
+    // a mask with nothing typed in it is no date at all.
     const QDate fecha = QDate::fromString(Fecha->maskedText(), QStringLiteral("dd-MM-yyyy"));
-    return fecha.isValid() ? fecha.toString(QStringLiteral("yyyy-MM-dd")) : Fecha->maskedText();
+    if (fecha.isValid())
+        return fecha.toString(QStringLiteral("yyyy-MM-dd"));
+    return QuitarFormato(Fecha->maskedText()).isEmpty() ? QString() : Fecha->maskedText();
 }
 
 bool frmMov_PartidasData::Fecha_Validate()

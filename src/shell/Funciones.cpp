@@ -176,6 +176,18 @@ bool EscribirINI(const QString& Archivo, const QString& Seccion, const QString& 
     return platform::profile::write(Archivo, Seccion, Clave, Valor, Error);
 }
 
+int NumeroConexiones(const QString& Archivo)
+{
+    // The file may be edited by hand: a huge value must neither overflow nor
+    // make the lists read sections for ever.
+    constexpr int Maximo = 10000;
+    bool ok = false;
+    const int n = LeerINI(Archivo, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("0"))
+                      .trimmed()
+                      .toInt(&ok);
+    return ok && n >= 0 && n <= Maximo ? n : 0;
+}
+
 void MsgError(const QString& Mensaje)
 {
     dialogs().message(Mensaje, Icon::Information, Buttons::Ok, QStringLiteral("Error"));

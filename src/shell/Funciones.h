@@ -43,6 +43,10 @@ QString LeerINI(const QString& Archivo, const QString& Seccion, const QString& C
 [[nodiscard]] bool EscribirINI(const QString& Archivo, const QString& Seccion, const QString& Clave,
                                const QString& Valor, QString* Error = nullptr);
 
+// The number of connection sections of the workstation file (GENERAL,
+// CONEXIONES): a whole number from 0 to 10000; anything else reads as 0.
+int NumeroConexiones(const QString& Archivo);
+
 // Message boxes with the information icon and an OK button, titled "Error" and "Info".
 void MsgError(const QString& Mensaje);
 void MsgInfo(const QString& Mensaje);

@@ -64,14 +64,19 @@ QString ArmarCadenaConexion(const QString& Servidor)
         + connectionStringValue(Servidor) + QStringLiteral(";Network Library=dbmssocn");
 }
 
-void AbrirConexion(const QString& Cursor, int Timeout)
+void AbrirConexionOFallar(const QString& Cursor, int Timeout)
 {
     auto conexion = std::make_unique<Connection>();
     conexion->setCursorLocation(Cursor == QStringLiteral("S") ? CursorLocation::Server : CursorLocation::Client);
     conexion->setConnectionTimeout(Timeout);
     Conexion.reset(std::move(conexion));
+    Conexion->open(CadenaConexion);
+}
+
+void AbrirConexion(const QString& Cursor, int Timeout)
+{
     try {
-        Conexion->open(CadenaConexion);
+        AbrirConexionOFallar(Cursor, Timeout);
     } catch (const DbError& e) {
         MsgError(e.message());
     }

@@ -49,16 +49,22 @@ QString ArmarCadenaConexion(const QString& Servidor);
 // MsgError and leaves Conexion unopened.
 void AbrirConexion(const QString& Cursor, int Timeout);
 
+// The same, but a failure raises the driver's DbError instead of showing it:
+// for callers that go on to a statement and show what they catch, so a failed
+// open reaches the user once, as the driver's message.
+void AbrirConexionOFallar(const QString& Cursor, int Timeout);
+
 // Closes and drops Conexion; never fails, also when nothing is open.
 void CerrarConexion();
 
 // The statement pattern: opens Conexion, sends one statement, hands its answer
-// to leer, closes the connection, also when something fails. Raises DbError.
+// to leer, closes the connection, also when something fails. Raises DbError,
+// also when the connection cannot be opened.
 template <typename Lector>
 auto ConSentencia(const QString& sql, Lector leer)
 {
-    AbrirConexion(QString(), 0);
     try {
+        AbrirConexionOFallar(QString(), 0);
         platform::db::Recordset rs = Conexion->execute(sql);
         auto resultado = leer(rs);
         rs.close();

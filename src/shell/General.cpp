@@ -17,12 +17,32 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
 using namespace platform::ui;
 using platform::db::DbError;
 using platform::db::textValue;
+
+namespace {
+
+// Company data may hold any number: one outside the range reads as the nearest
+// bound instead of overflowing the conversion.
+template <typename T>
+T Entero(const QVariant& valor)
+{
+    const double d = ValorNumerico(valor);
+    if (!std::isfinite(d))
+        return 0;
+    if (d <= static_cast<double>(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (d >= static_cast<double>(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return static_cast<T>(d);
+}
+
+} // namespace
 
 void LeerLineaComandos(const QString& commandLine)
 {
@@ -95,16 +115,16 @@ void Main(const QStringList& args)
 
 void CargarSysData()
 {
-    AbrirConexion(QString(), 0);
+    AbrirConexionOFallar(QString(), 0);
     platform::db::Recordset rs = Conexion->execute(QStringLiteral("SELECT * FROM SYSDATA"));
     if (rs.eof())
         throw DbError(QStringLiteral("La tabla SYSDATA no tiene los datos de la empresa."));
     NombreEmpresa = TextoCampo(rs, QStringLiteral("NOMCORP"));
-    IndiceLogo = static_cast<int>(ValorNumerico(rs.field(QStringLiteral("LOGO_INDEX"))));
-    ContaLargoCuentas = static_cast<int>(ValorNumerico(rs.field(QStringLiteral("ContaLargoCuentas"))));
+    IndiceLogo = Entero<int>(rs.field(QStringLiteral("LOGO_INDEX")));
+    ContaLargoCuentas = Entero<int>(rs.field(QStringLiteral("ContaLargoCuentas")));
     ContaFormatoCuentas = TextoCampo(rs, QStringLiteral("ContaFormatoCuentas"));
     fMode = TextoCampo(rs, QStringLiteral("fMode"));
-    IdCliente = static_cast<int>(ValorNumerico(rs.field(QStringLiteral("IdCliente"))));
+    IdCliente = Entero<int>(rs.field(QStringLiteral("IdCliente")));
     const QVariant logo = rs.field(QStringLiteral("LOGO"));
     if (!EsNulo(logo) && form<zCommon>().AgregarLogo(logo.toByteArray()))
         IndiceLogo = 27;
@@ -173,7 +193,7 @@ bool VerificarActualizacion(const QString& usuario, const QString& clave, int fi
 {
     QString qjver;
     try {
-        AbrirConexion(QString(), 0);
+        AbrirConexionOFallar(QString(), 0);
         platform::db::Recordset rs = Conexion->execute(QStringLiteral("SELECT QJVER FROM SYSDATA"));
         qjver = rs.eof() ? QString() : TextoCampo(rs, QStringLiteral("QJVER"));
         rs.close();
@@ -215,7 +235,7 @@ bool VerificarVersion(const QString& idModulo, const QString& version)
                                                  + QStringLiteral("', @Version='") + textValue(version)
                                                  + QStringLiteral("'"));
         error = TextoCampo(rs, QStringLiteral("Error"));
-        timer = static_cast<qint64>(ValorNumerico(rs.field(QStringLiteral("Timer"))));
+        timer = Entero<qint64>(rs.field(QStringLiteral("Timer")));
         rs.close();
         own.close();
     } catch (const DbError& e) {

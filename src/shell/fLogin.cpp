@@ -66,8 +66,7 @@ void fLogin::CargarConexiones()
     for (int c = 1; c <= 5; ++c)
         IdConexion->setColumnHidden(c, true);
     ArchivoINI = platform::profile::workstationFile(CarpetaPrograma);
-    const int n = static_cast<int>(
-        ValorNumerico(LeerINI(ArchivoINI, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("0"))));
+    const int n = NumeroConexiones(ArchivoINI);
     for (int i = 1; i <= n; ++i) {
         const QString s = QStringLiteral("CONEXION") + QString::number(i);
         QStringList row;

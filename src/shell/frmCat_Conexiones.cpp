@@ -58,15 +58,17 @@ void frmCat_Conexiones::Form_Unload(bool& Cancel)
         Cancel = true; // the edits stay on screen rather than being lost
         return;
     }
+    // Reloaded first: coming back may run the automatic login at once, and it
+    // must use the list just saved.
     fLogin& login = form<fLogin>();
-    returnTo(&login);
     login.CargarConexiones();
+    returnTo(&login);
 }
 
 void frmCat_Conexiones::LeerConexiones()
 {
     ArchivoINI = platform::profile::workstationFile(CarpetaPrograma);
-    const int n = static_cast<int>(ValorNumerico(LeerINI(ArchivoINI, General, Conexiones, QStringLiteral("0"))));
+    const int n = NumeroConexiones(ArchivoINI);
     vsData->setRows(1);
     for (int i = 1; i <= n; ++i) {
         const QString s = seccion(i);

@@ -4,6 +4,7 @@
 #include "General.h"
 #include "frmCat_Conexiones.h"
 
+#include "platform/db/ConnectionString.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/Keys.h"
 
@@ -61,8 +62,7 @@ void frmLogin::CargarConexiones()
     Servidores.clear();
     Catalogos.clear();
     ArchivoINI = platform::profile::workstationFile(CarpetaPrograma);
-    const int n = static_cast<int>(
-        ValorNumerico(LeerINI(ArchivoINI, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("0"))));
+    const int n = NumeroConexiones(ArchivoINI);
     // The two lists hold rows 0 to 100: later connections are not offered.
     for (int i = 1; i <= n && i <= MaxFilas; ++i) {
         const QString s = QStringLiteral("CONEXION") + QString::number(i);
@@ -95,7 +95,8 @@ void frmLogin::cIngresar_Click()
     // This window names the catalog of its connection row.
     CadenaConexion = ArmarCadenaConexion(Servidores[row]);
     CadenaConexion.replace(QStringLiteral(";Initial Catalog=OrvantaOne;"),
-                           QStringLiteral(";Initial Catalog=") + Catalogos[row] + QStringLiteral(";"));
+                           QStringLiteral(";Initial Catalog=") + platform::db::connectionStringValue(Catalogos[row])
+                               + QStringLiteral(";"));
     AbrirConexion(QString(), 0);
     if (!Conexion || !Conexion->isOpen())
         return;

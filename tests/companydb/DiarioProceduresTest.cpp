@@ -443,6 +443,41 @@ TEST_F(Diario, BalancesCountPostedLinesOnly)
     EXPECT_EQ(saldo(r, "600000000"), 1850.75 + 8500 + 12000 + 245);
 }
 
+// A posted entry of 100.0001 from cash to sales on that date, written past the
+// procedures (they may refuse a date outside the open periods).
+void postedOn(Database& db, int id, const QDate& date)
+{
+    const QString fecha = date.toString(Qt::ISODate);
+    const QString sqlText =
+        QStringLiteral("INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea,"
+                       " IdUsuarioCreaKey, FechaCrea) VALUES (%1, 'dia', '%2', 'Prueba', 'admin', 'admin', '%2 08:00:00');"
+                       " INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber)"
+                       " VALUES (%1, '110101001', 1000001, 0), (%1, '410101001', 0, 1000001);"
+                       " UPDATE ContaDiario SET Estado = 'C', Numero = %1, IdUsuarioActualiza = 'admin',"
+                       " FechaActualiza = '%2 08:00:00' WHERE IdDiario = %1;")
+            .arg(id)
+            .arg(fecha);
+    exec(db, sqlText.toUtf8().constData());
+}
+
+TEST_F(Diario, BalancesCountEntriesPostedUpToToday)
+{
+    const QString saldos = QStringLiteral("Exec juvGetContaCuentas @Opcion='08'");
+    const QDate hoy = QDate::currentDate();
+    postedOn(db(), 901, hoy.addDays(1));
+    postedOn(db(), 902, hoy.addYears(1));
+    Result r = run(saldos);
+    EXPECT_EQ(saldo(r, "110101001"), 36200.0) << "entries dated after today do not count yet";
+    EXPECT_EQ(saldo(r, "110101000"), 36200.0);
+    EXPECT_EQ(saldo(r, "410101001"), -10000.0);
+
+    postedOn(db(), 903, hoy);
+    r = run(saldos);
+    EXPECT_EQ(saldo(r, "110101001"), 36300.0001) << "today's entry counts, to the ten-thousandth";
+    EXPECT_EQ(saldo(r, "110101000"), 36300.0001);
+    EXPECT_EQ(saldo(r, "410101001"), -10100.0001);
+}
+
 TEST_F(Diario, AccountsAndCatalogueItemsUsedByLinesStay)
 {
     // Items outside the map, so that only the journal line holds them.

@@ -286,4 +286,29 @@ TEST_F(CuentasData, AnAccountWithChildrenOrRangesKeepsItsSummaryFlagLocked)
     EXPECT_TRUE(data.Suma->isEnabled());
 }
 
+TEST_F(CuentasData, AnAccountWithLinesKeepsItsSummaryFlagLockedWhateverTheJournalFlagDoes)
+{
+    frmCat_Cuentas& list = openList();
+    frmCat_CuentasData& data = edit(list, QStringLiteral("110101001")); // has journal lines
+    ASSERT_EQ(accountField(QStringLiteral("110101001"), QStringLiteral("Modifica")), QStringLiteral("N"));
+    ASSERT_TRUE(data.Diario->isChecked());
+    for (const bool tick : {false, true, false}) {
+        SCOPED_TRACE(tick ? "Diario ticked" : "Diario cleared");
+        data.Diario->setChecked(tick);
+        EXPECT_FALSE(data.Suma->isEnabled());
+        EXPECT_FALSE(data.Suma->isChecked());
+        EXPECT_TRUE(data.Diario->isEnabled());
+    }
+    // The parent check after the box was cleared leaves the lock in place too.
+    data.IdCuenta_Validate();
+    EXPECT_FALSE(data.Suma->isEnabled());
+    mark();
+    data.btActualizar_Click();
+    EXPECT_TRUE(sentSinceMark().contains(
+        QStringLiteral("Exec juvSetContaCuentas @Opcion='02',@IdCuenta='110101001',@Cuenta='Caja General',"
+                       "@IdTipoCuenta=1,@Suma='N',@Diario='N',@Sucursal='N',@CentroCosto='N',@Seccion='N',"
+                       "@Presupuesto='N',@IdUsuario='admin'")))
+        << sentSinceMark().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace

@@ -14,6 +14,18 @@ namespace {
 const QString kPostingRight =
     QStringLiteral("NO POSEE ACCESO A ESTA OPCION [ZO01], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA");
 
+// Entry 7 made one cent off balance: the posting is sent once and its refusal
+// is the only message.
+#define expectUnbalancedRefusalOf7()                                                                          \
+    do {                                                                                                      \
+        ASSERT_EQ(dialogs.messages().size(), 1u);                                                             \
+        const Shown shown = dialogs.messages()[0];                                                            \
+        EXPECT_EQ(shown.text, QStringLiteral("La partida 7 no cuadra: el debe suma 412.31 y el haber 412.30.")); \
+        EXPECT_EQ(shown.title, QStringLiteral("Error"));                                                      \
+        EXPECT_EQ(shown.icon, Icon::Information);                                                             \
+        EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=7,@IdUsuario='admin'")), 1); \
+    } while (false)
+
 // ---- The list -----------------------------------------------------------------------------
 
 TEST_F(PartidasTest, AUserWithoutThePostingRightSendsNoPosting)
@@ -42,14 +54,38 @@ TEST_F(PartidasTest, APostingRefusedByTheDatabaseShowsItsTextAndPrintsNothing)
     list.vsData->setRow(rowOf(list, 7));
     mark();
     list.Toolbar1->click(QStringLiteral("A"));
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    const Shown shown = dialogs.messages()[0];
-    EXPECT_EQ(shown.text, QStringLiteral("La partida 7 no cuadra: el debe suma 412.31 y el haber 412.30."));
-    EXPECT_EQ(shown.title, QStringLiteral("Error"));
-    EXPECT_EQ(shown.icon, Icon::Information);
-    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=7,@IdUsuario='admin'")), 1);
+    expectUnbalancedRefusalOf7();
     EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvGetContaDiario @Opcion='01'")).isEmpty())
         << "the list is not reloaded";
+    EXPECT_TRUE(printed().isEmpty());
+    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 7), 6), QStringLiteral("Pendiente"));
+}
+
+TEST_F(PartidasTest, APostingRefusedByTheDatabaseKeepsTheEntryFormAsItWas)
+{
+    sql("UPDATE ContaDiarioLineas SET Debe = Debe + 100 WHERE IdDiario = 7 AND Debe > 0");
+    frmMov_PartidasCon& list = openList();
+    frmMov_PartidasData& data = openEntry(list, 7);
+    data.Form_Activate();
+    const auto cells = [&data] {
+        QList<QStringList> out;
+        for (int r = 0; r < data.vsData->rows(); ++r) {
+            QStringList row;
+            for (int c = 1; c <= 12; ++c)
+                row << data.vsData->textMatrix(r, c);
+            out << row;
+        }
+        return out;
+    };
+    const QList<QStringList> before = cells();
+    ASSERT_EQ(before.size(), 5);
+    mark();
+    QTest::mouseClick(data.btActualizar, Qt::LeftButton);
+    expectUnbalancedRefusalOf7();
+    ASSERT_TRUE(isLoaded<frmMov_PartidasData>());
+    EXPECT_FALSE(list.isEnabled()) << "the entry form is still the one in use";
+    EXPECT_EQ(cells(), before);
+    EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvGetContaDiario @Opcion='03'")).isEmpty());
     EXPECT_TRUE(printed().isEmpty());
     EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 7), 6), QStringLiteral("Pendiente"));
 }
@@ -117,14 +153,29 @@ TEST_F(PartidasTest, AFailedStatementIsShownAndTheFormsStayAsTheyWere)
     data.Form_Activate();
     const int rows = list.vsData->rows();
     const int lines = data.vsData->rows();
-    CadenaConexion = ArmarCadenaConexion(dir.filePath(QStringLiteral("ya-no-existe/empresa.sqlite")));
+    const QString missing = dir.filePath(QStringLiteral("ya-no-existe/empresa.sqlite"));
+    CadenaConexion = ArmarCadenaConexion(missing);
+    const QString failure = QStringLiteral("No se encuentra el archivo de la empresa \"%1\".").arg(missing);
+    // Each failed statement is shown once, as an error.
+    const auto shownFailures = [&](int count) {
+        EXPECT_EQ(messageTexts(), QStringList(count, failure)) << messageTexts().join(QLatin1Char('|')).toStdString();
+        for (const Shown& m : dialogs.messages()) {
+            EXPECT_EQ(m.title, QStringLiteral("Error"));
+            EXPECT_EQ(m.icon, Icon::Information);
+        }
+    };
     data.GetDiarioDet();
+    shownFailures(1);
+    EXPECT_EQ(data.vsData->rows(), lines);
     QTest::mouseClick(data.btActualizar, Qt::LeftButton);
-    EXPECT_FALSE(dialogs.messages().empty());
+    shownFailures(2); // the right check fails; nothing more is sent
     EXPECT_TRUE(isLoaded<frmMov_PartidasData>());
     EXPECT_EQ(data.vsData->rows(), lines);
     data.btRegresar_Click();
+    shownFailures(4); // closing saves the header, then reloads the list
+    EXPECT_FALSE(isLoaded<frmMov_PartidasData>());
     list.Toolbar1->click(QStringLiteral("A"));
+    shownFailures(5);
     EXPECT_EQ(list.vsData->rows(), rows);
     EXPECT_FALSE(ended.has_value());
     EXPECT_TRUE(printed().isEmpty());
@@ -169,8 +220,11 @@ TEST_F(PartidasTest, ClosingANewEntryAtOnceSavesItsHeaderOrShowsWhyNot)
 {
     frmMov_PartidasCon& list = openList();
     list.Toolbar1->click(QStringLiteral("N"));
+    mark();
     form<frmMov_PartidasData>().close();
-    EXPECT_EQ(messageTexts(), QStringList{"La fecha '__-__-____' de la partida no es válida."});
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = 10,@Fecha = '',@IdUsuario")), 1)
+        << "an untouched date is no date: " << sentSinceMark().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messageTexts(), QStringList{"Indique la fecha de la partida."});
     EXPECT_FALSE(isLoaded<frmMov_PartidasData>()) << "the user is never held in the form";
     EXPECT_TRUE(list.isEnabled());
     EXPECT_EQ(rowOf(list, 10), 0);
@@ -325,6 +379,22 @@ TEST_F(PartidasLinea, AmountsAreFormattedTakeOnlyANumberAndExcludeEachOther)
     det.Debe->clear();
     QTest::keyClicks(det.Debe, QStringLiteral("12a.5.3-"));
     EXPECT_EQ(det.Debe->text(), QStringLiteral("12.53"));
+}
+
+TEST_F(PartidasLinea, ATypedHalfCentIsRoundedUpAndSavedAsShown)
+{
+    frmMov_PartidasDet& det = newLine();
+    det.IdCuenta->setMaskedText(QStringLiteral("110101001"));
+    QApplication::setActiveWindow(&det);
+    det.Debe->setFocus();
+    QTest::keyClicks(det.Debe, QStringLiteral("2.675"));
+    leave(det.Debe, det.Haber);
+    EXPECT_EQ(det.Debe->text(), QStringLiteral("2.68"));
+    det.btActualizar_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=7,@IdCuenta='110101001',"
+                                  "@IdSucursal='',@IdCentroCosto='',@IdSeccion='',@Debe=2.68,@Haber=0")),
+              1);
 }
 
 TEST_F(PartidasLinea, ABranchOrCostCentreChangeEmptiesWhatHangsFromIt)

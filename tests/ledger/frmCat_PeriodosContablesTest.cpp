@@ -135,6 +135,7 @@ struct NewPeriod {
     const char* firstYear; // typed text; null: the year of the offset
     const char* description;
     const char* message; // "" = accepted
+    const char* lastYear = nullptr; // typed text; null: the year of the offset
 };
 
 void PrintTo(const NewPeriod& c, std::ostream* os) { *os << c.description << " -> " << c.message; }
@@ -159,7 +160,7 @@ TEST_P(PeriodosNuevos, TheNewPeriodFormChecksInItsOrder)
     if (c.lastMonth > 0)
         data.MesFinaliza->setRow(c.lastMonth - 1);
     data.AnoInicia->setText(c.firstYear ? QString::fromLatin1(c.firstYear) : QString::number(base + c.firstYearOffset));
-    data.AnoFinaliza->setText(QString::number(base + c.lastYearOffset));
+    data.AnoFinaliza->setText(c.lastYear ? QString::fromLatin1(c.lastYear) : QString::number(base + c.lastYearOffset));
     data.Descripcion->setText(QString::fromUtf8(c.description));
     mark();
     data.btActualizar->click();
@@ -203,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         NewPeriod{1, 0, 0, 0, nullptr, "Sin final", "Debe seleccionar un mes final"},
         NewPeriod{1, 0, 5, 0, "203", "Año corto", "Debe ingresar un año inicial"},
         NewPeriod{1, 0, 5, 0, "0000", "Año cero", "Debe ingresar un año inicial"},
+        NewPeriod{1, 0, 5, 0, nullptr, "Año final corto", "Debe ingresar un año final", "203"},
+        NewPeriod{1, 0, 5, 0, nullptr, "Año final cero", "Debe ingresar un año final", "0000"},
         NewPeriod{1, 1, 5, 0, nullptr, "Al revés", "El año final debe ser mayor o igual al inicial"},
         NewPeriod{6, 0, 5, 0, nullptr, "Meses al revés", "El mes final debe ser mayor o igual al mes inicial"},
         NewPeriod{1, 0, 5, 0, nullptr, "Cor", "La descripcion es obligatoria"}));

@@ -251,7 +251,11 @@ TEST_F(Sucursales, DeletingAsksThenShowsTheServersRefusalOrReloads)
     dialogs.answer(Answer::Yes);
     dialogs.answer(Answer::Yes);
     f.vsCCO->setRow(rowOf(f.vsCCO, QStringLiteral("PRY")));
+    mark();
     f.cCCoDelete_Click();
+    EXPECT_EQ(sentSinceMark(), (QStringList{"Exec juvSetContaCentroCosto @Opcion = '03', @IdCentroCosto='PRY'",
+                                            "Exec juvGetContaCentroCosto @Opcion = '01'"}))
+        << "only the cost-centre grid reloads";
     f.vsX->setRow(rowOf(f.vsX, QStringLiteral("BOD")));
     f.cXDelete_Click();
     EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaCentroCosto @Opcion = '03', @IdCentroCosto='PRY'")), 1);
@@ -299,6 +303,44 @@ TEST_F(Sucursales, TheMapShowsThreeLinkedLevelsThatFollowTheSelectedRows)
     EXPECT_EQ(listColumn(f.lvSecciones), (QStringList{"COB", "MOS"}));
     EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaMapaOG @Opcion = '03', @IdSucursal='NOR', @IdCentroCosto='VEN'")),
               1);
+}
+
+TEST_F(Sucursales, AClickOnAMapRowRefillsTheListsUnderItOnceSelectedOrNot)
+{
+    frmCat_Sucursales& f = open();
+    f.ssTab1->setCurrentIndex(3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto click = [](QTreeWidget* list, int row) {
+        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    const QString og02 = QStringLiteral("Exec juvGetContaMapaOG @Opcion = '02', @IdSucursal='%1'");
+    const QString og03 = QStringLiteral("Exec juvGetContaMapaOG @Opcion = '03', @IdSucursal='%1', @IdCentroCosto='%2'");
+    const struct {
+        QTreeWidget* list;
+        int row;
+        QStringList sent;
+    } steps[] = {
+        {f.lvSucursales, 0, {og02.arg("CEN"), og03.arg("CEN", "ADM")}}, // the row already selected
+        {f.lvSucursales, 1, {og02.arg("NOR"), og03.arg("NOR", "LOG")}}, // another row
+        {f.lvSucursales, 1, {og02.arg("NOR"), og03.arg("NOR", "LOG")}},
+        {f.lvCCO, 0, {og03.arg("NOR", "LOG")}},
+        {f.lvCCO, 1, {og03.arg("NOR", "VEN")}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.sent.join(QLatin1Char('|')).toStdString());
+        mark();
+        click(s.list, s.row);
+        EXPECT_EQ(sentSinceMark().join(QLatin1Char('|')).toStdString(), s.sent.join(QLatin1Char('|')).toStdString());
+    }
+    EXPECT_EQ(listColumn(f.lvSecciones), (QStringList{"COB", "MOS"}));
+
+    // A keyboard move still refills once.
+    mark();
+    f.lvCCO->setFocus();
+    QTest::keyClick(f.lvCCO, Qt::Key_Up);
+    EXPECT_EQ(sentSinceMark().join(QLatin1Char('|')).toStdString(), og03.arg("NOR", "LOG").toStdString());
 }
 
 TEST_F(Sucursales, AddingToTheMapOffersWhatIsMissingAndAddsUnderTheSelectedRows)

@@ -80,12 +80,14 @@ TEST_F(CostCentrePicker, TheThreeLevelsCascade)
     EXPECT_FALSE(picker->IdSeccion->Tag.isEmpty());
 
     // Another cost centre refills the sections and clears the section code.
-    if (picker->IdCentroCosto->rowCount() > 1) {
-        picker->IdCentroCosto->setRow(1);
-        EXPECT_NE(picker->IdCentroCosto->Tag, centre);
-        EXPECT_TRUE(picker->IdSeccion->Tag.isEmpty());
-        EXPECT_EQ(picker->IdSeccion->row(), -1);
-    }
+    ASSERT_GT(picker->IdCentroCosto->rowCount(), 1) << "the demo's first branch has several cost centres";
+    picker->IdCentroCosto->setRow(1);
+    EXPECT_NE(picker->IdCentroCosto->Tag, centre);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaSecciones @Opcion = '03', @IdSucursal='") + branch
+                   + QStringLiteral("', @IdCentroCosto='") + picker->IdCentroCosto->Tag + QStringLiteral("'")),
+              1);
+    EXPECT_TRUE(picker->IdSeccion->Tag.isEmpty());
+    EXPECT_EQ(picker->IdSeccion->row(), -1);
 
     // Choosing a branch empties the lower choices; Aceptar returns empty codes for them.
     ASSERT_GT(picker->IdSucursal->rowCount(), 1);

@@ -3,7 +3,9 @@
 #include "lookups/Consultas.h"
 #include "lookups/zCuentasConta.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -82,6 +84,10 @@ TEST_F(AccountLookup, OpensLoadedAndPicksIntoTheCallersFieldThroughTheMask)
     caller.Show();
     InstalarConsultaCuentas(caller, *caller.Desde, 2, true);
     caller.Desde->setFocus();
+    // Another window was active last: the pick must still go back to the caller.
+    frmOtroLlamador& other = form<frmOtroLlamador>();
+    other.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     f1(caller.Desde);
     ASSERT_TRUE(isLoaded<zCuentasConta>());
     EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaCuentas @Opcion='05', @Cuenta=''")), 1);
@@ -91,12 +97,27 @@ TEST_F(AccountLookup, OpensLoadedAndPicksIntoTheCallersFieldThroughTheMask)
     const QString shown = lookup().vsData->textMatrix(r, 1);
     EXPECT_EQ(QuitarFormato(shown).size(), 9);
 
-    // Double-clicking the header picks nothing; Enter on a row picks it.
+    // Double-clicking the header picks nothing, not even with a current row.
     lookup().vsData->setRow(r);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lookup()));
+    QHeaderView* header = lookup().vsData->horizontalHeader();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {},
+                       QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    EXPECT_TRUE(isLoaded<zCuentasConta>());
+    EXPECT_TRUE(caller.Desde->maskedText().startsWith(QLatin1Char('_'))) << caller.Desde->maskedText().toStdString();
+    EXPECT_FALSE(caller.isEnabled());
+
+    // Enter on a row picks it, and the caller gets the focus back.
+    const int picked = firstAccountRow();
+    const QString code = lookup().vsData->textMatrix(picked, 1);
+    lookup().vsData->setRow(picked);
     QTest::keyClick(lookup().vsData, Qt::Key_Return);
     EXPECT_FALSE(isLoaded<zCuentasConta>());
-    EXPECT_EQ(caller.Desde->maskedText(), shown);
+    EXPECT_EQ(caller.Desde->maskedText(), code);
     EXPECT_TRUE(caller.isEnabled());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&caller));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == &caller || caller.isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
@@ -105,12 +126,25 @@ TEST_F(AccountLookup, FilterKeysAndAFailedQuery)
     frmLlamador& caller = form<frmLlamador>();
     AbrirConsultaCuentas(caller, *caller.Desde, 3, false);
     zCuentasConta& l = lookup();
-    const int all = l.vsData->rows();
+    const auto codes = [&l] {
+        QStringList out;
+        for (int r = 1; r < l.vsData->rows(); ++r)
+            out << l.vsData->textMatrix(r, 1);
+        return out;
+    };
+    const QStringList all = codes();
 
+    // A code prefix: the demo chart's 40 accounts under 1-1.
     l.txtFiltro->setText(QStringLiteral("11"));
     QTest::keyClick(l.txtFiltro, Qt::Key_Return);
     EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaCuentas @Opcion='09', @Cuenta='11'")), 1);
-    EXPECT_LE(l.vsData->rows(), all);
+    const QStringList underOneOne = all.filter(QRegularExpression(QStringLiteral("^1-1-")));
+    EXPECT_EQ(underOneOne.size(), 40);
+    EXPECT_EQ(codes(), underOneOne);
+    // Part of a name, in any case.
+    l.txtFiltro->setText(QStringLiteral("caja"));
+    QTest::keyClick(l.txtFiltro, Qt::Key_Return);
+    EXPECT_EQ(codes(), (QStringList{"1-1-01-01-000", "1-1-01-01-001", "1-1-01-01-002", "1-1-01-01-003"}));
     QTest::keyClick(l.txtFiltro, Qt::Key_Escape);
     EXPECT_TRUE(isLoaded<zCuentasConta>()) << "Escape in the filter does nothing";
 
@@ -119,9 +153,12 @@ TEST_F(AccountLookup, FilterKeysAndAFailedQuery)
     QTest::keyClick(l.txtFiltro, Qt::Key_Return);
     EXPECT_TRUE(dialogs.messages().empty()) << "a quote cannot break the statement";
     EXPECT_EQ(l.vsData->rows(), 1);
+    l.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&l));
     l.txtFiltro->setFocus();
+    ASSERT_TRUE(l.txtFiltro->hasFocus());
     QTest::keyClick(l.txtFiltro, Qt::Key_Down);
-    EXPECT_TRUE(l.txtFiltro->hasFocus() || !l.isActiveWindow());
+    EXPECT_TRUE(l.txtFiltro->hasFocus());
     QTest::keyClick(l.vsData, Qt::Key_Return);
     EXPECT_TRUE(isLoaded<zCuentasConta>()) << "no current row: nothing picked";
 

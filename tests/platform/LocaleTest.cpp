@@ -46,6 +46,30 @@ TEST(NumberToText, ReadsTypedDecimals)
     EXPECT_EQ(numberToText(QStringLiteral(".5")), QStringLiteral("0.5"));
 }
 
+struct AmountCase {
+    double value;
+    const char* text;
+};
+
+class FormatAmount : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(FormatAmount, RoundsTheDecimalAsTypedHalfAwayFromZero)
+{
+    EXPECT_EQ(platform::formatAmount(GetParam().value), QString::fromLatin1(GetParam().text));
+}
+
+// Most ties are held just under the half in binary (2.675 is 2.67499999...):
+// rounding the double would lose a cent.
+INSTANTIATE_TEST_SUITE_P(Table, FormatAmount,
+                         ::testing::Values(AmountCase{2.675, "2.68"}, AmountCase{1.005, "1.01"},
+                                           AmountCase{-2.675, "-2.68"}, AmountCase{0.145, "0.15"},
+                                           AmountCase{1234.565, "1,234.57"}, AmountCase{0.005, "0.01"},
+                                           AmountCase{-0.005, "-0.01"}, AmountCase{2.674999, "2.67"},
+                                           AmountCase{999999.995, "1,000,000.00"}, AmountCase{0, "0.00"},
+                                           AmountCase{-0.004, "0.00"}, AmountCase{1234567.891, "1,234,567.89"},
+                                           AmountCase{-1500, "-1,500.00"},
+                                           AmountCase{1e15, "1,000,000,000,000,000.00"}));
+
 TEST(ProcessLocale, IsTheSameWhateverTheSystemLocale)
 {
     // The suite runs under a Spanish system locale; displays must not follow it.

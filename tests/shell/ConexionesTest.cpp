@@ -3,6 +3,7 @@
 #include "shell/fLogin.h"
 #include "shell/frmCat_Conexiones.h"
 #include "shell/frmCat_ConexionesData.h"
+#include "shell/frmLogin.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,38 @@ TEST_F(ConnectionsEditor, LoadsTheSectionsIntoTheGrid)
     EXPECT_FALSE(list->vsData->cellChecked(1, 6));
     EXPECT_TRUE(list->vsData->cellChecked(2, 6));
     EXPECT_FALSE(list->vsData->cellChecked(3, 6)) << "any value but 1 is unchecked";
+}
+
+TEST_F(ConnectionsEditor, HandEditedCountThatIsNoSmallWholeNumberGivesAnEmptyList)
+{
+    struct Case {
+        const char* count;
+        int rows;
+    };
+    const Case cases[] = {
+        {"2", 2},
+        {"1" "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000000000000000000000000",
+         0},
+        {"2147483648", 0},
+        {"10001", 0},
+        {"-1", 0},
+        {"abc", 0},
+        {"2abc", 0},
+        {"3", 3},
+    };
+    frmLogin& old = form<frmLogin>();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(EscribirINI(ini, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QString::fromLatin1(c.count)));
+        list->LeerConexiones();
+        login->CargarConexiones();
+        old.CargarConexiones();
+        EXPECT_EQ(list->vsData->rows() - 1, c.rows) << c.count;
+        EXPECT_EQ(login->IdConexion->rowCount(), c.rows) << c.count;
+        EXPECT_EQ(old.tConexion->count(), c.rows) << c.count;
+    }
 }
 
 TEST_F(ConnectionsEditor, ClosingUnchangedLeavesTheFileByteIdenticalAndReloadsTheLogin)

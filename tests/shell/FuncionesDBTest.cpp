@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -176,6 +178,37 @@ TEST_F(FuncionesDB, AbrirConexionShowsTheDriversMessageForAClosedPort)
     EXPECT_NO_THROW(CerrarConexion());
     // The procedures raise to their caller after the message.
     EXPECT_THROW(GetCorrelativo(QStringLiteral("PACON")), DbError);
+}
+
+TEST_F(FuncionesDB, AFailedOpenReachesTheUserOnceAsTheDriversMessage)
+{
+    server.refuseOpen = QStringLiteral("Login timeout expired");
+    const std::pair<const char*, std::function<bool()>> actions[] = {
+        {"ConSentenciaMostrando",
+         [] { return ConSentenciaMostrando(QStringLiteral("SELECT 1"), [](platform::db::Recordset&) {}); }},
+        {"EjecutarConError", [] { return EjecutarConError(QStringLiteral("Exec juvSetAlgo @Opcion='01'")); }},
+        {"EjecutarMostrando", [] { return EjecutarMostrando([] { return QStringLiteral("SELECT 1"); }); }},
+        {"a form's own catch",
+         [] {
+             try {
+                 GetCorrelativo(QStringLiteral("PACON"));
+                 return true;
+             } catch (const DbError& e) {
+                 MsgError(e.message());
+                 return false;
+             }
+         }},
+    };
+    for (const auto& [what, action] : actions) {
+        shown.clear();
+        EXPECT_FALSE(action()) << what;
+        const auto messages = shown.messages();
+        ASSERT_EQ(messages.size(), 1u) << what;
+        EXPECT_EQ(messages[0].text, QStringLiteral("Login timeout expired")) << what;
+        EXPECT_EQ(messages[0].title, QStringLiteral("Error")) << what;
+        EXPECT_FALSE(Conexion) << what;
+    }
+    EXPECT_TRUE(server.received.empty());
 }
 
 TEST_F(FuncionesDB, PermisosAsksTheServerAndShowsARefusalUnlessSilent)

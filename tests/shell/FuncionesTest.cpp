@@ -38,6 +38,34 @@ TEST(ValorNumerico, ReadsTheLeadingNumberWithoutThousandsSeparators)
         EXPECT_EQ(ValorNumerico(c.value), c.expected) << c.value.toString().toStdString();
 }
 
+TEST(NumeroConexiones, OnlyAWholeNumberFromZeroToTenThousandCounts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("Kelda.ini"));
+    EXPECT_EQ(NumeroConexiones(ini), 0) << "no file";
+    const std::pair<QString, int> cases[] = {
+        {QStringLiteral("3"), 3},
+        {QStringLiteral(" 7 "), 7},
+        {QStringLiteral("0"), 0},
+        {QStringLiteral("10000"), 10000},
+        {QStringLiteral("10001"), 0},
+        {QStringLiteral("2147483648"), 0},
+        {QStringLiteral("1") + QString(400, QLatin1Char('0')), 0},
+        {QStringLiteral("-1"), 0},
+        {QStringLiteral("-2147483649"), 0},
+        {QStringLiteral("abc"), 0},
+        {QStringLiteral("3abc"), 0},
+        {QStringLiteral("3.5"), 0},
+        {QStringLiteral("1e3"), 0},
+        {QString(), 0},
+    };
+    for (const auto& [value, expected] : cases) {
+        ASSERT_TRUE(EscribirINI(ini, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), value));
+        EXPECT_EQ(NumeroConexiones(ini), expected) << value.left(20).toStdString();
+    }
+}
+
 TEST(FechaSQL, TurnsDayMonthYearIntoEnglishAbbreviation)
 {
     const std::pair<const char*, const char*> cases[] = {

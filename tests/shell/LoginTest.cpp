@@ -2,8 +2,12 @@
 
 #include "shell/fLogin.h"
 #include "shell/frmCat_Conexiones.h"
+#include "shell/frmCat_ConexionesData.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMenu.h"
+
+#include "platform/db/ConnectionString.h"
+#include "support/Typing.h"
 
 #include <QTest>
 
@@ -69,6 +73,8 @@ TEST_F(Login, CaptionTitleAndConnectionList)
 
 TEST_F(Login, GoodLoginLoadsTheSessionAndShowsTheMenu)
 {
+    sql("UPDATE Usuarios SET LastLogin = NULL");
+    const QDateTime before = QDateTime::currentDateTime();
     fLogin& login = start();
     QPointer<fLogin> guard(&login);
     type(login, QStringLiteral("admin"), QStringLiteral("admin"));
@@ -106,8 +112,21 @@ TEST_F(Login, GoodLoginLoadsTheSessionAndShowsTheMenu)
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(log[i].startsWith(expected[i])) << log[i].toStdString();
     EXPECT_FALSE(log.join(QString()).contains(QStringLiteral("'admin', @Modulo"))) << "password masked";
-    const auto lastLogin = direct(QStringLiteral("SELECT * FROM SYSDATA")); // the file still answers
-    EXPECT_FALSE(lastLogin.rows.isEmpty());
+
+    // The login time is the user's own, from the clock at the login.
+    const auto lastLogin = [this](const char* user) {
+        const auto r = direct(QStringLiteral("SELECT LastLogin FROM Usuarios WHERE IdUsuario='%1'")
+                                  .arg(QString::fromLatin1(user)));
+        return r.rows.size() == 1 ? r.rows[0].value(0) : QVariant(QStringLiteral("<no row>"));
+    };
+    const QVariant admin = lastLogin("admin");
+    ASSERT_FALSE(admin.isNull());
+    const QDateTime when = QDateTime::fromString(admin.toString().replace(QLatin1Char(' '), QLatin1Char('T')),
+                                                 Qt::ISODateWithMs);
+    ASSERT_TRUE(when.isValid()) << admin.toString().toStdString();
+    EXPECT_GE(when, before.addSecs(-1));
+    EXPECT_LE(when, QDateTime::currentDateTime().addSecs(1));
+    EXPECT_TRUE(lastLogin("contador").isNull()) << "other users are left alone";
 }
 
 TEST_F(Login, RefusalsKeepTheLoginWindowAsItWas)
@@ -125,11 +144,13 @@ TEST_F(Login, RefusalsKeepTheLoginWindowAsItWas)
     for (const Case& c : cases) {
         dialogs.clear();
         type(login, QString::fromUtf8(c.user), QString::fromUtf8(c.password));
+        login.tClave->setFocus(); // the refusal must move it to the user code
+        ASSERT_EQ(login.focusWidget(), login.tClave);
         login.cLogIn_Click();
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
-        EXPECT_TRUE(login.tUsuario->hasFocus() || !login.isActiveWindow());
+        EXPECT_EQ(login.focusWidget(), login.tUsuario) << c.message;
     }
     EXPECT_EQ(sent(QStringLiteral("juvGetUsuarios")), 0);
 
@@ -178,7 +199,7 @@ TEST_F(Login, DatabaseThatCannotBeOpenedIsShownAndTheWindowStays)
     login.IdConexion->setRow(1);
     type(login, QStringLiteral("admin"), QStringLiteral("admin"));
     login.cLogIn_Click();
-    ASSERT_GE(dialogs.messages().size(), 1u);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
     EXPECT_FALSE(dialogs.messages()[0].text.isEmpty());
     EXPECT_TRUE(isLoaded<fLogin>());
@@ -214,6 +235,64 @@ TEST_F(Login, FailedAutomaticLoginIsRetriedOnlyOnReturnFromTheEditor)
     EXPECT_EQ(dialogs.messages().size(), 2u);
 }
 
+TEST_F(Login, RetriedAutomaticLoginUsesTheConnectionFixedInTheEditor)
+{
+    ASSERT_TRUE(EscribirINI(ini, QStringLiteral("CONEXION1"), QStringLiteral("SERVER"),
+                            dir.filePath(QStringLiteral("no/such/folder/x.sqlite"))));
+    fLogin& login = start({QStringLiteral("-u"), QStringLiteral("admin"), QStringLiteral("-p"),
+                           QStringLiteral("admin"), QStringLiteral("-c"), QStringLiteral("0")});
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    ASSERT_TRUE(isLoaded<fLogin>());
+
+    login.cEmpresas_Click();
+    frmCat_Conexiones& list = form<frmCat_Conexiones>();
+    list.vsData->setRow(1);
+    list.Toolbar1->click(QStringLiteral("M"));
+    frmCat_ConexionesData& data = form<frmCat_ConexionesData>();
+    data.Servidor->setText(company);
+    data.btActualizar_Click();
+    list.Toolbar1->click(QStringLiteral("S"));
+
+    EXPECT_EQ(dialogs.messages().size(), 1u) << dialogs.messages().back().text.toStdString();
+    EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
+    EXPECT_FALSE(isLoaded<fLogin>());
+    ASSERT_TRUE(isLoaded<frmMenu>());
+    EXPECT_TRUE(form<frmMenu>().isVisible());
+    EXPECT_EQ(Servidor, company);
+}
+
+TEST_F(Login, TypedUserAndPasswordArriveInSmallLetters)
+{
+    fLogin& login = start();
+    struct Case {
+        const char* typed;
+        const char* arrives;
+    };
+    const Case cases[] = {
+        {"ADMIN", "admin"},
+        {"AdMiN", "admin"},
+        {"PEÑA-9", "peña-9"},
+        {"ÉL", "Él"}, // accented vowels are kept
+    };
+    for (QLineEdit* box : {login.tUsuario, login.tClave}) {
+        for (const Case& c : cases) {
+            box->clear();
+            testing_support::type(box, QString::fromUtf8(c.typed));
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.arrives)) << c.typed;
+        }
+    }
+
+    // Typed in capitals, the login is the one of the small letters.
+    for (QLineEdit* box : {login.tUsuario, login.tClave}) {
+        box->clear();
+        testing_support::type(box, QStringLiteral("ADMIN"));
+    }
+    login.cLogIn_Click();
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(IdUsuario, QStringLiteral("admin"));
+    EXPECT_TRUE(isLoaded<frmMenu>());
+}
+
 TEST_F(Login, SalirEndsTheProgram)
 {
     fLogin& login = start();
@@ -234,4 +313,21 @@ TEST_F(Login, OlderLoginWindowUsesTheRowsCatalogAndItsOwnModule)
     EXPECT_EQ(sent(QStringLiteral("', @Modulo='Principal'")), 1);
     EXPECT_TRUE(isLoaded<frmMenu>());
     EXPECT_FALSE(isLoaded<frmLogin>());
+}
+
+TEST_F(Login, OlderLoginWindowKeepsTheCatalogOneValue)
+{
+    // A catalog from the workstation file cannot add keys of its own.
+    const QString catalog = QStringLiteral("Conta;User ID=sa;Password=x");
+    ASSERT_TRUE(EscribirINI(ini, QStringLiteral("CONEXION1"), QStringLiteral("DATABASE"), catalog));
+    frmLogin& old = form<frmLogin>();
+    old.tUsuario->setText(QStringLiteral("admin"));
+    old.tClave->setText(QStringLiteral("admin"));
+    old.cIngresar_Click();
+    EXPECT_TRUE(dialogs.messages().empty());
+    const auto info = platform::db::parseConnectionString(CadenaConexion);
+    EXPECT_EQ(info.catalog, catalog);
+    EXPECT_EQ(info.userId, QStringLiteral("juv"));
+    EXPECT_EQ(info.dataSource, company);
+    EXPECT_TRUE(isLoaded<frmMenu>());
 }

@@ -156,6 +156,33 @@ TEST_F(Menu, OptionsCheckTheRightAndOpenOrComeBack)
     EXPECT_TRUE(menu.isVisible());
 }
 
+namespace {
+int catalogosAbiertos = 0;
+}
+
+TEST_F(Menu, OptionCodesCompareExactly)
+{
+    // The server knows the catalog option by a small-letter code; its rights
+    // ignore case, the program's table of forms does not.
+    sql("UPDATE MenuOpciones SET IdMenu = 'zc00' WHERE IdMenu = 'ZC00'");
+    catalogosAbiertos = 0;
+    RegistrarOpcionMenu(QStringLiteral("ZC00"), [] { ++catalogosAbiertos; });
+    frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    chooseGroup(menu, QStringLiteral("ZC"));
+    ASSERT_TRUE(column(menu.lvOpciones, 1).contains(QStringLiteral("zc00")));
+    clickOption(menu, QStringLiteral("zc00"));
+    EXPECT_EQ(sent(QStringLiteral("Exec juvPermisos @USUARIO='admin', @IDMENU='zc00', @Especial=''")), 1);
+    EXPECT_TRUE(dialogs.messages().empty()) << "the right was granted";
+    EXPECT_EQ(catalogosAbiertos, 0) << "zc00 is not ZC00";
+    EXPECT_TRUE(menu.isVisible());
+
+    sql("UPDATE MenuOpciones SET IdMenu = 'ZC00' WHERE IdMenu = 'zc00'");
+    chooseGroup(menu, QStringLiteral("ZC"));
+    clickOption(menu, QStringLiteral("ZC00"));
+    EXPECT_EQ(catalogosAbiertos, 1);
+    EXPECT_FALSE(menu.isVisible());
+}
+
 TEST_F(Menu, OptionalPasswordChangeReturnsToTheMenu)
 {
     frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));

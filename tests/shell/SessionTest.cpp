@@ -10,6 +10,8 @@
 #include <QLockFile>
 #include <QTest>
 
+#include <limits>
+
 using namespace platform::ui;
 
 TEST(VersionComparison, IsATextComparisonOfCharacterCodes)
@@ -70,6 +72,39 @@ TEST_F(Session, NewerVersionStartsTheUpdaterWithItsCommandLineAndEnds)
               QStringLiteral("/s|%1|/m|10|/u|admin|/p|admin|/c|0|").arg(company));
 }
 
+TEST(UpdaterCommandLine, ServerIsTrimmedTheTypedValuesAreNot)
+{
+    struct Case {
+        const char* server;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"  SRVCONTA", "SRVCONTA"},
+        {"SRVCONTA   ", "SRVCONTA"},
+        {"  SRV CONTA\\SQL  ", "SRV CONTA\\SQL"},
+        {"SRVCONTA", "SRVCONTA"},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArgumentosActualizador(QString::fromUtf8(c.server), QStringLiteral(" ana "), QStringLiteral("cl ave "), 2),
+                  (QStringList{QStringLiteral("/s"), QString::fromUtf8(c.sent), QStringLiteral("/m"), QStringLiteral("10"),
+                               QStringLiteral("/u"), QStringLiteral(" ana "), QStringLiteral("/p"),
+                               QStringLiteral("cl ave "), QStringLiteral("/c"), QStringLiteral("2")}))
+            << c.server;
+    }
+}
+
+TEST_F(Session, UnreachableServerDuringTheUpdateCheckIsShownOnce)
+{
+    CadenaConexion = ArmarCadenaConexion(dir.filePath(QStringLiteral("no/such/folder/x.sqlite")));
+    EXPECT_FALSE(VerificarActualizacion(QStringLiteral("admin"), QStringLiteral("admin"), 0));
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+    EXPECT_FALSE(dialogs.messages()[0].text.isEmpty());
+    EXPECT_FALSE(Conexion);
+    EXPECT_FALSE(ended.has_value());
+}
+
 TEST_F(Session, NewerVersionWithAnotherInstanceRunningOnlyTellsTheUser)
 {
     const QString args = installUpdater();
@@ -122,6 +157,17 @@ TEST_F(Session, TheServerSetsTheRhythmOfTheVersionCheck)
     QTest::qWait(300);
     EXPECT_EQ(sent(QStringLiteral("juvGetVersion")), checks) << "a Timer of 0 stops the checks";
     EXPECT_FALSE(ended.has_value());
+}
+
+TEST_F(Session, NumbersOutOfRangeInTheCompanyDataReadAsTheNearestBound)
+{
+    // A plain conversion of 1e300 overflows (on this machine it gives the
+    // smallest int, a negative account length).
+    sql("UPDATE SYSDATA SET ContaLargoCuentas = 1e300, IdCliente = -1e300");
+    login(QStringLiteral("admin"), QStringLiteral("admin"));
+    ASSERT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(ContaLargoCuentas, std::numeric_limits<int>::max());
+    EXPECT_EQ(IdCliente, std::numeric_limits<int>::min());
 }
 
 TEST_F(Session, UnreachableServerIsToldOnceAndTheProgramGoesOn)

@@ -20,7 +20,7 @@ struct Item {
 
 const Item kSucursales[] = {
     {"CEN", "Casa Matriz", "Oficinas centrales y bodega principal, zona 4"},
-    {"NOR", "Sucursal Norte", "Cobán, Alta Verapaz"},
+    {"NOR", "Sucursal Cobán", "Cobán, Alta Verapaz"}, // renamed "Sucursal Norte" below
     {"SUR", "Sucursal Sur", "Escuintla"},
     {"OCC", "Sucursal Occidente", "Quetzaltenango; abre el próximo año"},
 };

@@ -215,8 +215,9 @@ Result listaFiltrada(Context& c, const char* sqlText)
 #define CUENTAS_FILTRO \
     " WHERE (?1 = '' OR (?2 <> '' AND substr(c.IdCuenta, 1, length(?2)) = ?2) OR instr(c.CuentaKey, ?1) > 0)"
 
-// The balance of every account: a posting account's is the sum of its posted
-// debits minus credits; a summary account's the sum over the posting accounts it
+// The balance of every account as of today: a posting account's is the sum of
+// the debits minus credits of its entries posted with a date up to today (the
+// view's rule); a summary account's the sum over the posting accounts it
 // covers, those in its ranges when it has any, else its descendants. Exact
 // integer ten-thousandths throughout.
 Result saldos(Context& c)

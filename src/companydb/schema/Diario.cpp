@@ -86,4 +86,14 @@ CREATE VIEW ContaLineasContabilizadas (IdCuenta, Debe, Haber) AS
     JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C';
 )sql";
 
+// Migration 5: balances as of today. An entry posted with a later date counts
+// from that date on; "today" is the local date of the machine holding the file.
+const char* const kDiario5 = R"sql(
+DROP VIEW ContaLineasContabilizadas;
+CREATE VIEW ContaLineasContabilizadas (IdCuenta, Debe, Haber) AS
+    SELECT l.IdCuenta, l.Debe, l.Haber FROM ContaDiarioLineas l
+    JOIN ContaDiario d ON d.IdDiario = l.IdDiario
+    WHERE d.Estado = 'C' AND d.Fecha <= date('now', 'localtime');
+)sql";
+
 } // namespace companydb::schema

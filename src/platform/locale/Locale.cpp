@@ -73,12 +73,52 @@ QString numberToText(const QString& value)
     return numberToText(number);
 }
 
+void roundedDigits(double value, int decimals, QString& integer, QString& fraction)
+{
+    std::array<char, 400> buffer{};
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::fixed);
+    QString text = ec == std::errc() ? QString::fromLatin1(buffer.data(), end - buffer.data()) : QStringLiteral("0");
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    QString intPart = point < 0 ? text : text.left(point);
+    QString fracPart = point < 0 ? QString() : text.mid(point + 1);
+    bool carry = false;
+    if (fracPart.size() > decimals) {
+        carry = fracPart[decimals] >= QLatin1Char('5');
+        fracPart.truncate(decimals);
+    }
+    while (fracPart.size() < decimals)
+        fracPart += QLatin1Char('0');
+    QString digits = intPart + fracPart;
+    for (qsizetype i = digits.size() - 1; carry && i >= 0; --i) {
+        if (digits[i] == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+        } else {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            carry = false;
+        }
+    }
+    if (carry)
+        digits.prepend(QLatin1Char('1'));
+    integer = digits.left(digits.size() - decimals);
+    fraction = digits.right(decimals);
+    while (integer.size() > 1 && integer[0] == QLatin1Char('0'))
+        integer.remove(0, 1);
+    if (integer.isEmpty())
+        integer = QStringLiteral("0");
+}
+
 QString formatAmount(double value)
 {
-    QString text = theLocale().toString(value, 'f', 2);
-    if (text.startsWith(QLatin1Char('-')) && text.mid(1) == QStringLiteral("0.00"))
-        text.remove(0, 1);
-    return text;
+    if (!std::isfinite(value))
+        return theLocale().toString(value);
+    QString integer, fraction;
+    roundedDigits(value, 2, integer, fraction);
+    const QString group = theLocale().groupSeparator();
+    for (qsizetype i = integer.size() - 3; i > 0; i -= 3)
+        integer.insert(i, group);
+    const bool zero = integer == QLatin1String("0") && fraction == QLatin1String("00");
+    return (value < 0 && !zero ? QStringLiteral("-") : QString()) + integer + theLocale().decimalPoint() + fraction;
 }
 
 } // namespace platform

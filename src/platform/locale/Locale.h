@@ -34,7 +34,13 @@ QString numberToText(double value);
 // anything that is not a plain decimal number throws InvalidValue.
 QString numberToText(const QString& value);
 
-// "##,##0.00": grouped thousands, two decimals.
+// The decimal digits of |value| rounded half away from zero to `decimals`
+// places, taken from its shortest round-trip text, so that 2.675 (held as
+// 2.67499999...) rounds to 2.68 as typed. Every display rounds through it.
+// integer has no leading zeros ("0" at least); fraction has `decimals` digits.
+void roundedDigits(double value, int decimals, QString& integer, QString& fraction);
+
+// "##,##0.00": grouped thousands, two decimals, rounded as roundedDigits does.
 QString formatAmount(double value);
 
 } // namespace platform

@@ -29,7 +29,10 @@ public:
         const double scaled = *d * 10000.0;
         if (std::fabs(scaled) < 9.0e15) {
             const double whole = std::nearbyint(scaled);
-            if (std::fabs(whole - scaled) <= 1e-6 * std::max(1.0, std::fabs(scaled))) {
+            // A ten-thousandth as the database gives it (the double nearest
+            // k/10000), or within arithmetic noise of one; the noise allowed is
+            // absolute, so that 150.00005 is never taken for one.
+            if (whole / 10000.0 == *d || std::fabs(whole - scaled) <= 1e-6) {
                 tenThousandths_ += static_cast<long long>(whole);
                 return;
             }

@@ -174,6 +174,32 @@ TEST_F(ReportTest, SumsAreExactToTheCent)
     EXPECT_EQ(r.SumaTotal->DataValue.toDouble(), 1234668.0);
 }
 
+TEST_F(ReportTest, SumsAreExactAndKeepWhatIsFinerThanATenThousandth)
+{
+    struct Case {
+        QVariantList values;
+        double total;
+    };
+    const Case cases[] = {
+        {{150.00005}, 150.00005},
+        {{150.00005, 150.00005}, 300.0001},
+        {{1e-7, 1.0}, 1.0000001},
+        {{1234567.00004}, 1234567.00004},
+        {{0.1, 0.2}, 0.3},
+        {{1234567.11, 0.1, 0.2}, 1234567.41},
+        {{-0.00005, 0.00005, 0.1}, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QVariant(c.values).toStringList().join(QLatin1Char(' ')).toStdString());
+        auto& r = create<arMovimientos>();
+        QList<QVariantList> rows;
+        for (const QVariant& v : c.values)
+            rows.append({QStringLiteral("1101"), int(rows.size()), v, QStringLiteral("N")});
+        r.Run(movimientos(rows));
+        EXPECT_EQ(r.SumaTotal->DataValue.toDouble(), c.total);
+    }
+}
+
 TEST_F(ReportTest, DetailBackgroundAlternatesStartingAsTheLayoutSays)
 {
     struct Case {
