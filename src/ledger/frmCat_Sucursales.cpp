@@ -370,17 +370,6 @@ void frmCat_Sucursales::GetOG03()
                            + QStringLiteral("', @IdCentroCosto='") + textValue(centro) + QStringLiteral("'"));
 }
 
-void frmCat_Sucursales::SeleccionarEnMapa(int Index, const QString& Codigo)
-{
-    QTreeWidget* l = lista(Index);
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        if (l->topLevelItem(i)->text(0).compare(Codigo, Qt::CaseInsensitive) == 0) {
-            if (l->currentItem() != l->topLevelItem(i))
-                l->setCurrentItem(l->topLevelItem(i)); // refills the levels under it
-            return;
-        }
-}
-
 void frmCat_Sucursales::lvSucursales_Click() { GetOG02(); }
 void frmCat_Sucursales::lvCCO_Click() { GetOG03(); }
 

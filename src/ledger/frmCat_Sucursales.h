@@ -45,7 +45,6 @@ public:
     static QString CodigoSeleccionado(const QTreeWidget* lista);
     // Selects the row of that code (the first row when it is not listed) and
     // refills the levels under it.
-    void SeleccionarEnMapa(int Index, const QString& Codigo);
 
     QTabWidget* ssTab1;
     platform::ui::Grid* vsSucursales;

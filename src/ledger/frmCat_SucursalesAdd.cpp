@@ -103,7 +103,6 @@ void frmCat_SucursalesAdd::lvData_KeyPress(int KeyAscii)
             mapa.GetOG02();
         else
             mapa.GetOG03();
-        mapa.SeleccionarEnMapa(nivel, elegido);
     }
     Unload();
 }

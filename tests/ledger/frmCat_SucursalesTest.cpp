@@ -365,7 +365,9 @@ TEST_F(Sucursales, AddingToTheMapOffersWhatIsMissingAndAddsUnderTheSelectedRows)
     EXPECT_FALSE(isLoaded<frmCat_SucursalesAdd>());
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(listColumn(f.lvSucursales), (QStringList{"CEN", "NOR", "OCC", "SUR"}));
-    EXPECT_EQ(frmCat_Sucursales::CodigoSeleccionado(f.lvSucursales), QStringLiteral("OCC"));
+    EXPECT_EQ(frmCat_Sucursales::CodigoSeleccionado(f.lvSucursales), QStringLiteral("CEN"))
+        << "a refilled list starts at its first row";
+    f.lvSucursales->setCurrentItem(f.lvSucursales->topLevelItem(2));
     EXPECT_TRUE(listColumn(f.lvCCO).isEmpty());
 
     // Level 3 with no cost centre: a message, no form.

@@ -161,8 +161,8 @@ TEST_F(Session, TheServerSetsTheRhythmOfTheVersionCheck)
 
 TEST_F(Session, NumbersOutOfRangeInTheCompanyDataReadAsTheNearestBound)
 {
-    // A plain conversion of 1e300 overflows (on this machine it gives the
-    // smallest int, a negative account length).
+    // A plain conversion of 1e300 overflows: the sanitizers halt on it, and
+    // without them it gives a negative account length.
     sql("UPDATE SYSDATA SET ContaLargoCuentas = 1e300, IdCliente = -1e300");
     login(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(dialogs.messages().empty());
