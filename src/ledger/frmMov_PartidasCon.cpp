@@ -91,7 +91,12 @@ void frmMov_PartidasCon::Toolbar1_ButtonClick(const QString& Key)
 {
     if (Key == QLatin1String("N")) {
         EsNuevo = true;
-        openChild(*this, form<frmMov_PartidasData>());
+        frmMov_PartidasData& data = form<frmMov_PartidasData>();
+        if (!data.tieneNumero()) { // the failure was shown while loading
+            data.Unload();
+            return;
+        }
+        openChild(*this, data);
     } else if (Key == QLatin1String("M")) {
         const int r = filaActual();
         if (r == 0)

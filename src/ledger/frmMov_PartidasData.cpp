@@ -32,6 +32,26 @@ namespace {
 constexpr int KeyInsert = 45;
 constexpr int KeyDelete = 46;
 
+// A column's total, exact to the ten-thousandth: summed as an integer wide
+// enough for any number of lines at the most one line may hold. A value no
+// amount can reach is added apart rather than converted.
+class Suma {
+public:
+    void sumar(double monto)
+    {
+        const double escalado = std::round(monto * 10000);
+        if (std::fabs(escalado) < 1e24)
+            diezmilesimos_ += static_cast<__int128>(escalado);
+        else
+            resto_ += monto;
+    }
+    double valor() const { return static_cast<double>(diezmilesimos_) / 10000 + resto_; }
+
+private:
+    __int128 diezmilesimos_ = 0;
+    double resto_ = 0;
+};
+
 } // namespace
 
 frmMov_PartidasData::frmMov_PartidasData()
@@ -130,14 +150,20 @@ void frmMov_PartidasData::Form_Activate()
 void frmMov_PartidasData::Form_Unload(bool& /*Cancel*/)
 {
     // A refused save is shown; the form still closes, the database keeping
-    // what it had, so that a user is never held in the form.
-    GrabarEncabezado();
+    // what it had, so that a user is never held in the form. An entry without
+    // a number was never opened: nothing to save, the list unchanged.
+    const bool abierta = tieneNumero();
+    if (abierta)
+        GrabarEncabezado();
     if (isLoaded<frmMov_PartidasCon>()) {
         frmMov_PartidasCon& lista = form<frmMov_PartidasCon>();
-        lista.GetDiarioEnc();
+        if (abierta)
+            lista.GetDiarioEnc();
         returnTo(&lista);
     }
 }
+
+bool frmMov_PartidasData::tieneNumero() const { return !IdDiario->text().isEmpty(); }
 
 void frmMov_PartidasData::MostrarTipo(const QString& Codigo, const QString& Nombre)
 {
@@ -256,7 +282,7 @@ void frmMov_PartidasData::GetDiarioDet()
 {
     struct Fila {
         QStringList celdas;
-        qint64 debe, haber; // ten-thousandths: the totals are exact
+        double debe, haber;
     };
     std::vector<Fila> filas;
     QString sql;
@@ -274,12 +300,12 @@ void frmMov_PartidasData::GetDiarioDet()
                               TextoCampo(rs, "IdCentroCosto"), TextoCampo(rs, "CentroCosto"), TextoCampo(rs, "IdSeccion"),
                               TextoCampo(rs, "Seccion"), FormatoCuenta(TextoCampo(rs, "IdCuenta")), TextoCampo(rs, "Cuenta"),
                               TextoCampo(rs, "CentroDeCosto"), platform::formatAmount(debe), platform::formatAmount(haber)},
-                             std::llround(debe * 10000), std::llround(haber * 10000)});
+                             debe, haber});
         }
     });
     if (!ok)
         return;
-    qint64 debe = 0, haber = 0;
+    Suma debe, haber;
     vsData->setRows(1);
     const auto agregar = [this](const QStringList& celdas) {
         const int r = vsData->rows();
@@ -293,11 +319,11 @@ void frmMov_PartidasData::GetDiarioDet()
     };
     for (const Fila& f : filas) {
         agregar(f.celdas);
-        debe += f.debe;
-        haber += f.haber;
+        debe.sumar(f.debe);
+        haber.sumar(f.haber);
     }
-    TotalDebe = double(debe) / 10000;
-    TotalHaber = double(haber) / 10000;
+    TotalDebe = debe.valor();
+    TotalHaber = haber.valor();
     if (!filas.empty()) {
         agregar({QStringLiteral("0")});
         const int r = agregar({QStringLiteral("0"), {}, {}, {}, {}, {}, {}, {}, QStringLiteral("Sumas..: "), {},

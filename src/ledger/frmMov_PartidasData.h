@@ -29,6 +29,10 @@ public:
     // Posts the entry; once posted, the form unloads and the entry is printed.
     void ActualizarPartida();
 
+    // False for a new entry whose number could not be reserved (the failure
+    // shown when loading): there is no entry to open.
+    bool tieneNumero() const;
+
     // Shows a type chosen elsewhere (the list's "M"): its code in Tag, its name shown.
     void MostrarTipo(const QString& Codigo, const QString& Nombre);
 

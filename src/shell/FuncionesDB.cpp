@@ -147,17 +147,21 @@ QString GetParametro(const QString& Parametro)
 void LlenarCombo(platform::ui::MultiCombo& Combo, const QString& CampoTexto, const QString& CampoCodigo,
                  const QString& SQL, bool ConTodos, const QString& TipoCodigo, const QString& TextoTodos)
 {
+    // Read whole before the drop-down is touched: a failed statement leaves it as it was.
+    const QList<QStringList> filas = ConSentencia(SQL, [&](Recordset& rs) {
+        QList<QStringList> leidas;
+        for (; !rs.eof(); rs.moveNext())
+            leidas.append({SiNulo(rs.field(CampoTexto), QString()).toString(),
+                           SiNulo(rs.field(CampoCodigo), QString()).toString()});
+        return leidas;
+    });
     Combo.reset();
     Combo.setColumnHidden(1, true);
     // Columns are given apart: a ";" in a name or code must not shift the code.
     if (ConTodos)
         Combo.addRow({TextoTodos, TipoCodigo == QStringLiteral("N") ? QStringLiteral("0") : QString()});
-    ConSentencia(SQL, [&](Recordset& rs) {
-        for (; !rs.eof(); rs.moveNext())
-            Combo.addRow({SiNulo(rs.field(CampoTexto), QString()).toString(),
-                          SiNulo(rs.field(CampoCodigo), QString()).toString()});
-        return 0;
-    });
+    for (const QStringList& fila : filas)
+        Combo.addRow(fila);
 }
 
 bool EjecutarMostrando(const std::function<QString()>& sentencia)

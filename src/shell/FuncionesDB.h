@@ -119,5 +119,6 @@ QString GetParametro(const QString& Parametro);
 
 // Fills a two-column drop-down (text; hidden code) from the answer to SQL,
 // after an optional first row TextoTodos with code "0" (TipoCodigo "N") or "".
+// A failure raises DbError with the drop-down left as it was.
 void LlenarCombo(platform::ui::MultiCombo& Combo, const QString& CampoTexto, const QString& CampoCodigo,
                  const QString& SQL, bool ConTodos, const QString& TipoCodigo, const QString& TextoTodos);

@@ -134,9 +134,23 @@ void CargarSysData()
     CerrarConexion();
 }
 
+void DescartarIngreso()
+{
+    IdUsuario.clear();
+    NombreUsuario.clear();
+    Servidor.clear();
+    CambiarClave = false;
+    // Its groups are the failed company's; destroyed without the unload, which
+    // would end the program.
+    if (isLoaded<frmMenu>() && !form<frmMenu>().isVisible())
+        delete &form<frmMenu>();
+}
+
 bool ValidarIngreso(const QString& usuario, const QString& clave, const QString& modulo,
                     const QString& nombreConexion, const QString& servidor)
 {
+    // Only this login's answer may demand a password change.
+    CambiarClave = false;
     try {
         platform::db::Recordset rs = Conexion->execute(
             QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='") + textValue(usuario)
@@ -162,6 +176,7 @@ bool ValidarIngreso(const QString& usuario, const QString& clave, const QString&
         CargarSysData();
     } catch (const DbError& e) {
         CerrarConexion();
+        DescartarIngreso();
         MsgError(e.message());
         return false;
     }

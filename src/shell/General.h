@@ -50,6 +50,10 @@ bool OtraInstancia();
 bool ValidarIngreso(const QString& usuario, const QString& clave, const QString& modulo,
                     const QString& nombreConexion, const QString& servidor);
 
+// Undoes what a login that did not reach the menu left behind: the user, the
+// server, a demanded password change and the menu loaded for its company.
+void DescartarIngreso();
+
 // Writes user, connection and version into the menu's status bar and shows it.
 void MostrarMenuInicial(const QString& nombreConexion);
 

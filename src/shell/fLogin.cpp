@@ -129,8 +129,10 @@ void fLogin::Ingresar()
     if (!ValidarIngreso(tUsuario->text(), tClave->text(), textValue(IdModulo), IdConexion->columnText(0),
                         IdConexion->columnText(1)))
         return;
-    if (!VerificarActualizacion(tUsuario->text(), tClave->text(), IdConexion->row()))
+    if (!VerificarActualizacion(tUsuario->text(), tClave->text(), IdConexion->row())) {
+        DescartarIngreso();
         return; // the program is ending, or the check could not be made
+    }
     MostrarMenuInicial(IdConexion->columnText(0));
     Unload();
 }

@@ -103,8 +103,10 @@ void frmLogin::cIngresar_Click()
     if (!ValidarIngreso(tUsuario->text(), tClave->text(), QStringLiteral("Principal"), tConexion->currentText(),
                         Servidores[row]))
         return;
-    if (!VerificarActualizacion(tUsuario->text(), tClave->text(), row))
+    if (!VerificarActualizacion(tUsuario->text(), tClave->text(), row)) {
+        DescartarIngreso();
         return;
+    }
     MostrarMenuInicial(tConexion->currentText());
     Unload();
 }

@@ -271,7 +271,7 @@ void frmMenu::mnFav_Click(int Index)
         MsgError(e.message());
         return;
     }
-    if (Index == 1)
+    // The row goes only once the database has let the favourite go.
+    if (ConSentenciaMostrando(statement, [](platform::db::Recordset&) {}) && Index == 1)
         delete item;
-    ConSentenciaMostrando(statement, [](platform::db::Recordset&) {});
 }

@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 using namespace platform::ui;
 
 namespace {
@@ -238,6 +240,89 @@ TEST_F(PartidasTest, ClosingANewEntryAtOnceSavesItsHeaderOrShowsWhyNot)
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     ASSERT_GT(rowOf(list, 11), 0);
     EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 11), 6), QStringLiteral("Pendiente"));
+}
+
+TEST_F(PartidasTest, ANewEntryThatGetsNoNumberIsNotOpened)
+{
+    frmMov_PartidasCon& list = openList();
+    QApplication::setActiveWindow(&list);
+    const QString missing = dir.filePath(QStringLiteral("ya-no-existe/empresa.sqlite"));
+    const QString noFile = QStringLiteral("No se encuentra el archivo de la empresa \"%1\".").arg(missing);
+    struct Case {
+        const char* name;
+        std::function<void()> breakSeries, mend;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"the database refuses the number",
+         [&] {
+             sql("CREATE TRIGGER SerieBloqueada BEFORE UPDATE ON Correlativos"
+                 " BEGIN SELECT RAISE(ABORT, 'La serie está bloqueada.'); END");
+         },
+         [&] { sql("DROP TRIGGER SerieBloqueada"); },
+         {QStringLiteral("La serie está bloqueada.")}},
+        {"the company file is gone",
+         [&] { CadenaConexion = ArmarCadenaConexion(missing); },
+         [&] { CadenaConexion = ArmarCadenaConexion(company); },
+         {noFile, noFile}}, // the entry types, then the number
+    };
+    int next = 10; // the demo series' next number
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        c.breakSeries();
+        mark();
+        list.Toolbar1->click(QStringLiteral("N"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(messageTexts(), c.messages) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(isLoaded<frmMov_PartidasData>());
+        EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvSetContaDiario")).isEmpty());
+        EXPECT_TRUE(list.isEnabled());
+        EXPECT_TRUE(list.isVisible());
+        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr, &list);
+
+        c.mend();
+        dialogs.clear();
+        list.Toolbar1->click(QStringLiteral("N"));
+        ASSERT_TRUE(isLoaded<frmMov_PartidasData>());
+        frmMov_PartidasData& data = form<frmMov_PartidasData>();
+        EXPECT_EQ(data.IdDiario->text(), QString::number(next)) << "the failure took no number";
+        EXPECT_FALSE(list.isEnabled());
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        data.Fecha->setMaskedText(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+        data.btRegresar_Click();
+        EXPECT_GT(rowOf(list, next++), 0);
+    }
+}
+
+TEST_F(PartidasTest, TotalsPastTheLargestLineAreShownWhole)
+{
+    // Each line holds 600 trillion, within what one line may hold; the two of a
+    // side add up past the range of ten-thousandths in 64 bits.
+    sql("DELETE FROM ContaDiarioLineas WHERE IdDiario = 7");
+    sql("INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES"
+        " (7, '510102002', 6000000000000000000, 0), (7, '510102002', 6000000000000000000, 0),"
+        " (7, '110101001', 0, 6000000000000000000), (7, '110101001', 0, 6000000000000000000)");
+    frmMov_PartidasCon& list = openList();
+    frmMov_PartidasData& data = openEntry(list, 7);
+    data.Form_Activate();
+    ASSERT_EQ(data.vsData->rows(), 7) << "four lines, the blank row and the totals";
+    EXPECT_EQ(data.vsData->textMatrix(1, 11), QStringLiteral("600,000,000,000,000.00"));
+    EXPECT_EQ(data.vsData->textMatrix(6, 9), QStringLiteral("Sumas..: "));
+    EXPECT_EQ(data.vsData->textMatrix(6, 11), QStringLiteral("1,200,000,000,000,000.00"));
+    EXPECT_EQ(data.vsData->textMatrix(6, 12), QStringLiteral("1,200,000,000,000,000.00"));
+    EXPECT_EQ(data.TotalDebe, 1.2e15);
+    EXPECT_EQ(data.TotalHaber, 1.2e15);
+
+    // A damaged file may hold a value no amount can be: it is added as it is.
+    sql("UPDATE ContaDiarioLineas SET Debe = 1e300 WHERE IdTabla ="
+        " (SELECT min(IdTabla) FROM ContaDiarioLineas WHERE IdDiario = 7)");
+    data.GetDiarioDet();
+    ASSERT_EQ(data.vsData->rows(), 7);
+    EXPECT_EQ(data.TotalDebe, 1e300);
+    EXPECT_EQ(data.vsData->textMatrix(6, 11), data.vsData->textMatrix(1, 11));
+    EXPECT_EQ(data.vsData->textMatrix(6, 12), QStringLiteral("1,200,000,000,000,000.00"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PartidasTest, APostedEntryOpensClosesUnchangedAndRefusesChanges)

@@ -149,6 +149,23 @@ TEST_F(ProfileFile, FailedWriteIsReportedAndChangesNothing)
     EXPECT_EQ(contents(QStringLiteral("ok.ini")), QByteArray("[S]\nK=old\n"));
 }
 
+TEST_F(ProfileFile, WritableFileInAFolderThatTakesNoNewFilesIsWritten)
+{
+    put("[S]\nK=old\n");
+    const QFile::Permissions folder = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    // Root ignores the folder's permissions: nothing to show then.
+    const bool folderTakesFiles = QFile(path(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    QString error;
+    const bool written = folderTakesFiles || profile::write(path(), QStringLiteral("S"), QStringLiteral("K"),
+                                                            QStringLiteral("new"), &error);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), folder));
+    if (folderTakesFiles)
+        GTEST_SKIP() << "the folder's permissions are not enforced for this user";
+    EXPECT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(contents(), QByteArray("[S]\nK=new\n"));
+}
+
 TEST_F(ProfileFile, WorkstationFileLivesInTheProgramFolderWhenPossible)
 {
     // Writable program folder: the file goes there even before it exists.

@@ -57,6 +57,71 @@ TEST(PastedText, UnwritablePlaceIsReported)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(PastedText, TextsAreCutToWhatACellHolds)
+{
+    const QString smile = QStringLiteral("\U0001F600"); // two UTF-16 units
+    struct Case {
+        QString text;
+        QString cell;
+    };
+    const Case cases[] = {
+        {QString(40000, QLatin1Char('x')), QString(32767, QLatin1Char('x'))},
+        {QString(32767, QLatin1Char('y')), QString(32767, QLatin1Char('y'))},
+        // The pair is kept whole or left out, never split.
+        {QString(32766, QLatin1Char('a')) + smile + QStringLiteral("b"), QString(32766, QLatin1Char('a'))},
+        {QString(32765, QLatin1Char('c')) + smile + QStringLiteral("d"), QString(32765, QLatin1Char('c')) + smile},
+    };
+    QStringList cells;
+    for (const Case& c : cases)
+        cells << c.text;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largo.xlsx"));
+    QString error;
+    ASSERT_TRUE(platform::spreadsheet::writePastedText(path, cells.join(QLatin1Char('\t')) + QStringLiteral("\tfin"),
+                                                       &error))
+        << error.toStdString();
+    const QJsonArray rows = readXlsx(path);
+    ASSERT_EQ(rows.size(), 1);
+    const QJsonArray row = rows[0].toArray();
+    ASSERT_EQ(row.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString got = row[static_cast<qsizetype>(i)].toArray()[1].toString();
+        EXPECT_EQ(got.size(), cases[i].cell.size()) << "case " << i;
+        EXPECT_TRUE(got == cases[i].cell) << "case " << i;
+    }
+    EXPECT_EQ(row.last().toArray()[1].toString(), QStringLiteral("fin"));
+}
+
+TEST(PastedText, FailedWriteLeavesNoFileBehind)
+{
+    // One column past the sheet's 16,384.
+    const QString tooWide = QStringList(16385, QStringLiteral("x")).join(QLatin1Char('\t'));
+    QTemporaryDir dir;
+    QString error;
+    const QString path = dir.filePath(QStringLiteral("ancho.xlsx"));
+    EXPECT_FALSE(platform::spreadsheet::writePastedText(path, tooWide, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+
+    // Nor the temporary workbook that was never handed over.
+    platform::ui::ScriptedDialogs dialogs;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    QTemporaryDir temp;
+    qputenv("TMPDIR", temp.path().toUtf8());
+    QString handed;
+    error.clear();
+    const bool opened = platform::spreadsheet::openInNewWorkbook(tooWide, &handed, &error);
+    if (hadTemp)
+        qputenv("TMPDIR", oldTemp);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(dialogs.opened().isEmpty());
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST(NewWorkbook, IsHandedToTheDesktopOrSaysWhereItIs)
 {
     platform::ui::ScriptedDialogs dialogs;

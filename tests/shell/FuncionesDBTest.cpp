@@ -353,3 +353,44 @@ TEST_F(FuncionesDB, LlenarComboFillsTextAndHiddenCodeInOrder)
                  DbError);
     EXPECT_FALSE(Conexion);
 }
+
+TEST_F(FuncionesDB, LlenarComboThatFailsLeavesTheDropDownAsItWas)
+{
+    const QString sql = QStringLiteral("Exec juvGetContaSucursales @Opcion='03'");
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        QString campoTexto;
+    };
+    const Case cases[] = {
+        {"refused statement", [&] { server.failures[sql] = QStringLiteral("Se perdió la conexión."); },
+         QStringLiteral("Sucursal")},
+        {"connection not opened", [&] { server.refuseOpen = QStringLiteral("Servidor no disponible."); },
+         QStringLiteral("Sucursal")},
+        {"column missing from the answer", [] {}, QStringLiteral("Falta")},
+    };
+    for (const Case& c : cases) {
+        platform::db::releaseCachedHandles();
+        server.failures.clear();
+        server.refuseOpen.clear();
+        answer(sql, {{QStringLiteral("Sucursal"), QStringLiteral("IdSucursal")}, {{QStringLiteral("Nueva"), 7}}});
+        c.breakIt();
+        platform::ui::MultiCombo combo;
+        combo.addRow({QStringLiteral("Central"), QStringLiteral("01")});
+        combo.addRow({QStringLiteral("Norte"), QStringLiteral("02")});
+        combo.setColumnHidden(1, true);
+        combo.setRow(1);
+        combo.Tag = QStringLiteral("02");
+        EXPECT_THROW(LlenarCombo(combo, c.campoTexto, QStringLiteral("IdSucursal"), sql, true, QStringLiteral("N"),
+                                 QStringLiteral("(Todas)")),
+                     DbError)
+            << c.what;
+        ASSERT_EQ(combo.rowCount(), 2) << c.what;
+        EXPECT_EQ(combo.text(0, 0), QStringLiteral("Central")) << c.what;
+        EXPECT_EQ(combo.text(1, 1), QStringLiteral("02")) << c.what;
+        EXPECT_EQ(combo.row(), 1) << c.what;
+        EXPECT_EQ(combo.currentText(), QStringLiteral("Norte")) << c.what;
+        EXPECT_EQ(combo.Tag, QStringLiteral("02")) << c.what;
+        EXPECT_FALSE(Conexion);
+    }
+}

@@ -6,6 +6,7 @@
 #include "shell/zCommon.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTest>
 
 using namespace platform::ui;
@@ -120,6 +121,38 @@ TEST_F(Menu, FavouritesAddedAndRemoved)
     chooseGroup(menu, QStringLiteral("FV"));
     EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), 0);
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(Menu, AFavouriteTheDatabaseDidNotRemoveStaysListed)
+{
+    frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    chooseGroup(menu, QStringLiteral("ZR"));
+    clickOption(menu, QStringLiteral("ZR01"), 2);
+    menu.mnFav[0]->trigger();
+    chooseGroup(menu, QStringLiteral("FV"));
+    ASSERT_EQ(column(menu.lvOpciones, 1), QStringList{QStringLiteral("ZR01")});
+
+    // The company file taken away while the menu is open.
+    const QString away = company + QStringLiteral(".fuera");
+    ASSERT_TRUE(QFile::rename(company, away));
+    clickOption(menu, QStringLiteral("ZR01"), 2);
+    menu.mnFav[1]->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(dialogs.messages()[0].text.contains(company)) << dialogs.messages()[0].text.toStdString();
+    EXPECT_EQ(column(menu.lvOpciones, 1), QStringList{QStringLiteral("ZR01")}) << "the row stays";
+
+    // Back in place: the favourite is still there, and now it goes.
+    ASSERT_TRUE(QFile::rename(away, company));
+    dialogs.clear();
+    chooseGroup(menu, QStringLiteral("FV"));
+    ASSERT_EQ(column(menu.lvOpciones, 1), QStringList{QStringLiteral("ZR01")});
+    clickOption(menu, QStringLiteral("ZR01"), 2);
+    menu.mnFav[1]->trigger();
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), 0);
+    chooseGroup(menu, QStringLiteral("FV"));
+    EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), 0);
 }
 
 TEST_F(Menu, OptionsCheckTheRightAndOpenOrComeBack)

@@ -254,3 +254,71 @@ TEST_F(Session, LeavingAForcedPasswordChangeEndsTheProgram)
     form<frmSys_Password>().btRegresar_Click();
     EXPECT_EQ(ended, 0);
 }
+
+TEST_F(Session, ALoginThatFailsHalfWayLeavesNothingToTheNextOne)
+{
+    // A second company, told apart by its name and by the name of one menu group.
+    const QString other = dir.filePath(QStringLiteral("otra.sqlite"));
+    testing_support::copyDemoCompany(other);
+    sqlOn(other, "UPDATE SYSDATA SET NOMCORP = 'Otra Empresa';"
+                 "UPDATE MenuGrupos SET Nombre = 'Grupo de la otra' WHERE IdMenuKey = 'za'");
+    addConnection(QStringLiteral("Otra"), other);
+
+    struct Case {
+        const char* breakage; // on the first company, after which its login fails
+        const char* step;
+    };
+    const Case cases[] = {
+        {"DELETE FROM SYSDATA", "session load"},
+        {"ALTER TABLE SYSDATA DROP COLUMN QJVER", "update check"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const QString first = dir.filePath(QStringLiteral("primera%1.sqlite").arg(++n));
+        testing_support::copyDemoCompany(first);
+        sqlOn(first, c.breakage);
+        ASSERT_TRUE(EscribirINI(ini, QStringLiteral("CONEXION1"), QStringLiteral("SERVER"), first));
+        dialogs.clear();
+        Main({});
+        fLogin& l = form<fLogin>();
+        // A user who must change the password, on the first company: it fails.
+        l.IdConexion->setRow(0);
+        l.tUsuario->setText(QStringLiteral("auxiliar"));
+        l.tClave->setText(QStringLiteral("cambiame"));
+        l.cLogIn_Click();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+        ASSERT_TRUE(isLoaded<fLogin>());
+        EXPECT_FALSE(isLoaded<frmMenu>());
+        EXPECT_FALSE(CambiarClave);
+        EXPECT_TRUE(IdUsuario.isEmpty());
+        EXPECT_TRUE(Servidor.isEmpty());
+
+        // The administrator on the other company: its own menu, no password change.
+        dialogs.clear();
+        l.IdConexion->setRow(1);
+        l.tUsuario->setText(QStringLiteral("admin"));
+        l.tClave->setText(QStringLiteral("admin"));
+        l.cLogIn_Click();
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
+        ASSERT_TRUE(isLoaded<frmMenu>());
+        frmMenu& menu = form<frmMenu>();
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_TRUE(menu.isEnabled());
+        EXPECT_FALSE(CambiarClave);
+        EXPECT_FALSE(isLoaded<frmSys_Password>());
+        EXPECT_EQ(IdUsuario, QStringLiteral("admin"));
+        EXPECT_EQ(Servidor, other);
+        EXPECT_EQ(menu.lEmpresa->text(), QStringLiteral("Otra Empresa"));
+        EXPECT_EQ(menu.SBMain_PanelText(2), QStringLiteral("Otra"));
+        QStringList groups;
+        for (int i = 0; i < menu.lvMenu->topLevelItemCount(); ++i)
+            groups << menu.lvMenu->topLevelItem(i)->text(1);
+        EXPECT_TRUE(groups.contains(QStringLiteral("Grupo de la otra"))) << groups.join(u',').toStdString();
+
+        for (Form* f : loadedForms())
+            delete f;
+        resetSession();
+    }
+}

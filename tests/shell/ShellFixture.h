@@ -83,18 +83,19 @@ protected:
         return db->execute(statement);
     }
 
-    // Runs SQL on the company file with the SQLite API (data the client cannot set).
-    void sql(const char* statement)
+    // Runs SQL on a company file with the SQLite API (data the client cannot set).
+    static void sqlOn(const QString& path, const char* statements)
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(company.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
         char* message = nullptr;
-        const int rc = sqlite3_exec(db, statement, nullptr, nullptr, &message);
+        const int rc = sqlite3_exec(db, statements, nullptr, nullptr, &message);
         const std::string text = message ? message : "";
         sqlite3_free(message);
         sqlite3_close(db);
         ASSERT_EQ(rc, SQLITE_OK) << text;
     }
+    void sql(const char* statement) { sqlOn(company, statement); }
 
     // How many statements sent so far contain the text.
     static int sent(const QString& fragment)

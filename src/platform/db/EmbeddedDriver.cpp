@@ -5,16 +5,31 @@
 
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace platform::db {
 
 namespace {
 
+QString missingFile(const QString& path)
+{
+    return QStringLiteral("No se encuentra el archivo de la empresa \"%1\".").arg(path);
+}
+
 class EmbeddedDriver final : public Driver {
 public:
-    explicit EmbeddedDriver(std::unique_ptr<companydb::Database> db) : db_(std::move(db)) {}
+    EmbeddedDriver(std::unique_ptr<companydb::Database> db, QString path) : db_(std::move(db)), path_(std::move(path))
+    {
+    }
 
     Answer execute(const QString& statement) override
     {
+        // The handle is kept for the whole run: once the file at the path is
+        // deleted, moved or replaced, saves would go to a file nobody sees.
+        if (moved_ || hasMoved()) {
+            moved_ = true;
+            throw DbError(missingFile(path_));
+        }
         try {
             companydb::Result result = db_->execute(statement);
             return Answer{std::move(result.columns), std::move(result.rows)};
@@ -23,8 +38,21 @@ public:
         }
     }
 
+    bool reusable() const override { return !moved_; }
+
 private:
+    // One stat() of the path against the open file; a file system that cannot
+    // tell counts as unmoved.
+    bool hasMoved() const
+    {
+        int moved = 0;
+        return sqlite3_file_control(db_->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK
+            && moved != 0;
+    }
+
     std::unique_ptr<companydb::Database> db_;
+    QString path_;
+    bool moved_ = false;
 };
 
 } // namespace
@@ -33,9 +61,9 @@ std::shared_ptr<Driver> openEmbeddedDriver(const QString& path)
 {
     // Opening would create an empty company in place of a mistyped path.
     if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("No se encuentra el archivo de la empresa \"%1\".").arg(path));
+        throw DbError(missingFile(path));
     try {
-        return std::make_shared<EmbeddedDriver>(companydb::Database::open(path));
+        return std::make_shared<EmbeddedDriver>(companydb::Database::open(path), path);
     } catch (const companydb::Error& e) {
         throw DbError(e.message());
     }

@@ -173,6 +173,9 @@ bool write(const QString& file, const QString& section, const QString& key, cons
         return false;
     }
     QSaveFile f(file);
+    // A writable file in a folder we cannot create files in (a shared program
+    // folder) is written in place.
+    f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit()) {
         if (error)
             *error = QStringLiteral("No se puede escribir el archivo %1: %2").arg(file, f.errorString());

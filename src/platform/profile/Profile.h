@@ -5,7 +5,8 @@
 // The workstation file: a profile file of [sections] and key=value lines.
 // Section and key names match without regard to case, blanks around "=" and
 // around values are ignored, CRLF and LF line ends read alike. A write changes
-// only the one line it is about and replaces the file atomically.
+// only the one line it is about and replaces the file atomically (writes it in
+// place when its folder takes no new files).
 namespace platform::profile {
 
 constexpr int MaxValueLength = 254;

@@ -74,10 +74,10 @@ void ExcelExport::Export(const Document& pages) const
             if (item.numeric) {
                 const qsizetype point = item.text.lastIndexOf(QLatin1Char('.'));
                 const int decimals = point < 0 ? 0 : static_cast<int>(item.text.size() - point - 1);
-                const QString format = decimals == 2 ? QStringLiteral("#,##0.00")
-                                       : decimals == 0
-                                           ? QStringLiteral("#,##0")
-                                           : QStringLiteral("#,##0.") + QString(decimals, QLatin1Char('0'));
+                // Grouped only when printed so: a year or an entry number shows as printed.
+                QString format = item.text.contains(QLatin1Char(',')) ? QStringLiteral("#,##0") : QStringLiteral("0");
+                if (decimals > 0)
+                    format += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
                 sheet.setNumber(row, column, item.number, format, bold);
             } else {
                 sheet.setText(row, column, item.text, bold);

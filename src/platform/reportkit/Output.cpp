@@ -124,7 +124,7 @@ void setPrintDialog(PrintDialog dialog)
     printDialogHook() = std::move(dialog);
 }
 
-bool printWithDialog(const Document& document)
+PrintOutcome printWithDialog(const Document& document)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -138,13 +138,13 @@ bool printWithDialog(const Document& document)
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted)
-        return false;
+        return PrintOutcome::Cancelled;
     int from = 0, to = 0;
     if (printer.printRange() == QPrinter::PageRange) {
         from = printer.fromPage();
         to = printer.toPage();
     }
-    return printDocument(document, printer, from, to);
+    return printDocument(document, printer, from, to) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 } // namespace platform::reportkit

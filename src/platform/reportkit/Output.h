@@ -36,8 +36,9 @@ bool printDocument(const Document& document, QPrinter& printer, int fromPage = 0
 // The print dialog; tests replace it. Returns false when the user cancels.
 using PrintDialog = std::function<bool(QPrinter& printer, int pageCount)>;
 void setPrintDialog(PrintDialog dialog); // empty restores the real one
-// Asks with the print dialog, then prints. False when cancelled or failed.
-bool printWithDialog(const Document& document);
+// Asks with the print dialog, then prints.
+enum class PrintOutcome { Printed, Cancelled, Failed };
+PrintOutcome printWithDialog(const Document& document);
 
 class ExportError : public std::runtime_error {
 public:

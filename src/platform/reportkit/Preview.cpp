@@ -3,6 +3,8 @@
 #include "Output.h"
 #include "Report.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -180,7 +182,17 @@ void PreviewWindow::updatePageControls()
 
 bool PreviewWindow::print()
 {
-    return report_ && printWithDialog(report_->pages());
+    if (!report_)
+        return false;
+    switch (printWithDialog(report_->pages())) {
+    case PrintOutcome::Printed: return true;
+    case PrintOutcome::Cancelled: return false;
+    case PrintOutcome::Failed: break;
+    }
+    // Not a cancel: the printer or the file refused the pages.
+    ui::dialogs().message(QStringLiteral("No se pudo imprimir el reporte."), ui::Icon::Information, ui::Buttons::Ok,
+                          QStringLiteral("Error"));
+    return false;
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event)

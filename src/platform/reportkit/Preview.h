@@ -34,7 +34,8 @@ public:
     QToolBar* toolbar() const { return toolbar_; }
     // The toolbar button of a tool added by the layout, by caption.
     QAction* toolAction(const QString& caption) const;
-    // Asks with the print dialog and prints; false when cancelled or failed.
+    // Asks with the print dialog and prints; false when cancelled or failed,
+    // a failure being told to the user.
     bool print();
 
     // Closing without unloading (the layout is going away already).

@@ -1,11 +1,14 @@
 #include "Workbook.h"
 
+#include <cmath>
+
 #include "platform/locale/Locale.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryFile>
 
@@ -14,6 +17,21 @@
 #include <algorithm>
 
 namespace platform::spreadsheet {
+
+namespace {
+
+// A cell holds at most 32,767 characters; libxlsxwriter refuses the whole
+// workbook for a longer one. A surrogate pair is never split.
+QByteArray cellText(const QString& text)
+{
+    constexpr qsizetype kMax = 32767;
+    if (text.size() <= kMax)
+        return text.toUtf8();
+    const qsizetype cut = text[kMax - 1].isHighSurrogate() ? kMax - 1 : kMax;
+    return QStringView(text).left(cut).toUtf8();
+}
+
+} // namespace
 
 std::optional<double> pastedNumber(const QString& text)
 {
@@ -58,13 +76,14 @@ bool writePastedText(const QString& path, const QString& text, QString* error)
                                                 nullptr);
             else
                 status = worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                                cells[c].toUtf8().constData(), nullptr);
+                                                cellText(cells[c]).constData(), nullptr);
         }
     }
     const lxw_error closed = workbook_close(workbook);
     if (status == LXW_NO_ERROR)
         status = closed;
     if (status != LXW_NO_ERROR) {
+        QFile::remove(path); // the close wrote a workbook short of cells
         if (error)
             *error = QStringLiteral("No se puede escribir el archivo %1: %2")
                          .arg(path, QString::fromUtf8(lxw_strerror(status)));
@@ -76,7 +95,6 @@ bool writePastedText(const QString& path, const QString& text, QString* error)
 bool openInNewWorkbook(const QString& text, QString* path, QString* error)
 {
     QTemporaryFile temp(QDir::temp().filePath(QStringLiteral("orvanta-XXXXXX.xlsx")));
-    temp.setAutoRemove(false); // the spreadsheet program reads it after we return
     if (!temp.open()) {
         if (error)
             *error = QStringLiteral("No se puede crear un archivo temporal: %1").arg(temp.errorString());
@@ -84,10 +102,11 @@ bool openInNewWorkbook(const QString& text, QString* path, QString* error)
     }
     const QString file = temp.fileName();
     temp.close();
+    if (!writePastedText(file, text, error))
+        return false; // removed with `temp`
+    temp.setAutoRemove(false); // the spreadsheet program reads it after we return
     if (path)
         *path = file;
-    if (!writePastedText(file, text, error))
-        return false;
     QString reason;
     if (!ui::dialogs().openWithDesktop(file, &reason)) {
         if (error)
@@ -108,8 +127,12 @@ std::optional<QDateTime> isoDate(const QString& text)
     static const QRegularExpression iso(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}(:\d{2}(\.\d{1,3})?)?)?$)"));
     if (!iso.match(text).hasMatch())
         return std::nullopt;
+    // "zzz" takes exactly three digits: ".5" is ".500".
+    QString padded = text;
+    if (const qsizetype point = text.indexOf(QLatin1Char('.')); point >= 0)
+        padded += QString(3 - (text.size() - point - 1), QLatin1Char('0'));
     for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(f));
+        const QDateTime dt = QDateTime::fromString(padded, QString::fromLatin1(f));
         if (dt.isValid())
             return dt;
     }
@@ -171,7 +194,8 @@ void CellWorkbook::setText(int row, int column, const QString& text)
 
 void CellWorkbook::setNumber(int row, int column, double value)
 {
-    put({row, column, Cell::Kind::Number, value, {}, {}});
+    // A cell holds no NaN or infinity; as in the .xls writer, such a value is 0.
+    put({row, column, Cell::Kind::Number, std::isfinite(value) ? value : 0.0, {}, {}});
 }
 
 void CellWorkbook::setDateTime(int row, int column, const QDateTime& value)
@@ -239,9 +263,19 @@ bool CellWorkbook::save(const QString& path, QString* error) const
                          .arg(processLocale().toString(kMaxRows), processLocale().toString(kMaxColumns));
         return false;
     }
-    // Written beside the target and moved over it only when complete.
-    const QString partial = path + QStringLiteral(".part");
-    const QByteArray file = QDir::toNativeSeparators(partial).toUtf8();
+    // libxlsxwriter writes to a file of its own: a scratch file beside the
+    // target, copied into a QSaveFile that replaces the target in one step when
+    // complete, keeping its permissions. The target is never removed first.
+    QSaveFile out(path);
+    QTemporaryFile scratch(path + QStringLiteral(".XXXXXX"));
+    if (!out.open(QIODevice::WriteOnly) || !scratch.open()) {
+        if (error)
+            *error = QStringLiteral("No se puede crear el archivo %1: %2")
+                         .arg(path, out.isOpen() ? scratch.errorString() : out.errorString());
+        return false;
+    }
+    scratch.close();
+    const QByteArray file = QDir::toNativeSeparators(scratch.fileName()).toUtf8();
     lxw_workbook* workbook = workbook_new(file.constData());
     if (!workbook) {
         if (error)
@@ -294,7 +328,9 @@ bool CellWorkbook::save(const QString& path, QString* error) const
             continue;
         lxw_format* format = formatFor(c->row, c->column, c->kind == Cell::Kind::Date);
         switch (c->kind) {
-        case Cell::Kind::Text: status = worksheet_write_string(sheet, r, col, c->text.toUtf8().constData(), format); break;
+        case Cell::Kind::Text:
+            status = worksheet_write_string(sheet, r, col, cellText(c->text).constData(), format);
+            break;
         case Cell::Kind::Number: status = worksheet_write_number(sheet, r, col, c->number, format); break;
         case Cell::Kind::Date: {
             lxw_datetime d = toLxw(c->date);
@@ -319,7 +355,7 @@ bool CellWorkbook::save(const QString& path, QString* error) const
         status = worksheet_merge_range(sheet, static_cast<lxw_row_t>(m.firstRow - 1),
                                        static_cast<lxw_col_t>(m.firstColumn - 1), static_cast<lxw_row_t>(m.lastRow - 1),
                                        static_cast<lxw_col_t>(m.lastColumn - 1),
-                                       c && c->kind == Cell::Kind::Text ? c->text.toUtf8().constData() : "", format);
+                                       c && c->kind == Cell::Kind::Text ? cellText(c->text).constData() : "", format);
         if (status == LXW_NO_ERROR && c && c->kind == Cell::Kind::Number)
             status = worksheet_write_number(sheet, static_cast<lxw_row_t>(m.firstRow - 1),
                                             static_cast<lxw_col_t>(m.firstColumn - 1), c->number, format);
@@ -337,17 +373,21 @@ bool CellWorkbook::save(const QString& path, QString* error) const
     if (status == LXW_NO_ERROR)
         status = closed;
     if (status != LXW_NO_ERROR) {
-        QFile::remove(partial);
         if (error)
             *error = QStringLiteral("No se puede escribir el archivo %1: %2")
                          .arg(path, QString::fromUtf8(lxw_strerror(status)));
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
+    QFile in(scratch.fileName());
+    bool copied = in.open(QIODevice::ReadOnly);
+    while (copied && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        copied = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    if (!copied || !out.commit()) {
         if (error)
-            *error = QStringLiteral("No se puede escribir el archivo %1").arg(path);
+            *error = QStringLiteral("No se puede escribir el archivo %1: %2")
+                         .arg(path, in.error() != QFileDevice::NoError ? in.errorString() : out.errorString());
         return false;
     }
     return true;

@@ -18,12 +18,14 @@ std::optional<double> pastedNumber(const QString& text);
 
 // Writes tab-separated text (rows ended by CR, LF or CRLF) into the first sheet
 // of a new .xlsx file, cell by cell from A1, as a paste would lay it out.
-// Returns false and sets *error when the file cannot be written.
+// Returns false and sets *error when the file cannot be written (nothing is
+// left then).
 [[nodiscard]] bool writePastedText(const QString& path, const QString& text, QString* error);
 
 // Puts the text into a new temporary workbook and hands it to the desktop's
 // spreadsheet program, as pasting into a new workbook left open. *path is the
-// file written; on failure *error says why (the file may still be there).
+// file written; on failure *error says why (when the workbook was written but
+// could not be opened, it stays at *path and the error says so).
 [[nodiscard]] bool openInNewWorkbook(const QString& text, QString* path, QString* error);
 
 // A workbook written cell by cell (.xlsx). Cells are kept until save(), so
@@ -51,8 +53,10 @@ public:
     // Columns as wide as their longest shown value.
     void autofit(int firstColumn, int lastColumn);
 
-    // Writes the file. False with *error set when a cell lies past the
-    // sheet's limits or the file cannot be written (nothing is left then).
+    // Writes the file; an existing one is replaced only by the complete
+    // workbook and keeps its permissions. Texts are cut to a cell's 32,767
+    // characters. False with *error set when a cell lies past the sheet's
+    // limits or the file cannot be written (the old file is left as it was).
     [[nodiscard]] bool save(const QString& path, QString* error) const;
 
 private:

@@ -2,9 +2,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Statements.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
 
 using namespace platform::db;
 
@@ -104,4 +109,64 @@ TEST_F(Embedded, AMissingFileIsRefusedAndNotCreated)
     }
     EXPECT_FALSE(c.isOpen());
     EXPECT_FALSE(QFileInfo::exists(absent));
+}
+
+TEST_F(Embedded, AFileGoneOrReplacedUnderTheOpenHandleRefusesSavesUntilAFileIsBack)
+{
+    enum class Change { Deleted, MovedAway, Replaced };
+    const QString save = QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'");
+    for (const Change change : {Change::Deleted, Change::MovedAway, Change::Replaced}) {
+        const std::string tag = std::to_string(static_cast<int>(change));
+        const QString file = dir.filePath(QStringLiteral("caso%1.db").arg(QString::fromStdString(tag)));
+        const QString spare = file + QStringLiteral(".copia");
+        const QString aside = file + QStringLiteral(".movido");
+        ASSERT_TRUE(QFile::copy(path, file));
+        ASSERT_TRUE(QFile::copy(path, spare));
+        const QString cs = connectionString(file);
+        const QString gone = QStringLiteral("No se encuentra el archivo de la empresa \"%1\".").arg(file);
+        const auto refused = [&](const std::function<void()>& run, const char* what) {
+            try {
+                run();
+                ADD_FAILURE() << what << " saved on a lost file, case " << tag;
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message(), gone) << what << ", case " << tag;
+            }
+        };
+
+        Connection held;
+        held.open(cs);
+        ASSERT_FALSE(held.execute(QStringLiteral("SELECT * FROM SYSDATA")).eof());
+        switch (change) {
+        case Change::Deleted: ASSERT_TRUE(QFile::remove(file)); break;
+        case Change::MovedAway: ASSERT_TRUE(QFile::rename(file, aside)); break;
+        case Change::Replaced: // another company file put in its place at once
+            ASSERT_EQ(std::rename(QFile::encodeName(spare).constData(), QFile::encodeName(file).constData()), 0);
+            break;
+        }
+        refused([&] { held.execute(save); }, "the open connection");
+        held.close();
+        if (change != Change::Replaced) {
+            refused([&] {
+                Connection c;
+                c.open(cs);
+                c.execute(save);
+            }, "the next connection");
+            EXPECT_FALSE(QFileInfo::exists(file)) << "no empty company made in its place, case " << tag;
+        }
+
+        if (change == Change::Deleted) {
+            ASSERT_TRUE(QFile::copy(spare, file));
+        } else if (change == Change::MovedAway) {
+            ASSERT_TRUE(QFile::rename(aside, file));
+        }
+
+        // With a company file at the path again, saves reach that file.
+        Connection again;
+        again.open(cs);
+        const qlonglong saved = again.execute(save).field(QStringLiteral("CORRELATIVO")).toLongLong();
+        again.close();
+        releaseCachedHandles();
+        const auto direct = companydb::Database::open(file);
+        EXPECT_EQ(direct->execute(save).rows.value(0).value(0).toLongLong(), saved + 1) << "case " << tag;
+    }
 }

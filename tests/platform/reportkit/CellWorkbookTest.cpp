@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <limits>
+
 using platform::spreadsheet::CellWorkbook;
 
 namespace {
@@ -101,4 +105,152 @@ TEST(CellWorkbook, FailuresAreReportedAndLeaveNoFile)
     EXPECT_FALSE(fine.save(dir.filePath(QStringLiteral("falta/libro.xlsx")), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("libro.xlsx")));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(CellWorkbook, NumbersThatAreNoNumbersAreWrittenAsZero)
+{
+    QTemporaryDir dir;
+    CellWorkbook book;
+    book.setNumber(1, 1, std::numeric_limits<double>::quiet_NaN());
+    book.setValue(1, 2, std::numeric_limits<double>::infinity());
+    book.setNumber(1, 3, -std::numeric_limits<double>::infinity());
+    book.setNumber(1, 4, 2.5);
+    const QString path = dir.filePath(QStringLiteral("raros.xlsx"));
+    QString error;
+    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+    const QJsonObject read = readCells(path);
+    ASSERT_FALSE(read.isEmpty());
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(cellOf(read, 1, c)[0].toString(), QStringLiteral("n")) << c;
+        EXPECT_EQ(cellOf(read, 1, c)[1].toDouble(), 0.0) << c;
+    }
+    EXPECT_EQ(cellOf(read, 1, 4)[1].toDouble(), 2.5);
+}
+
+TEST(CellWorkbook, IsoDateTextsBecomeDatesOtherTextsStayText)
+{
+    struct Case {
+        const char* text;
+        const char* kind;
+        const char* read; // as read back
+    };
+    const Case cases[] = {
+        {"2024-12-31", "d", "2024-12-31T00:00:00"},
+        {"2024-12-31 23:59", "d", "2024-12-31T23:59:00"},
+        {"2024-12-31 23:59:59", "d", "2024-12-31T23:59:59"},
+        {"2024-12-31 23:59:59.5", "d", "2024-12-31T23:59:59.500000"},
+        {"2024-12-31 23:59:59.25", "d", "2024-12-31T23:59:59.250000"},
+        {"2024-12-31 23:59:59.125", "d", "2024-12-31T23:59:59.125000"},
+        {"2024-02-30", "s", "2024-02-30"},
+        {"2024-12-31T23:59:59", "s", "2024-12-31T23:59:59"},
+        {"2024-12-31 23:59:59.1234", "s", "2024-12-31 23:59:59.1234"},
+        {"31/12/2024", "s", "31/12/2024"},
+    };
+    CellWorkbook book;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        book.setValue(static_cast<int>(i) + 1, 1, QString::fromLatin1(cases[i].text));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fechas.xlsx"));
+    QString error;
+    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+    const QJsonObject read = readCells(path);
+    ASSERT_FALSE(read.isEmpty());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QJsonArray cell = cellOf(read, static_cast<int>(i) + 1, 1);
+        EXPECT_EQ(cell[0].toString(), QString::fromLatin1(cases[i].kind)) << cases[i].text;
+        EXPECT_EQ(cell[1].toString(), QString::fromLatin1(cases[i].read)) << cases[i].text;
+    }
+}
+
+TEST(CellWorkbook, TextsAreCutToWhatACellHolds)
+{
+    CellWorkbook book;
+    book.setText(1, 1, QString(40000, QLatin1Char('t'))); // a merged title
+    book.merge(1, 1, 1, 3);
+    book.setText(2, 1, QString(32766, QLatin1Char('a')) + QStringLiteral("\U0001F600b"));
+    book.setText(2, 2, QStringLiteral("fin"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largo.xlsx"));
+    QString error;
+    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+    const QJsonObject read = readCells(path);
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_TRUE(cellOf(read, 1, 1)[1].toString() == QString(32767, QLatin1Char('t')));
+    EXPECT_TRUE(cellOf(read, 2, 1)[1].toString() == QString(32766, QLatin1Char('a'))) << "a pair is never split";
+    EXPECT_EQ(cellOf(read, 2, 2)[1].toString(), QStringLiteral("fin"));
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString& path, const QByteArray& bytes, mode_t mode)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+TEST(CellWorkbook, ReplacesAFileKeepingItsPermissionsAndTouchesNothingElse)
+{
+    for (const mode_t mode : {0600, 0660}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Mayor.xlsx"));
+        put(path, "old", mode);
+        put(path + QStringLiteral(".part"), "the user's own file", 0640);
+        CellWorkbook book;
+        book.setText(1, 1, QStringLiteral("nuevo"));
+        QString error;
+        ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+        EXPECT_EQ(cellOf(readCells(path), 1, 1)[1].toString(), QStringLiteral("nuevo"));
+        EXPECT_EQ(modeOf(path), mode) << std::oct << mode;
+        EXPECT_EQ(bytesOf(path + QStringLiteral(".part")), QByteArray("the user's own file"));
+        EXPECT_EQ(modeOf(path + QStringLiteral(".part")), 0640u);
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("Mayor.xlsx"), QStringLiteral("Mayor.xlsx.part")}));
+    }
+
+    // A new workbook is made as any new file is.
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    CellWorkbook book;
+    book.setText(1, 1, QStringLiteral("nuevo"));
+    QString error;
+    ASSERT_TRUE(book.save(dir.filePath(QStringLiteral("nuevo.xlsx")), &error)) << error.toStdString();
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("nuevo.xlsx"))), modeOf(plain.fileName()));
+}
+
+TEST(CellWorkbook, FailedSaveLeavesTheOldFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Mayor.xlsx"));
+    put(path, "old", 0600);
+    CellWorkbook book;
+    book.setText(1, 1, QStringLiteral("x"));
+    book.merge(1, 1, 1, 1); // refused by the writer: a range of one cell
+    QString error;
+    EXPECT_FALSE(book.save(path, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Mayor.xlsx"))) << error.toStdString();
+    EXPECT_EQ(bytesOf(path), QByteArray("old"));
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("Mayor.xlsx")});
 }

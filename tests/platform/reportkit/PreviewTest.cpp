@@ -2,6 +2,7 @@
 
 #include "platform/reportkit/Output.h"
 #include "platform/reportkit/Preview.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QFile>
@@ -160,7 +161,22 @@ TEST_F(OutputTest, PreviewPagesZoomsPrintsAndOffersTheLayoutsTools)
     EXPECT_EQ(pdfPages(path), r.pages().pageCount());
 
     setPrintDialog([](QPrinter&, int) { return false; });
+    platform::ui::ScriptedDialogs shown;
     EXPECT_FALSE(preview->print()) << "cancelled";
+    EXPECT_TRUE(shown.shown().empty()) << "a cancel is no failure";
+
+    // A PDF into a folder that does not exist: told apart from a cancel.
+    const QString nowhere = dir.filePath(QStringLiteral("no-existe/vista.pdf"));
+    setPrintDialog([&](QPrinter& printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(nowhere);
+        return true;
+    });
+    EXPECT_FALSE(preview->print());
+    ASSERT_EQ(shown.messages().size(), 1u);
+    EXPECT_EQ(shown.messages()[0].text, QStringLiteral("No se pudo imprimir el reporte."));
+    EXPECT_EQ(shown.messages()[0].title, QStringLiteral("Error"));
+    EXPECT_FALSE(QFile::exists(nowhere));
 
     // Closing the preview releases the layout.
     preview->close();

@@ -109,6 +109,50 @@ TEST_F(XlsTest, ExportedReportReadsBackCellForCell)
     EXPECT_EQ(book[QStringLiteral("widths")].toObject()[QStringLiteral("0")].toInt(), (18 + 2) * 256);
 }
 
+TEST_F(XlsTest, ExportedNumbersAreGroupedOnlyWhereThePrintedTextIs)
+{
+    class arNumeros : public Report {
+    public:
+        arNumeros()
+        {
+            Section* detail = addDetail(QStringLiteral("Detail"), 300);
+            detail->addField(QStringLiteral("fAnio"), QStringLiteral("Anio"), {0, 0, 1000, 240});
+            detail->addField(QStringLiteral("fMonto"), QStringLiteral("Monto"), {2000, 0, 1400, 240})->OutputFormat =
+                QStringLiteral("#,##0.00");
+            detail->addField(QStringLiteral("fTasa"), QStringLiteral("Tasa"), {4000, 0, 1400, 240})->OutputFormat =
+                QStringLiteral("0.000");
+            detail->addField(QStringLiteral("fEntero"), QStringLiteral("Entero"), {6000, 0, 1400, 240})->OutputFormat =
+                QStringLiteral("#,##0");
+        }
+    };
+    auto& r = create<arNumeros>();
+    r.Run(platform::db::Recordset(
+        {QStringLiteral("Anio"), QStringLiteral("Monto"), QStringLiteral("Tasa"), QStringLiteral("Entero")},
+        {{2024, 1234.5, 0.125, 1234567}, {20240001, 12.5, 1234.5, 999}}));
+    platform::reportkit::ExcelExport excel;
+    excel.FileName = dir.filePath(QStringLiteral("numeros.xls"));
+    excel.Export(r.pages());
+
+    QString error;
+    const QJsonObject book = readXls(excel.FileName, &error);
+    ASSERT_FALSE(book.isEmpty()) << error.toStdString();
+    struct Case {
+        int row, column;
+        double value;
+        const char* format;
+    };
+    const Case cases[] = {
+        {0, 0, 2024, "0"},       {0, 1, 1234.5, "#,##0.00"}, {0, 2, 0.125, "0.000"}, {0, 3, 1234567, "#,##0"},
+        {1, 0, 20240001, "0"},   {1, 1, 12.5, "0.00"},       {1, 2, 1234.5, "0.000"}, {1, 3, 999, "0"},
+    };
+    for (const Case& c : cases) {
+        const QJsonArray got = cell(book, c.row, c.column);
+        ASSERT_EQ(got[0].toString(), QStringLiteral("n")) << c.row << "," << c.column;
+        EXPECT_DOUBLE_EQ(got[1].toDouble(), c.value) << c.row << "," << c.column;
+        EXPECT_EQ(got[2].toString(), QString::fromLatin1(c.format)) << c.row << "," << c.column;
+    }
+}
+
 TEST_F(XlsTest, LongStringTableIsSplitIntoContinueRecords)
 {
     XlsSheet sheet;
