@@ -3,6 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Qt's check macros only log inside a GoogleTest body: the test still passes.
+if grep -rnE 'QTRY_|QVERIFY|QCOMPARE' tests/; then
+    echo "test.sh: tests/ uses Qt's check macros (above); use ASSERT_*/EXPECT_* and testing_support::waitUntil" >&2
+    exit 1
+fi
+
 scripts/install-deps.sh
 
 BUILD=build-test

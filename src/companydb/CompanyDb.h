@@ -61,6 +61,11 @@ public:
     // statement. One handle serves one thread at a time; open a handle per thread.
     Result execute(const QString& statement);
 
+    // True once the file at the opened path was deleted, renamed or replaced:
+    // this handle then writes to a file nobody else sees. A file system that
+    // cannot tell counts as unmoved.
+    bool hasMoved() const;
+
     sqlite3* handle() const;
 
 private:

@@ -203,6 +203,12 @@ Database::~Database() = default;
 
 sqlite3* Database::handle() const { return impl_->db; }
 
+bool Database::hasMoved() const
+{
+    int moved = 0;
+    return sqlite3_file_control(impl_->db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 std::unique_ptr<Database> Database::open(const QString& path, const Options& options)
 {
     auto impl = std::make_unique<Impl>();

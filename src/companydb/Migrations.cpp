@@ -3,6 +3,8 @@
 #include "companydb/CompanyDb.h"
 #include "companydb/Sqlite.h"
 
+#include <algorithm>
+
 namespace companydb {
 
 const std::vector<Migration>& migrations()
@@ -28,9 +30,12 @@ int pragmaInt(sqlite3* db, const char* pragma)
 
 } // namespace
 
-void migrate(sqlite3* db)
+void migrate(sqlite3* db) { migrate(db, int(migrations().size())); }
+
+void migrate(sqlite3* db, int last)
 {
     const auto& list = migrations();
+    last = std::clamp(last, 0, int(list.size()));
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].number != int(i) + 1)
             throw Error(QStringLiteral("Error interno: migraciones mal numeradas."));
@@ -43,11 +48,11 @@ void migrate(sqlite3* db)
                                    "(esquema %1, este programa conoce hasta el %2).")
                         .arg(current)
                         .arg(list.size()));
-    if (current == int(list.size()))
+    if (current >= last)
         return;
 
     for (const Migration& migration : list) {
-        if (migration.number <= current)
+        if (migration.number <= current || migration.number > last)
             continue;
         sql::exec(db, "BEGIN IMMEDIATE");
         try {

@@ -23,6 +23,8 @@ const std::vector<Migration>& migrations();
 // transaction (safe when several handles open the same file at once). Throws
 // Error for a file of a newer program or one that is not a company file.
 void migrate(sqlite3* db);
+// The same, stopping after migration `last` (a file as an older program left it).
+void migrate(sqlite3* db, int last);
 
 // PRAGMA application_id of a company file ("ORVN").
 inline constexpr int kApplicationId = 0x4F52564E;

@@ -22,6 +22,20 @@ QString foldKey(QStringView text)
     return key;
 }
 
+QString accountCodeFromClient(QStringView code, QStringView mask)
+{
+    QString out;
+    out.reserve(code.size());
+    for (const QChar ch : code.trimmed()) {
+        if (ch == QLatin1Char('-') || ch == QLatin1Char('_'))
+            continue;
+        if (!ch.isDigit() && ch != QLatin1Char('#') && mask.contains(ch))
+            continue;
+        out.append(ch);
+    }
+    return out;
+}
+
 namespace {
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }

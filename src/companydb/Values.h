@@ -21,6 +21,11 @@ QString foldKey(QStringView text);
 // A password is folded the same way before it is hashed or checked.
 inline QString foldPassword(QStringView text) { return foldKey(text); }
 
+// An account code as the client sends it (plain, stripped, or laid into the
+// mask as typed) -> the plain code: surrounding blanks, "-", "_" and the mask's
+// other separators removed; digits and anything the mask does not use are kept.
+QString accountCodeFromClient(QStringView code, QStringView mask);
+
 // ---- Amounts ----------------------------------------------------------------
 // Amounts are exact: whole numbers of ten-thousandths (SQL Server's money),
 // stored in columns declared with kAmountType and summed as integers.

@@ -126,7 +126,7 @@ void frmCat_PeriodosContables::abrirCerrar(const QString& Accion)
     try {
         const QString sql = QStringLiteral("Exec juvSetContaPeriodos @Opcion='02', @IdTabla=")
             + numberValue(vsData->textMatrix(r, 1)) + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario)
-            + QStringLiteral("', @Accion='") + Accion + QStringLiteral("'");
+            + QStringLiteral("', @Accion='") + textValue(Accion) + QStringLiteral("'");
         ConSentencia(sql, [](Recordset&) { return 0; });
     } catch (const DbError& e) {
         MsgError(e.message());

@@ -5,7 +5,8 @@
 #include "frmMenu.h"
 #include "zCommon.h"
 
-#include "companydb/CompanyDb.h"
+#include "platform/db/Driver.h"
+#include "platform/db/Error.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -80,9 +81,9 @@ void PrepararPrimerInicio()
     try {
         if (!QFileInfo::exists(demo)) {
             QDir().mkpath(folder);
-            companydb::createDemoCompany(demo);
+            platform::db::createDemoCompanyFile(demo);
         }
-    } catch (const companydb::Error& e) {
+    } catch (const DbError& e) {
         MsgError(e.message());
         return;
     }
@@ -154,7 +155,7 @@ bool ValidarIngreso(const QString& usuario, const QString& clave, const QString&
     try {
         platform::db::Recordset rs = Conexion->execute(
             QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='") + textValue(usuario)
-            + QStringLiteral("', @Contrasena='") + textValue(clave) + QStringLiteral("', @Modulo='") + modulo
+            + QStringLiteral("', @Contrasena='") + textValue(clave) + QStringLiteral("', @Modulo='") + textValue(modulo)
             + QStringLiteral("'"));
         const QString error = TextoCampo(rs, QStringLiteral("Error"));
         if (!error.isEmpty()) {

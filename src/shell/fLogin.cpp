@@ -126,7 +126,7 @@ void fLogin::Ingresar()
     AbrirConexion(QStringLiteral("S"), 10);
     if (!Conexion || !Conexion->isOpen())
         return; // AbrirConexion showed why
-    if (!ValidarIngreso(tUsuario->text(), tClave->text(), textValue(IdModulo), IdConexion->columnText(0),
+    if (!ValidarIngreso(tUsuario->text(), tClave->text(), IdModulo, IdConexion->columnText(0),
                         IdConexion->columnText(1)))
         return;
     if (!VerificarActualizacion(tUsuario->text(), tClave->text(), IdConexion->row())) {

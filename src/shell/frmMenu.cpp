@@ -39,6 +39,8 @@ void RegistrarOpcionMenu(const QString& code, std::function<void()> open) { disp
 
 bool OpcionMenuRegistrada(const QString& code) { return dispatch().count(code) > 0; }
 
+void QuitarOpcionMenu(const QString& code) { dispatch().erase(code); }
+
 void VolverAlMenu()
 {
     if (isLoaded<frmMenu>())

@@ -59,6 +59,8 @@ private:
 void RegistrarOpcionMenu(const QString& code, std::function<void()> open);
 // Whether an option code has a form.
 bool OpcionMenuRegistrada(const QString& code);
+// Forgets the form of an option code.
+void QuitarOpcionMenu(const QString& code);
 
 // Shows the menu again, as every form opened from it does when it unloads.
 void VolverAlMenu();

@@ -1,12 +1,15 @@
 // Starts the real program on a new workstation, as a first-time user would.
+#include "support/Wait.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <csignal>
 
 namespace {
 
@@ -51,11 +54,13 @@ TEST(Program, FirstStartCreatesTheDemoCompanyAndLogsInFromTheCommandLine)
 
     const QString company = dir.filePath(QStringLiteral("data/orvanta-conta/empresa-demo.sqlite"));
     // The session load records the login: the program went through login and session load.
-    QTRY_VERIFY_WITH_TIMEOUT(!lastLogin(company, "admin").isEmpty(), 60000);
-    QTest::qWait(500);
-    EXPECT_EQ(app.state(), QProcess::Running) << "the program is still up, at its menu";
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !lastLogin(company, "admin").isEmpty(); }, 60000));
+    EXPECT_FALSE(app.waitForFinished(500)) << "the program stays up, at its menu";
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Kelda.ini"))));
     app.terminate();
     if (!app.waitForFinished(10000))
         app.kill();
+    // Ended by the signal, not on its own before it.
+    EXPECT_EQ(app.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(app.exitCode(), SIGTERM);
 }

@@ -12,24 +12,6 @@ using namespace companydb::test;
 
 namespace {
 
-qlonglong scalar(Database& db, const QString& sqlText)
-{
-    sqlite3_stmt* s = nullptr;
-    const QByteArray text = sqlText.toUtf8();
-    EXPECT_EQ(sqlite3_prepare_v2(db.handle(), text.constData(), -1, &s, nullptr), SQLITE_OK) << text.constData();
-    const qlonglong value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-    sqlite3_finalize(s);
-    return value;
-}
-
-QStringList column(const Result& r, const char* name)
-{
-    QStringList out;
-    for (int i = 0; i < r.rows.size(); ++i)
-        out << field(r, i, QString::fromLatin1(name)).toString();
-    return out;
-}
-
 QString errorOf(const Result& r) { return field(r, 0, QStringLiteral("Error")).toString(); }
 
 const QStringList kAudit = {QStringLiteral("IdUsuarioCrea"), QStringLiteral("FechaCrea"),
@@ -129,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Sent{"Exec juvGetContaPeriodos @Opcion='03', @IdPeriodo=13", cols({"Fecha", "Accion", "IdUsuario"}), {}}));
 
 // The write texts, byte for byte as the forms build them, with the Error they answer.
+// "{A}" is a year ten years ahead, "{A+1}" the one after: years without periods.
 struct Write {
     const char* text;
     const char* error; // "" = accepted, else part of the refusal
@@ -136,11 +119,19 @@ struct Write {
 
 void PrintTo(const Write& c, std::ostream* os) { *os << c.text; }
 
+QString withYears(const char* text)
+{
+    const int ahead = QDate::currentDate().year() + 10;
+    return QString::fromUtf8(text)
+        .replace(QLatin1String("{A+1}"), QString::number(ahead + 1))
+        .replace(QLatin1String("{A}"), QString::number(ahead));
+}
+
 class CatalogosWrites : public CompanyDbTest, public ::testing::WithParamInterface<Write> {};
 
 TEST_P(CatalogosWrites, AnswerErrorEmptyOrTheReason)
 {
-    const Result r = run(QString::fromUtf8(GetParam().text));
+    const Result r = run(withYears(GetParam().text));
     EXPECT_EQ(r.columns.value(0), QStringLiteral("Error"));
     const QString message = errorOf(r);
     if (*GetParam().error == '\0') {
@@ -197,21 +188,21 @@ INSTANTIATE_TEST_SUITE_P(
               "@IdUsuario='admin'", ""},
         Write{"Exec juvSetContaTiposPartidas @Opcion = '02',@IdTipoPartida='XX',@TipoPartida='Nada',"
               "@IdUsuario='admin'", "El tipo de partida 'XX' no existe."},
-        Write{"Exec juvSetContaPeriodos @Opcion = '01',@Descripcion='Ejercicio 2040',@MesInicia=1,@MesFinaliza=12,"
-              "@AnoInicia=2040,@AnoFinaliza=2040,@IdUsuario='admin'", ""},
-        Write{"Exec juvSetContaPeriodos @Opcion = '01',@Descripcion='Fiscal 2040-41',@MesInicia=7,@MesFinaliza=6,"
-              "@AnoInicia=2040,@AnoFinaliza=2041,@IdUsuario='admin'", ""},
+        Write{"Exec juvSetContaPeriodos @Opcion = '01',@Descripcion='Ejercicio {A}',@MesInicia=1,@MesFinaliza=12,"
+              "@AnoInicia={A},@AnoFinaliza={A},@IdUsuario='admin'", ""},
+        Write{"Exec juvSetContaPeriodos @Opcion = '01',@Descripcion='Fiscal {A}-{A+1}',@MesInicia=7,@MesFinaliza=6,"
+              "@AnoInicia={A},@AnoFinaliza={A+1},@IdUsuario='admin'", ""},
         Write{"Exec juvSetContaPeriodos @Opcion = '01',@Descripcion='Trece meses',@MesInicia=3,@MesFinaliza=3,"
-              "@AnoInicia=2040,@AnoFinaliza=2041,@IdUsuario='admin'",
+              "@AnoInicia={A},@AnoFinaliza={A+1},@IdUsuario='admin'",
               "El periodo contable debe ser de 1 a 12 meses maximo"},
         Write{"Exec juvSetContaPeriodos @Opcion = '01',@Descripcion='Mes trece',@MesInicia=1,@MesFinaliza=13,"
-              "@AnoInicia=2040,@AnoFinaliza=2040,@IdUsuario='admin'", "El mes 13 no existe"},
+              "@AnoInicia={A},@AnoFinaliza={A},@IdUsuario='admin'", "El mes 13 no existe"},
         Write{"Exec juvSetContaPeriodos @Opcion = '01',@Descripcion='Remoto',@MesInicia=1,@MesFinaliza=12,"
               "@AnoInicia=1899,@AnoFinaliza=1899,@IdUsuario='admin'", "El año 1899 no es válido"},
         Write{"Exec juvSetContaPeriodos @Opcion = '01',@Descripcion='Futuro',@MesInicia=1,@MesFinaliza=1,"
               "@AnoInicia=3000,@AnoFinaliza=3000,@IdUsuario='admin'", "El año 3000 no es válido"},
         Write{"Exec juvSetContaPeriodos @Opcion = '01',@Descripcion='   ',@MesInicia=1,@MesFinaliza=1,"
-              "@AnoInicia=2040,@AnoFinaliza=2040,@IdUsuario='admin'", "La descripción del período es obligatoria."}));
+              "@AnoInicia={A},@AnoFinaliza={A},@IdUsuario='admin'", "La descripción del período es obligatoria."}));
 
 // ---- Catalogues -------------------------------------------------------------------------
 
@@ -220,7 +211,8 @@ struct Kind {
     const char* set;  // juvSetContaSucursales
     const char* code; // IdSucursal
     const char* name; // Sucursal
-    const char* inMap; // a code the demo map uses
+    const char* inMap; // a code the demo map uses; null for entry types
+    int nameLimit = 100;
 };
 
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.set; }
@@ -231,9 +223,11 @@ protected:
                  const QString& user = QStringLiteral("admin"))
     {
         const Kind& k = GetParam();
-        return errorOf(run(QStringLiteral("Exec %1 @Opcion='%2',@%3=%4,@%5=%6,@Descripcion=%7,@IdUsuario=%8")
+        // Entry types have no description.
+        const QString described = k.inMap ? QStringLiteral(",@Descripcion=") + quoted(description) : QString();
+        return errorOf(run(QStringLiteral("Exec %1 @Opcion='%2',@%3=%4,@%5=%6%7,@IdUsuario=%8")
                                .arg(QLatin1String(k.set), QLatin1String(option), QLatin1String(k.code), quoted(code),
-                                    QLatin1String(k.name), quoted(name), quoted(description), quoted(user))));
+                                    QLatin1String(k.name), quoted(name), described, quoted(user))));
     }
     QString remove(const QString& code)
     {
@@ -308,34 +302,49 @@ TEST_P(CatalogoKinds, AnItemOfTheMapCannotBeDeletedUntilTheMapDropsIt)
     EXPECT_EQ(remove(code), QString());
 }
 
-TEST_P(CatalogoKinds, CodesNamesAndUsersAreChecked)
+const Kind kSucursales{"juvGetContaSucursales", "juvSetContaSucursales", "IdSucursal", "Sucursal", "NOR"};
+const Kind kCentros{"juvGetContaCentroCosto", "juvSetContaCentroCosto", "IdCentroCosto", "CentroCosto", "LOG"};
+const Kind kSecciones{"juvGetContaSecciones", "juvSetContaSecciones", "IdSeccion", "Seccion", "BOD"};
+const Kind kTiposPartidas{"juvGetContaTiposPartidas", "juvSetContaTiposPartidas", "IdTipoPartida", "TipoPartida",
+                          nullptr, 50};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CatalogoKinds, ::testing::Values(kSucursales, kCentros, kSecciones));
+
+// Entry types share the code and name rules, with a shorter name.
+class CatalogoCodes : public CatalogoKinds {};
+
+TEST_P(CatalogoCodes, CodesNamesAndUsersAreChecked)
 {
+    const int limit = GetParam().nameLimit;
+    const QString admin = QStringLiteral("admin");
     const struct {
-        QString code, name, user, because;
+        QString code, name, user, about, because;
     } cases[] = {
-        {QString(), QStringLiteral("Nombre"), QStringLiteral("admin"), QStringLiteral("no puede quedar en blanco")},
-        {QStringLiteral("ABCDEF"), QStringLiteral("Nombre"), QStringLiteral("admin"),
-         QStringLiteral("más de 5 caracteres")},
-        {QStringLiteral("AB"), QStringLiteral("  "), QStringLiteral("admin"), QStringLiteral("no puede quedar en blanco")},
-        {QStringLiteral("AB"), QString(101, QLatin1Char('x')), QStringLiteral("admin"),
-         QStringLiteral("más de 100 caracteres")},
-        {QStringLiteral("AB"), QStringLiteral("Nombre"), QStringLiteral("nadie"), QStringLiteral("'nadie' no existe")},
+        {QString(), QStringLiteral("Nombre"), admin, QStringLiteral("El código"),
+         QStringLiteral("no puede quedar en blanco.")},
+        {QStringLiteral("   "), QStringLiteral("Nombre"), admin, QStringLiteral("El código"),
+         QStringLiteral("no puede quedar en blanco.")},
+        {QStringLiteral("ABCDEF"), QStringLiteral("Nombre"), admin, QStringLiteral("El código"),
+         QStringLiteral("no puede tener más de 5 caracteres.")},
+        {QStringLiteral("AB"), QStringLiteral("  "), admin, QStringLiteral("El nombre"),
+         QStringLiteral("no puede quedar en blanco.")},
+        {QStringLiteral("AB"), QString(limit + 1, QLatin1Char('x')), admin, QStringLiteral("El nombre"),
+         QStringLiteral("no puede tener más de %1 caracteres.").arg(limit)},
+        {QStringLiteral("AB"), QStringLiteral("Nombre"), QStringLiteral("nadie"), QStringLiteral("El usuario"),
+         QStringLiteral("'nadie' no existe.")},
     };
-    for (const auto& c : cases)
-        EXPECT_TRUE(save("01", c.code, c.name, QString(), c.user).contains(c.because)) << c.because.toStdString();
+    for (const auto& c : cases) {
+        const QString why = save("01", c.code, c.name, QString(), c.user);
+        EXPECT_TRUE(why.startsWith(c.about) && why.endsWith(c.because))
+            << c.about.toStdString() << " ... " << c.because.toStdString() << " -> " << why.toStdString();
+    }
     EXPECT_TRUE(listed(QStringLiteral("AB")).isEmpty());
     // Trailing blanks are not kept, so five characters and blanks still fit.
-    EXPECT_EQ(save("01", QStringLiteral("ABCDE   "), QString(100, QLatin1Char('x')), QString()), QString());
+    EXPECT_EQ(save("01", QStringLiteral("ABCDE   "), QString(limit, QLatin1Char('x')), QString()), QString());
     EXPECT_EQ(listed(QStringLiteral("ABCDE")).size(), 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CatalogoKinds,
-                         ::testing::Values(Kind{"juvGetContaSucursales", "juvSetContaSucursales", "IdSucursal",
-                                                "Sucursal", "NOR"},
-                                           Kind{"juvGetContaCentroCosto", "juvSetContaCentroCosto", "IdCentroCosto",
-                                                "CentroCosto", "LOG"},
-                                           Kind{"juvGetContaSecciones", "juvSetContaSecciones", "IdSeccion",
-                                                "Seccion", "BOD"}));
+INSTANTIATE_TEST_SUITE_P(Kinds, CatalogoCodes, ::testing::Values(kSucursales, kCentros, kSecciones, kTiposPartidas));
 
 // ---- The map ---------------------------------------------------------------------------
 
@@ -425,27 +434,11 @@ TEST_F(Mapa, RemovingALevelRemovesTheLevelsUnderIt)
 
 // ---- Entry types -------------------------------------------------------------------------
 
-TEST_F(CompanyDbTest, EntryTypesAreNeverDeletedAndTheirCodesAreChecked)
+TEST_F(CompanyDbTest, EntryTypesAreNeverDeletedAndKeepTheirCodesAsTyped)
 {
     EXPECT_TRUE(refusal(db(), QStringLiteral("Exec juvSetContaTiposPartidas @Opcion = '03',@IdTipoPartida='DIA',"
                                              "@TipoPartida='Diario',@IdUsuario='admin'"))
                     .contains(QStringLiteral("Opción no válida")));
-    const struct {
-        const char* code;
-        const char* name;
-        const char* because;
-    } cases[] = {
-        {"   ", "Nombre", "El código del tipo de partida no puede quedar en blanco."},
-        {"ABCDEF", "Nombre", "más de 5 caracteres"},
-        {"AB", " ", "El nombre del tipo de partida no puede quedar en blanco."},
-        {"AB", "123456789012345678901234567890123456789012345678901", "más de 50 caracteres"},
-    };
-    for (const auto& c : cases) {
-        const Result r = run(QStringLiteral("Exec juvSetContaTiposPartidas @Opcion = '01',@IdTipoPartida=%1,"
-                                            "@TipoPartida=%2,@IdUsuario='admin'")
-                                 .arg(quoted(QString::fromUtf8(c.code)), quoted(QString::fromUtf8(c.name))));
-        EXPECT_TRUE(errorOf(r).contains(QString::fromUtf8(c.because))) << c.because;
-    }
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaTiposPartidas")), 8);
     // A quote in the name is kept as typed; the code keeps its leading blank.
     EXPECT_EQ(errorOf(run(QStringLiteral("Exec juvSetContaTiposPartidas @Opcion = '01',@IdTipoPartida=' Q',"

@@ -14,32 +14,6 @@ using namespace companydb::test;
 
 namespace {
 
-QStringList column(const Result& r, const QString& name)
-{
-    QStringList values;
-    for (int i = 0; i < r.rows.size(); ++i)
-        values << field(r, i, name).toString();
-    return values;
-}
-
-void exec(Database& db, const char* sqlText)
-{
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db.handle(), sqlText, nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    ASSERT_EQ(rc, SQLITE_OK) << sqlText << ": " << text;
-}
-
-qlonglong scalar(Database& db, const char* sqlText)
-{
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sqlText, -1, &s, nullptr), SQLITE_OK) << sqlText;
-    const qlonglong value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-    sqlite3_finalize(s);
-    return value;
-}
-
 // The texts the account edit form sends ('01' add, '02' change).
 struct Cuenta {
     QString codigo;

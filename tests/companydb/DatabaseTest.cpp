@@ -4,6 +4,7 @@
 #include "companydb/Migrations.h"
 #include "companydb/Procedures.h"
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -124,6 +125,78 @@ TEST(Database, RefusesFilesThatAreNotCompanyFiles)
     EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("no/existe/x.orvanta")), fastOptions()), Error);
 }
 
+// Every row of the chart and the journal, as text: what an upgrade must keep.
+QString chartAndJournal(sqlite3* db)
+{
+    QString out;
+    for (const char* query :
+         {"SELECT * FROM ContaCuentas ORDER BY IdCuenta", "SELECT * FROM ContaDiario ORDER BY IdDiario",
+          "SELECT * FROM ContaDiarioLineas ORDER BY IdTabla"}) {
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, query, -1, &s, nullptr), SQLITE_OK) << query;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(s); ++i)
+                out += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i))) + u'|';
+            out += u'\n';
+        }
+        sqlite3_finalize(s);
+    }
+    return out;
+}
+
+TEST(Database, AnOlderCompanyFileIsUpgradedWithItsDataIntact)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("antigua.orvanta"));
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    QString before;
+    {
+        // The file as the program of migration 4 left it: 150.00 posted yesterday,
+        // 25.00 posted for tomorrow, a 7.00 draft.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+        migrate(raw, 4);
+        const QString data = QStringLiteral(
+            "INSERT INTO ContaTiposCuentas VALUES (1, 'Activo'), (4, 'Ingresos');"
+            "INSERT INTO ContaCuentas (IdCuenta, Cuenta, CuentaKey, IdTipoCuenta, IdCuentaPadre, Suma, Diario,"
+            " Presupuesto, Sucursal, CentroCosto, Seccion, IdUsuarioCrea, FechaCrea) VALUES"
+            " ('1000', 'Activo', 'activo', 1, NULL, 'S', 'N', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00'),"
+            " ('1001', 'Caja', 'caja', 1, '1000', 'N', 'S', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00'),"
+            " ('4000', 'Ingresos', 'ingresos', 4, NULL, 'S', 'N', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00'),"
+            " ('4001', 'Ventas', 'ventas', 4, '4000', 'N', 'S', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00');"
+            "INSERT INTO ContaTiposPartidas (IdTipoPartidaKey, IdTipoPartida, TipoPartida, IdUsuarioCrea, FechaCrea)"
+            " VALUES ('dia', 'DIA', 'Diario', 'admin', '2020-01-01 08:00:00');"
+            "INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea, IdUsuarioCreaKey,"
+            " FechaCrea) VALUES (1, 'dia', '%1', 'Ayer', 'admin', 'admin', '%1 08:00:00'),"
+            " (2, 'dia', '%2', 'Mañana', 'admin', 'admin', '%1 08:00:00'),"
+            " (3, 'dia', '%1', 'Borrador', 'admin', 'admin', '%1 08:00:00');"
+            "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES"
+            " (1, '1001', 1500000, 0), (1, '4001', 0, 1500000), (2, '1001', 250000, 0), (2, '4001', 0, 250000),"
+            " (3, '1001', 70000, 0), (3, '4001', 0, 70000);"
+            "UPDATE ContaDiario SET Estado = 'C', Numero = IdDiario, IdUsuarioActualiza = 'admin',"
+            " FechaActualiza = '%1 09:00:00' WHERE IdDiario IN (1, 2);")
+                                 .arg(yesterday, tomorrow);
+        char* message = nullptr;
+        ASSERT_EQ(sqlite3_exec(raw, data.toUtf8().constData(), nullptr, nullptr, &message), SQLITE_OK) << message;
+        before = chartAndJournal(raw);
+        sqlite3_close(raw);
+    }
+
+    const std::unique_ptr<Database> db = Database::open(file, fastOptions());
+    EXPECT_EQ(pragma(*db, "PRAGMA user_version").toInt(), int(migrations().size()));
+    EXPECT_EQ(pragma(*db, "PRAGMA application_id").toInt(), kApplicationId);
+    EXPECT_EQ(chartAndJournal(db->handle()), before);
+    EXPECT_EQ(before.count(u'\n'), 4 + 3 + 6);
+    // Balances count the posted entries dated up to today: not tomorrow's, not the draft.
+    const Result r = db->execute(QStringLiteral("Exec juvGetContaCuentas @Opcion='08'"));
+    EXPECT_EQ(column(r, QStringLiteral("IdCuenta")), (QStringList{"1000", "1001", "4000", "4001"}));
+    const QList<double> balances = {150.0, 150.0, -150.0, -150.0};
+    for (int i = 0; i < balances.size(); ++i)
+        EXPECT_EQ(field(r, i, QStringLiteral("Saldo")).toDouble(), balances[i]) << i;
+}
+
 TEST(Database, RefusesAPasswordCostOutOfRange)
 {
     QTemporaryDir dir;
@@ -155,9 +228,24 @@ TEST_F(CompanyDbTest, RegisteredFunctionsAnswerOnEveryHandle)
 
 TEST_F(CompanyDbTest, ForeignKeysAreEnforced)
 {
-    EXPECT_NE(sqlite3_exec(db().handle(), "INSERT INTO UsuariosPermisos VALUES ('nadie', 'zc00', 'ZC00')", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
+    const RawOutcome outcome =
+        execRaw(db(), QStringLiteral("INSERT INTO UsuariosPermisos VALUES ('nadie', 'zc00', 'ZC00')"));
+    EXPECT_EQ(outcome.code, SQLITE_CONSTRAINT_FOREIGNKEY) << outcome.message.toStdString();
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM UsuariosPermisos WHERE IdUsuarioKey = 'nadie'")), 0);
+}
+
+TEST_F(CompanyDbTest, AHandleTellsWhenItsFileIsMovedOrReplaced)
+{
+    EXPECT_FALSE(db().hasMoved());
+    const QString elsewhere = dir_.filePath(QStringLiteral("movida.orvanta"));
+    ASSERT_TRUE(QFile::rename(path(), elsewhere));
+    EXPECT_TRUE(db().hasMoved());
+    ASSERT_TRUE(QFile::rename(elsewhere, path()));
+    EXPECT_FALSE(db().hasMoved()) << "the same file is back";
+    // Another file at the same path is not the open one.
+    ASSERT_TRUE(QFile::rename(path(), elsewhere));
+    ASSERT_TRUE(QFile::copy(elsewhere, path()));
+    EXPECT_TRUE(db().hasMoved());
 }
 
 TEST_F(CompanyDbTest, AReadProcedureCannotWrite)

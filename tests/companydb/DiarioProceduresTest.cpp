@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 using namespace companydb;
@@ -22,31 +24,6 @@ QString conAno(const char* text)
         .replace(QLatin1String("{Y-1}"), QString::number(y - 1))
         .replace(QLatin1String("{Y+5}"), QString::number(y + 5))
         .replace(QLatin1String("{Y}"), QString::number(y));
-}
-
-QStringList column(const Result& r, const char* name)
-{
-    QStringList out;
-    for (int i = 0; i < r.rows.size(); ++i)
-        out << field(r, i, QString::fromLatin1(name)).toString();
-    return out;
-}
-
-void exec(Database& db, const char* sqlText)
-{
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db.handle(), sqlText, nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "") << " in " << sqlText;
-    sqlite3_free(message);
-}
-
-qlonglong scalar(Database& db, const char* sqlText)
-{
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sqlText, -1, &s, nullptr), SQLITE_OK) << sqlText;
-    const qlonglong value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-    sqlite3_finalize(s);
-    return value;
 }
 
 // The header as the entry form saves it.
@@ -214,6 +191,59 @@ TEST_F(Diario, PrintedNumbersRunPerTypeAndYear)
     EXPECT_EQ(field(run("Exec juvGetContaDiario @Opcion='03', @IdDiario=7"), 0, "Numero").toLongLong(), 4);
 }
 
+TEST_F(Diario, TwoWorkstationsPostingTheSameTypeAndYearGetDistinctConsecutiveNumbers)
+{
+    // Drafts of the same type and year, half for each workstation.
+    constexpr int perStation = 12;
+    for (int id = 100; id < 100 + 2 * perStation; ++id) {
+        run(encabezado("01", id, "{Y}-01-15", "admin", "Concurrente", "DIA"));
+        run(linea(id, "110101001", "", "", "", "1", "0"));
+        run(linea(id, "110101002", "", "", "", "0", "1"));
+    }
+    struct Station {
+        std::unique_ptr<Database> db;
+        int firstId;
+        QStringList answers; // the Error of each posting, or the refusal raised
+    };
+    std::array<Station, 2> stations{Station{openAnother(), 100, {}}, Station{openAnother(), 100 + perStation, {}}};
+    std::atomic<int> ready{0};
+    const auto post = [&ready](Station& station) {
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        for (int id = station.firstId; id < station.firstId + perStation; ++id) {
+            try {
+                const Result r = station.db->execute(contabilizar(id));
+                station.answers << r.rows.value(0).value(0).toString();
+            } catch (const Error& e) {
+                station.answers << e.message();
+            }
+        }
+    };
+    std::thread a(post, std::ref(stations[0])), b(post, std::ref(stations[1]));
+    a.join();
+    b.join();
+
+    const QString busy = QStringLiteral("La base de datos de la empresa está ocupada por otra estación; "
+                                        "intente de nuevo.");
+    int posted = 0;
+    for (const Station& station : stations)
+        for (const QString& answer : station.answers) {
+            EXPECT_TRUE(answer.isEmpty() || answer == busy) << answer.toStdString();
+            posted += answer.isEmpty() ? 1 : 0;
+        }
+    // The demo posted DIA 1 this year; the rest follow without gaps or repeats.
+    const QString thisYear = QStringLiteral(" FROM ContaDiario WHERE IdTipoPartidaKey = 'dia' AND Numero IS NOT NULL"
+                                            " AND substr(Fecha, 1, 4) = '%1'")
+                                 .arg(conAno("{Y}"));
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario WHERE IdDiario >= 100 AND Estado = 'C'")),
+              posted);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*)") + thisYear), posted + 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(DISTINCT Numero)") + thisYear), posted + 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT max(Numero)") + thisYear), posted + 1);
+    EXPECT_EQ(posted, 2 * perStation) << "a five-second wait covers the other station's postings";
+}
+
 TEST_F(Diario, EveryDemoDraftPostsAndTheDemoHasWhatEachUserNeeds)
 {
     for (const char* usuario : {"admin", "contador", "auxiliar"}) {
@@ -336,12 +366,25 @@ TEST_F(Diario, APostedEntryRefusesEveryChangeAndAcceptsTheSameHeaderAsANoOp)
     for (const QString& cambio : cambios)
         EXPECT_TRUE(refusal(db(), cambio).startsWith(QStringLiteral("La partida 3 está contabilizada; no se puede")))
             << cambio.toStdString();
-    // Past the procedures too.
-    EXPECT_NE(sqlite3_exec(db().handle(), "UPDATE ContaDiarioLineas SET Debe = Debe + 1 WHERE IdDiario = 3", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    EXPECT_NE(sqlite3_exec(db().handle(), "DELETE FROM ContaDiario WHERE IdDiario = 3", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    // Past the procedures too: the triggers refuse with their own message.
+    const struct {
+        const char* sqlText;
+        const char* message;
+    } directos[] = {
+        {"UPDATE ContaDiarioLineas SET Debe = Debe + 1 WHERE IdDiario = 3",
+         "La partida está contabilizada; no se puede modificar."},
+        {"INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES (3, '110101001', 10000, 0)",
+         "La partida está contabilizada; no se puede modificar."},
+        {"DELETE FROM ContaDiarioLineas WHERE IdDiario = 3", "La partida está contabilizada; no se puede modificar."},
+        {"UPDATE ContaDiario SET Detalle = 'otro' WHERE IdDiario = 3",
+         "La partida está contabilizada; no se puede modificar."},
+        {"DELETE FROM ContaDiario WHERE IdDiario = 3", "La partida está contabilizada; no se puede eliminar."},
+    };
+    for (const auto& d : directos) {
+        const RawOutcome outcome = execRaw(db(), QString::fromUtf8(d.sqlText));
+        EXPECT_EQ(outcome.code, SQLITE_CONSTRAINT_TRIGGER) << d.sqlText;
+        EXPECT_EQ(outcome.message, QString::fromUtf8(d.message)) << d.sqlText;
+    }
     const Result despues = run(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=3"));
     EXPECT_EQ(despues.rows, antes.rows);
 }

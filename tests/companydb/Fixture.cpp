@@ -73,6 +73,40 @@ QString refusal(Database& db, const QString& statement)
     return {};
 }
 
+qlonglong scalar(Database& db, const QString& sqlText)
+{
+    const QByteArray text = sqlText.toUtf8();
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.handle(), text.constData(), -1, &s, nullptr), SQLITE_OK) << text.constData();
+    const qlonglong value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    sqlite3_finalize(s);
+    return value;
+}
+
+RawOutcome execRaw(Database& db, const QString& sqlText)
+{
+    char* message = nullptr;
+    RawOutcome outcome;
+    outcome.code = sqlite3_exec(db.handle(), sqlText.toUtf8().constData(), nullptr, nullptr, &message);
+    outcome.message = QString::fromUtf8(message ? message : "");
+    sqlite3_free(message);
+    return outcome;
+}
+
+void exec(Database& db, const QString& sqlText)
+{
+    const RawOutcome outcome = execRaw(db, sqlText);
+    ASSERT_EQ(outcome.code, SQLITE_OK) << sqlText.toStdString() << ": " << outcome.message.toStdString();
+}
+
+QStringList column(const Result& result, const QString& name)
+{
+    QStringList values;
+    for (int i = 0; i < result.rows.size(); ++i)
+        values << field(result, i, name).toString();
+    return values;
+}
+
 qlonglong lastInSeries(Database& db, const QString& series)
 {
     sqlite3_stmt* st = nullptr;

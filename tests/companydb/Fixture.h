@@ -3,6 +3,7 @@
 #include "companydb/CompanyDb.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -47,5 +48,20 @@ QString quoted(const QString& value);
 
 // Runs a statement that must be refused: returns the Error's message.
 QString refusal(Database& db, const QString& statement);
+
+// Straight to SQLite, past the procedures.
+// The first column of the first row (-1 for no row).
+qlonglong scalar(Database& db, const QString& sqlText);
+// Runs SQL that must succeed.
+void exec(Database& db, const QString& sqlText);
+// Runs SQL that may fail: the extended result code, and SQLite's message.
+struct RawOutcome {
+    int code = 0;
+    QString message;
+};
+RawOutcome execRaw(Database& db, const QString& sqlText);
+
+// Every row's value of one column.
+QStringList column(const Result& result, const QString& name);
 
 } // namespace companydb::test

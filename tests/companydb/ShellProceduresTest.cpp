@@ -16,20 +16,6 @@ namespace {
 
 const QString kRefused = QStringLiteral("Usuario o contraseña incorrectos.");
 
-qlonglong scalar(Database& db, const char* sqlText)
-{
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sqlText, -1, &s, nullptr), SQLITE_OK) << sqlText;
-    const qlonglong value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
-    sqlite3_finalize(s);
-    return value;
-}
-
-void exec(Database& db, const char* sqlText)
-{
-    ASSERT_EQ(sqlite3_exec(db.handle(), sqlText, nullptr, nullptr, nullptr), SQLITE_OK) << sqlText;
-}
-
 int changePassword(Database& db, const QString& user, const QString& current, const QString& next)
 {
     const Result r = db.execute(QStringLiteral("Exec juvSetUsuarios @IDUSUARIO=") + quoted(user)
@@ -61,14 +47,6 @@ Result search(Database& db, const QString& text)
 {
     return db.execute(QStringLiteral("Exec juvGetMenu @Opcion = 'C', @Consulta = ") + quoted(text)
                       + QStringLiteral(", @IdModulo = 'QJ'"));
-}
-
-QStringList column(const Result& r, const QString& name)
-{
-    QStringList values;
-    for (int i = 0; i < r.rows.size(); ++i)
-        values << field(r, i, name).toString();
-    return values;
 }
 
 qlonglong optionKey(Database& db, const QString& code)

@@ -37,6 +37,35 @@ TEST(FoldKey, KeepsAccentsApart)
     EXPECT_EQ(foldPassword(u"SecretoÑ"), foldPassword(u"secretoñ "));
 }
 
+struct AccountCodeCase {
+    const char* code;
+    const char* mask;
+    const char* plain;
+};
+
+void PrintTo(const AccountCodeCase& c, std::ostream* os) { *os << '"' << c.code << "\" in " << c.mask; }
+
+class AccountCodeFromClient : public ::testing::TestWithParam<AccountCodeCase> {};
+
+TEST_P(AccountCodeFromClient, DropsTheMasksSeparatorsAndKeepsEverythingElse)
+{
+    EXPECT_EQ(accountCodeFromClient(QString::fromUtf8(GetParam().code), QString::fromUtf8(GetParam().mask)),
+              QString::fromUtf8(GetParam().plain));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccountCodeFromClient,
+    ::testing::Values(AccountCodeCase{"1-1-01-01-001", "#-#-##-##-###", "110101001"},
+                      AccountCodeCase{"  110101001 ", "#-#-##-##-###", "110101001"},
+                      AccountCodeCase{"1.1.01", "#.#.##", "1101"},
+                      AccountCodeCase{"1.1.01", "#-#-##", "1.1.01"}, // not the mask's separator
+                      AccountCodeCase{"1_1-01", "", "1101"},         // "-" and "_" whatever the mask
+                      AccountCodeCase{"1 1 01", "# # ##", "1101"},
+                      AccountCodeCase{"1#1", "#-#", "1#1"},
+                      AccountCodeCase{"191", "#9#", "191"}, // digits always stay
+                      AccountCodeCase{"A-1/2", "#-#", "A1/2"}, AccountCodeCase{"", "#", ""},
+                      AccountCodeCase{"ñ·1", "#·#", "ñ1"}));
+
 struct AmountCase {
     const char* text;
     std::int64_t tenThousandths;

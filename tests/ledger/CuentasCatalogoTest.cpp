@@ -44,6 +44,9 @@ TEST_F(CuentasCatalogo, ThePrintShowsCodesThroughTheMaskAndSummaryAccountsInBold
     const auto ids = doc.findAll(QStringLiteral("IdCuenta"));
     const auto names = doc.findAll(QStringLiteral("Cuenta"));
     const auto types = doc.findAll(QStringLiteral("Tipo"));
+    ASSERT_EQ(ids.size(), std::size_t(codes.size()));
+    ASSERT_EQ(names.size(), ids.size());
+    ASSERT_EQ(types.size(), ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const bool summary = codes[int(i)].endsWith(QStringLiteral("-000"));
         SCOPED_TRACE(codes[int(i)].toStdString());

@@ -16,18 +16,6 @@ namespace {
 const QString kPostingRight =
     QStringLiteral("NO POSEE ACCESO A ESTA OPCION [ZO01], CONSULTE CON EL ADMINISTRADOR DEL SISTEMA");
 
-// Entry 7 made one cent off balance: the posting is sent once and its refusal
-// is the only message.
-#define expectUnbalancedRefusalOf7()                                                                          \
-    do {                                                                                                      \
-        ASSERT_EQ(dialogs.messages().size(), 1u);                                                             \
-        const Shown shown = dialogs.messages()[0];                                                            \
-        EXPECT_EQ(shown.text, QStringLiteral("La partida 7 no cuadra: el debe suma 412.31 y el haber 412.30.")); \
-        EXPECT_EQ(shown.title, QStringLiteral("Error"));                                                      \
-        EXPECT_EQ(shown.icon, Icon::Information);                                                             \
-        EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=7,@IdUsuario='admin'")), 1); \
-    } while (false)
-
 // ---- The list -----------------------------------------------------------------------------
 
 TEST_F(PartidasTest, AUserWithoutThePostingRightSendsNoPosting)
@@ -49,47 +37,61 @@ TEST_F(PartidasTest, AUserWithoutThePostingRightSendsNoPosting)
     EXPECT_TRUE(printed().isEmpty());
 }
 
-TEST_F(PartidasTest, APostingRefusedByTheDatabaseShowsItsTextAndPrintsNothing)
+TEST_F(PartidasTest, APostingRefusedByTheDatabaseIsShownAndChangesNothing)
 {
+    // Entry 7 one cent off balance, posted from the list and from its form:
+    // one posting sent, its refusal the only message, nothing printed, the
+    // entry still pending.
     sql("UPDATE ContaDiarioLineas SET Debe = Debe + 100 WHERE IdDiario = 7 AND Debe > 0");
     frmMov_PartidasCon& list = openList();
-    list.vsData->setRow(rowOf(list, 7));
-    mark();
-    list.Toolbar1->click(QStringLiteral("A"));
-    expectUnbalancedRefusalOf7();
-    EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvGetContaDiario @Opcion='01'")).isEmpty())
-        << "the list is not reloaded";
-    EXPECT_TRUE(printed().isEmpty());
-    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 7), 6), QStringLiteral("Pendiente"));
-}
-
-TEST_F(PartidasTest, APostingRefusedByTheDatabaseKeepsTheEntryFormAsItWas)
-{
-    sql("UPDATE ContaDiarioLineas SET Debe = Debe + 100 WHERE IdDiario = 7 AND Debe > 0");
-    frmMov_PartidasCon& list = openList();
-    frmMov_PartidasData& data = openEntry(list, 7);
-    data.Form_Activate();
-    const auto cells = [&data] {
-        QList<QStringList> out;
-        for (int r = 0; r < data.vsData->rows(); ++r) {
-            QStringList row;
-            for (int c = 1; c <= 12; ++c)
-                row << data.vsData->textMatrix(r, c);
-            out << row;
-        }
-        return out;
+    const auto expectRefusal = [&] {
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        const Shown shown = dialogs.messages()[0];
+        EXPECT_EQ(shown.text, QStringLiteral("La partida 7 no cuadra: el debe suma 412.31 y el haber 412.30."));
+        EXPECT_EQ(shown.title, QStringLiteral("Error"));
+        EXPECT_EQ(shown.icon, Icon::Information);
+        EXPECT_EQ(sentSinceMark().filter(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=7,"
+                                                        "@IdUsuario='admin'"))
+                      .size(),
+                  1);
+        EXPECT_TRUE(printed().isEmpty());
+        EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 7), 6), QStringLiteral("Pendiente"));
     };
-    const QList<QStringList> before = cells();
-    ASSERT_EQ(before.size(), 5);
-    mark();
-    QTest::mouseClick(data.btActualizar, Qt::LeftButton);
-    expectUnbalancedRefusalOf7();
-    ASSERT_TRUE(isLoaded<frmMov_PartidasData>());
-    EXPECT_FALSE(list.isEnabled()) << "the entry form is still the one in use";
-    EXPECT_EQ(cells(), before);
-    EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvGetContaDiario @Opcion='03'")).isEmpty());
-    EXPECT_TRUE(printed().isEmpty());
-    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 7), 6), QStringLiteral("Pendiente"));
+
+    {
+        SCOPED_TRACE("from the list");
+        list.vsData->setRow(rowOf(list, 7));
+        mark();
+        list.Toolbar1->click(QStringLiteral("A"));
+        expectRefusal();
+        EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvGetContaDiario @Opcion='01'")).isEmpty())
+            << "the list is not reloaded";
+    }
+    {
+        SCOPED_TRACE("from the entry form");
+        dialogs.clear();
+        frmMov_PartidasData& data = openEntry(list, 7);
+        data.Form_Activate();
+        const auto cells = [&data] {
+            QList<QStringList> out;
+            for (int r = 0; r < data.vsData->rows(); ++r) {
+                QStringList row;
+                for (int c = 1; c <= 12; ++c)
+                    row << data.vsData->textMatrix(r, c);
+                out << row;
+            }
+            return out;
+        };
+        const QList<QStringList> before = cells();
+        ASSERT_EQ(before.size(), 5);
+        mark();
+        QTest::mouseClick(data.btActualizar, Qt::LeftButton);
+        expectRefusal();
+        ASSERT_TRUE(isLoaded<frmMov_PartidasData>());
+        EXPECT_FALSE(list.isEnabled()) << "the entry form is still the one in use";
+        EXPECT_EQ(cells(), before);
+        EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvGetContaDiario @Opcion='03'")).isEmpty());
+    }
 }
 
 TEST_F(PartidasTest, PostingFromTheListPrintsEachTimeInANewPreview)

@@ -57,52 +57,49 @@ protected:
 TEST_F(CostCentrePicker, TheThreeLevelsCascade)
 {
     EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaSucursales @Opcion='03'")), 1);
-    ASSERT_GT(picker->IdSucursal->rowCount(), 0) << "the demo map has branches";
+    // The demo map: branches CEN, NOR, SUR; under CEN the cost centres ADM,
+    // LOG, VEN; under CEN/ADM the sections COB, CON, RRHH.
+    ASSERT_EQ(picker->IdSucursal->rowCount(), 3);
     EXPECT_TRUE(picker->IdSucursal->isColumnHidden(1));
     EXPECT_EQ(picker->IdCentroCosto->rowCount(), 0);
 
     chooseFirst(picker->IdSucursal);
-    const QString branch = picker->IdSucursal->Tag;
-    EXPECT_FALSE(branch.isEmpty());
-    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaCentroCosto @Opcion='03', @IdSucursal='") + branch
-                   + QStringLiteral("'")),
-              1);
-    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaSecciones @Opcion = '03', @IdSucursal='") + branch
-                   + QStringLiteral("', @IdCentroCosto=''")),
+    EXPECT_EQ(picker->IdSucursal->Tag, QStringLiteral("CEN"));
+    EXPECT_EQ(picker->IdSucursal->currentText(), QStringLiteral("Casa Matriz"));
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaCentroCosto @Opcion='03', @IdSucursal='CEN'")), 1);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaSecciones @Opcion = '03', @IdSucursal='CEN', @IdCentroCosto=''")),
               1);
     EXPECT_EQ(picker->IdSeccion->rowCount(), 0) << "no cost centre yet: no sections";
-    ASSERT_GT(picker->IdCentroCosto->rowCount(), 0);
+    ASSERT_EQ(picker->IdCentroCosto->rowCount(), 3);
 
     chooseFirst(picker->IdCentroCosto);
-    const QString centre = picker->IdCentroCosto->Tag;
-    ASSERT_GT(picker->IdSeccion->rowCount(), 0);
+    EXPECT_EQ(picker->IdCentroCosto->Tag, QStringLiteral("ADM"));
+    ASSERT_EQ(picker->IdSeccion->rowCount(), 3);
     chooseFirst(picker->IdSeccion);
-    EXPECT_FALSE(picker->IdSeccion->Tag.isEmpty());
+    EXPECT_EQ(picker->IdSeccion->Tag, QStringLiteral("COB"));
 
     // Another cost centre refills the sections and clears the section code.
-    ASSERT_GT(picker->IdCentroCosto->rowCount(), 1) << "the demo's first branch has several cost centres";
     picker->IdCentroCosto->setRow(1);
-    EXPECT_NE(picker->IdCentroCosto->Tag, centre);
-    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaSecciones @Opcion = '03', @IdSucursal='") + branch
-                   + QStringLiteral("', @IdCentroCosto='") + picker->IdCentroCosto->Tag + QStringLiteral("'")),
-              1);
+    EXPECT_EQ(picker->IdCentroCosto->Tag, QStringLiteral("LOG"));
+    EXPECT_EQ(
+        sent(QStringLiteral("Exec juvGetContaSecciones @Opcion = '03', @IdSucursal='CEN', @IdCentroCosto='LOG'")), 1);
+    EXPECT_EQ(picker->IdSeccion->rowCount(), 2) << "Bodega and Reparto";
     EXPECT_TRUE(picker->IdSeccion->Tag.isEmpty());
     EXPECT_EQ(picker->IdSeccion->row(), -1);
 
     // Choosing a branch empties the lower choices; Aceptar returns empty codes for them.
-    ASSERT_GT(picker->IdSucursal->rowCount(), 1);
     picker->IdSucursal->setRow(1);
-    const QString other = picker->IdSucursal->Tag;
-    EXPECT_NE(other, branch);
+    EXPECT_EQ(picker->IdSucursal->Tag, QStringLiteral("NOR"));
     EXPECT_TRUE(picker->IdCentroCosto->Tag.isEmpty());
     EXPECT_EQ(picker->IdCentroCosto->row(), -1);
+    EXPECT_EQ(picker->IdCentroCosto->rowCount(), 2) << "Logística and Ventas";
     EXPECT_TRUE(picker->IdSeccion->Tag.isEmpty());
     picker->btActualizar_Click();
     EXPECT_FALSE(isLoaded<zCentroCosto>());
-    EXPECT_EQ(caller->IdSucursal, other);
+    EXPECT_EQ(caller->IdSucursal, QStringLiteral("NOR"));
     EXPECT_EQ(caller->IdCentroCosto, QString());
     EXPECT_EQ(caller->IdSeccion, QString());
-    EXPECT_TRUE(caller->CentroCosto->text().endsWith(QStringLiteral(", , ")));
+    EXPECT_EQ(caller->CentroCosto->text(), QStringLiteral("Sucursal Norte, , "));
     EXPECT_TRUE(caller->isEnabled());
     EXPECT_TRUE(dialogs.messages().empty());
 }
@@ -112,14 +109,11 @@ TEST_F(CostCentrePicker, AceptarWritesTheThreeCodesAndTheJoinedText)
     chooseFirst(picker->IdSucursal);
     chooseFirst(picker->IdCentroCosto);
     chooseFirst(picker->IdSeccion);
-    const QString joined = picker->IdSucursal->currentText() + QStringLiteral(", ")
-        + picker->IdCentroCosto->currentText() + QStringLiteral(", ") + picker->IdSeccion->currentText();
-    const QString codes[] = {picker->IdSucursal->Tag, picker->IdCentroCosto->Tag, picker->IdSeccion->Tag};
     picker->btActualizar_Click();
-    EXPECT_EQ(caller->IdSucursal, codes[0]);
-    EXPECT_EQ(caller->IdCentroCosto, codes[1]);
-    EXPECT_EQ(caller->IdSeccion, codes[2]);
-    EXPECT_EQ(caller->CentroCosto->text(), joined);
+    EXPECT_EQ(caller->IdSucursal, QStringLiteral("CEN"));
+    EXPECT_EQ(caller->IdCentroCosto, QStringLiteral("ADM"));
+    EXPECT_EQ(caller->IdSeccion, QStringLiteral("COB"));
+    EXPECT_EQ(caller->CentroCosto->text(), QStringLiteral("Casa Matriz, Administración, Cobros"));
 }
 
 TEST_F(CostCentrePicker, SalirAssignsNothingAndReenablesTheCaller)

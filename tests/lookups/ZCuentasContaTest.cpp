@@ -252,11 +252,21 @@ TEST_F(AccountLookup, HeaderClickSortsAndTypingJumps)
     QStringList names;
     for (int r = 1; r < grid->rows(); ++r)
         names << grid->textMatrix(r, 2);
-    QStringList sorted = names;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
-    EXPECT_EQ(names, sorted);
+    // As people sort names: capitals and accents do not come first.
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.first(), QStringLiteral("Acreedores Varios"));
+    EXPECT_EQ(names.last(), QStringLiteral("Ventas Netas"));
+    const QStringList runs[] = {
+        {QStringLiteral("Acreedores Varios"), QStringLiteral("Acreedores Varios"), QStringLiteral("ACTIVO"),
+         QStringLiteral("Activo Corriente")},
+        {QStringLiteral("Papelería y Útiles"), QStringLiteral("PASIVO"), QStringLiteral("Pasivo Corriente"),
+         QStringLiteral("Pasivo No Corriente"), QStringLiteral("PATRIMONIO"), QStringLiteral("Pérdidas Acumuladas"),
+         QStringLiteral("Personal Administrativo")},
+        {QStringLiteral("Prestaciones por Pagar"), QStringLiteral("Préstamo Bancario a Corto Plazo"),
+         QStringLiteral("Préstamo Hipotecario"), QStringLiteral("Préstamos a Corto Plazo")},
+    };
+    for (const QStringList& run : runs)
+        EXPECT_EQ(names.mid(names.indexOf(run.first()), run.size()), run);
 
     // Type-ahead in the name column: the first name starting with the letters.
     const QString target = names[names.size() / 2];

@@ -105,8 +105,11 @@ TEST_F(FormsTest, ChildDisablesOpenerAndReturnEnablesAndActivatesIt)
     QCoreApplication::sendEvent(&list, &close);
     EXPECT_TRUE(isLoaded<ListForm>());
 
-    ASSERT_TRUE(edit.close() || !isLoaded<EditForm>());
+    // The window's close box: the form unloads itself (the close event is
+    // left to it, so close() itself reports false).
+    edit.close();
     EXPECT_FALSE(isLoaded<EditForm>());
+    EXPECT_FALSE(edit.isVisible());
     EXPECT_TRUE(list.isEnabled());
     EXPECT_EQ(list.activations, 2);
 }

@@ -3,8 +3,10 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using platform::InvalidValue;
 using platform::numberToText;
@@ -72,12 +74,31 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatAmount,
 
 TEST(ProcessLocale, IsTheSameWhateverTheSystemLocale)
 {
-    // The suite runs under a Spanish system locale; displays must not follow it.
+    // What the application start does under a Spanish system: the C library
+    // and Qt's default both follow it, with a decimal comma.
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const QLocale savedDefault;
+    struct Restore {
+        const std::string& c;
+        const QLocale& qt;
+        ~Restore()
+        {
+            std::setlocale(LC_ALL, c.c_str());
+            QLocale::setDefault(qt);
+        }
+    } restore{saved, savedDefault};
+    ASSERT_NE(std::setlocale(LC_ALL, "es_ES.UTF-8"), nullptr) << "the es_ES.UTF-8 locale is not installed";
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    ASSERT_EQ(std::to_string(0.5).substr(0, 3), "0,5");
+    ASSERT_EQ(QLocale().toString(0.5), QStringLiteral("0,5"));
+
+    platform::initProcessLocale();
     EXPECT_EQ(platform::formatAmount(1234567.891), QStringLiteral("1,234,567.89"));
     EXPECT_EQ(platform::formatAmount(-0.001), QStringLiteral("0.00"));
     EXPECT_EQ(platform::formatAmount(-1500), QStringLiteral("-1,500.00"));
     EXPECT_EQ(QLocale().toString(QDate(2025, 3, 5), QStringLiteral("dd-MMM-yyyy")),
               QStringLiteral("05-Mar-2025"));
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1,234.50"));
     EXPECT_EQ(QString::number(0.5), QStringLiteral("0.5"));
     EXPECT_EQ(std::to_string(0.5).substr(0, 3), "0.5") << "C library numbers must use a point";
 }

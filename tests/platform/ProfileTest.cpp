@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace profile = platform::profile;
 
 namespace {
@@ -46,6 +51,44 @@ const QByteArray messy = "; workstation\r\n"
                          "[conexion2]\r\n"
                          "NOMBRE=\"Quoted Name\"\r\n"
                          "Empty=\r\n";
+
+// Runs a check with an ordinary user's rights and returns what went wrong
+// (empty when nothing). Root ignores file permissions, so as root the check
+// runs in a child process as "nobody", which first gets the given paths.
+QString asOrdinaryUser(const QStringList& paths, const std::function<QString()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    constexpr uid_t nobody = 65534;
+    for (const QString& p : paths) {
+        if (::chown(p.toLocal8Bit().constData(), nobody, nobody) != 0)
+            return QStringLiteral("cannot hand %1 to nobody").arg(p);
+    }
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t child = ::fork();
+    if (child < 0)
+        return QStringLiteral("no fork");
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray failure = ::setgid(nobody) != 0 || ::setuid(nobody) != 0
+            ? QByteArrayLiteral("cannot become nobody")
+            : check().toUtf8();
+        const ssize_t written = ::write(channel[1], failure.constData(), size_t(failure.size()));
+        ::_exit(written == failure.size() ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray failure;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        failure.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        failure += " (the child did not end normally)";
+    return QString::fromUtf8(failure);
+}
 
 } // namespace
 
@@ -153,16 +196,18 @@ TEST_F(ProfileFile, WritableFileInAFolderThatTakesNoNewFilesIsWritten)
 {
     put("[S]\nK=old\n");
     const QFile::Permissions folder = QFile::permissions(dir.path());
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    // Root ignores the folder's permissions: nothing to show then.
-    const bool folderTakesFiles = QFile(path(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
-    QString error;
-    const bool written = folderTakesFiles || profile::write(path(), QStringLiteral("S"), QStringLiteral("K"),
-                                                            QStringLiteral("new"), &error);
+    const QString failure = asOrdinaryUser({dir.path(), path()}, [&]() -> QString {
+        if (!QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner))
+            return QStringLiteral("cannot close the folder");
+        if (QFile(path(QStringLiteral("probe"))).open(QIODevice::WriteOnly))
+            return QStringLiteral("the folder still takes new files");
+        QString error;
+        if (!profile::write(path(), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new"), &error))
+            return QStringLiteral("not written: ") + error;
+        return QString();
+    });
     ASSERT_TRUE(QFile::setPermissions(dir.path(), folder));
-    if (folderTakesFiles)
-        GTEST_SKIP() << "the folder's permissions are not enforced for this user";
-    EXPECT_TRUE(written) << error.toStdString();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(contents(), QByteArray("[S]\nK=new\n"));
 }
 

@@ -5,15 +5,11 @@
 #include "platform/db/Statements.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MultiCombo.h"
+#include "support/Network.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using platform::db::Answer;
 using platform::db::CursorLocation;
@@ -65,23 +61,6 @@ private:
     QByteArray old_;
     bool had_;
 };
-
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return 1;
-    }
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 const QString permisosZO01 = QStringLiteral("Exec juvPermisos @USUARIO='ana', @IDMENU='ZO01', @Especial=''");
 
@@ -160,7 +139,7 @@ TEST_F(FuncionesDB, AnOuterRecordsetOutlivesAnInnerStatement)
 TEST_F(FuncionesDB, AbrirConexionShowsTheDriversMessageForAClosedPort)
 {
     FakeServer::uninstall(); // the real drivers
-    CadenaConexion = ArmarCadenaConexion(QStringLiteral("127.0.0.1,%1").arg(closedPort()));
+    CadenaConexion = ArmarCadenaConexion(QStringLiteral("127.0.0.1,%1").arg(testing_support::closedPort()));
     AbrirConexion(QStringLiteral("S"), 10);
 
     const auto messages = shown.messages();

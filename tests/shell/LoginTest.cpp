@@ -180,29 +180,41 @@ TEST_F(Login, QuoteInTheUserCodeCannotChangeTheStatement)
     EXPECT_EQ(sent(QStringLiteral("@IdUsuario='admin'' --'")), 1);
 }
 
-TEST_F(Login, WebServiceConnectionIsNotImplemented)
+TEST_F(Login, ConnectionThatCannotBeUsedIsShownAndTheWindowStays)
 {
-    addConnection(QStringLiteral("Por servicio web"), QStringLiteral("http://ws.example"), QStringLiteral("1"));
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/x.sqlite"));
+    struct Case {
+        QString name;
+        QString server;
+        QString webService;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Por servicio web"), QStringLiteral("http://ws.example"), QStringLiteral("1"),
+         QStringLiteral("No implementado")},
+        {QStringLiteral("Sin archivo"), missing, QStringLiteral("0"),
+         QStringLiteral("No se encuentra el archivo de la empresa \"%1\".").arg(missing)},
+    };
+    for (const Case& c : cases)
+        addConnection(c.name, c.server, c.webService);
     fLogin& login = start();
-    login.IdConexion->setRow(1);
-    type(login, QStringLiteral("admin"), QStringLiteral("admin"));
-    login.cLogIn_Click();
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("No implementado"));
-    EXPECT_TRUE(platform::db::statementLog().isEmpty());
-}
-
-TEST_F(Login, DatabaseThatCannotBeOpenedIsShownAndTheWindowStays)
-{
-    addConnection(QStringLiteral("Sin archivo"), dir.filePath(QStringLiteral("no/such/folder/x.sqlite")));
-    fLogin& login = start();
-    login.IdConexion->setRow(1);
-    type(login, QStringLiteral("admin"), QStringLiteral("admin"));
-    login.cLogIn_Click();
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
-    EXPECT_FALSE(dialogs.messages()[0].text.isEmpty());
-    EXPECT_TRUE(isLoaded<fLogin>());
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        dialogs.clear();
+        platform::db::clearStatementLog();
+        login.IdConexion->setRow(++row);
+        type(login, QStringLiteral("admin"), QStringLiteral("admin"));
+        login.cLogIn_Click();
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].text, c.message);
+        EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+        EXPECT_TRUE(platform::db::statementLog().isEmpty()) << "nothing reached a database";
+        EXPECT_TRUE(isLoaded<fLogin>());
+        EXPECT_EQ(login.IdConexion->row(), row);
+        EXPECT_FALSE(isLoaded<frmMenu>());
+        EXPECT_TRUE(IdUsuario.isEmpty());
+    }
 }
 
 TEST_F(Login, AutomaticLoginFromTheCommandLine)
@@ -222,9 +234,15 @@ TEST_F(Login, FailedAutomaticLoginIsRetriedOnlyOnReturnFromTheEditor)
                            QStringLiteral("mala"), QStringLiteral("-c"), QStringLiteral("0")});
     EXPECT_EQ(sent(QStringLiteral("juvGetUsuarios")), 1);
     EXPECT_EQ(dialogs.messages().size(), 1u);
-    // The message box closing re-activates the window: no second try.
+    // The message box closing makes the window active again; that is not an
+    // activation of the form: no second try.
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.close();
     login.activateWindow();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
     EXPECT_EQ(sent(QStringLiteral("juvGetUsuarios")), 1);
 
     login.cEmpresas_Click();
@@ -300,34 +318,37 @@ TEST_F(Login, SalirEndsTheProgram)
     EXPECT_EQ(ended, 0);
 }
 
-TEST_F(Login, OlderLoginWindowUsesTheRowsCatalogAndItsOwnModule)
+TEST_F(Login, OlderLoginWindowUsesTheRowsCatalogAsOneValueAndItsOwnModule)
 {
-    frmLogin& old = form<frmLogin>();
-    ASSERT_EQ(old.tConexion->count(), 1);
-    EXPECT_EQ(old.tVersion->text(), QStringLiteral("Version: 1.0.0.370"));
-    EXPECT_EQ(old.tFecha->text(), QStringLiteral("De fecha: 06-MAR-2025"));
-    old.tUsuario->setText(QStringLiteral("admin"));
-    old.tClave->setText(QStringLiteral("admin"));
-    old.cIngresar_Click();
-    EXPECT_TRUE(dialogs.messages().empty());
-    EXPECT_EQ(sent(QStringLiteral("', @Modulo='Principal'")), 1);
-    EXPECT_TRUE(isLoaded<frmMenu>());
-    EXPECT_FALSE(isLoaded<frmLogin>());
-}
+    // The row's DATABASE as the workstation file holds it; a catalog there
+    // cannot add keys of its own.
+    const char* catalogs[] = {nullptr, "Conta", "Conta;User ID=sa;Password=x"};
+    for (const char* catalog : catalogs) {
+        SCOPED_TRACE(catalog ? catalog : "no catalog");
+        if (catalog) {
+            ASSERT_TRUE(EscribirINI(ini, QStringLiteral("CONEXION1"), QStringLiteral("DATABASE"),
+                                    QString::fromUtf8(catalog)));
+        }
+        dialogs.clear();
+        platform::db::clearStatementLog();
+        frmLogin& old = form<frmLogin>();
+        ASSERT_EQ(old.tConexion->count(), 1);
+        EXPECT_EQ(old.tVersion->text(), QStringLiteral("Version: 1.0.0.370"));
+        EXPECT_EQ(old.tFecha->text(), QStringLiteral("De fecha: 06-MAR-2025"));
+        old.tUsuario->setText(QStringLiteral("admin"));
+        old.tClave->setText(QStringLiteral("admin"));
+        old.cIngresar_Click();
+        EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
+        EXPECT_EQ(sent(QStringLiteral("', @Modulo='Principal'")), 1);
+        const auto info = platform::db::parseConnectionString(CadenaConexion);
+        EXPECT_EQ(info.catalog, QString::fromUtf8(catalog));
+        EXPECT_EQ(info.userId, QStringLiteral("juv"));
+        EXPECT_EQ(info.dataSource, company);
+        EXPECT_TRUE(isLoaded<frmMenu>());
+        EXPECT_FALSE(isLoaded<frmLogin>());
 
-TEST_F(Login, OlderLoginWindowKeepsTheCatalogOneValue)
-{
-    // A catalog from the workstation file cannot add keys of its own.
-    const QString catalog = QStringLiteral("Conta;User ID=sa;Password=x");
-    ASSERT_TRUE(EscribirINI(ini, QStringLiteral("CONEXION1"), QStringLiteral("DATABASE"), catalog));
-    frmLogin& old = form<frmLogin>();
-    old.tUsuario->setText(QStringLiteral("admin"));
-    old.tClave->setText(QStringLiteral("admin"));
-    old.cIngresar_Click();
-    EXPECT_TRUE(dialogs.messages().empty());
-    const auto info = platform::db::parseConnectionString(CadenaConexion);
-    EXPECT_EQ(info.catalog, catalog);
-    EXPECT_EQ(info.userId, QStringLiteral("juv"));
-    EXPECT_EQ(info.dataSource, company);
-    EXPECT_TRUE(isLoaded<frmMenu>());
+        for (Form* f : loadedForms())
+            delete f;
+        resetSession();
+    }
 }

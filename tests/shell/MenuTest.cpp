@@ -13,6 +13,22 @@ using namespace platform::ui;
 
 class Menu : public ShellTest {
 protected:
+    void TearDown() override
+    {
+        // The table of forms outlives the test, and its functions capture the test's locals.
+        for (const QString& code : registered) {
+            QuitarOpcionMenu(code);
+            EXPECT_FALSE(OpcionMenuRegistrada(code));
+        }
+        ShellTest::TearDown();
+    }
+
+    void registerOption(const QString& code, std::function<void()> open)
+    {
+        registered << code;
+        RegistrarOpcionMenu(code, std::move(open));
+    }
+
     // Logs in through the login window and returns the menu.
     frmMenu& loginAs(const QString& user, const QString& password)
     {
@@ -56,6 +72,8 @@ protected:
             }
         ADD_FAILURE() << "no option " << code.toStdString();
     }
+
+    QStringList registered;
 };
 
 TEST_F(Menu, GroupsOptionsAndTheAddedPasswordOption)
@@ -181,7 +199,7 @@ TEST_F(Menu, OptionsCheckTheRightAndOpenOrComeBack)
 
     // A registered form opens with the menu hidden, and brings it back.
     bool opened = false;
-    RegistrarOpcionMenu(QStringLiteral("ZR01"), [&] { opened = true; });
+    registerOption(QStringLiteral("ZR01"), [&] { opened = true; });
     clickOption(menu, QStringLiteral("ZR01"));
     EXPECT_TRUE(opened);
     EXPECT_FALSE(menu.isVisible());
@@ -199,7 +217,7 @@ TEST_F(Menu, OptionCodesCompareExactly)
     // ignore case, the program's table of forms does not.
     sql("UPDATE MenuOpciones SET IdMenu = 'zc00' WHERE IdMenu = 'ZC00'");
     catalogosAbiertos = 0;
-    RegistrarOpcionMenu(QStringLiteral("ZC00"), [] { ++catalogosAbiertos; });
+    registerOption(QStringLiteral("ZC00"), [] { ++catalogosAbiertos; });
     frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
     chooseGroup(menu, QStringLiteral("ZC"));
     ASSERT_TRUE(column(menu.lvOpciones, 1).contains(QStringLiteral("zc00")));

@@ -5,10 +5,13 @@
 #include "shell/frmSys_Password.h"
 #include "shell/zCommon.h"
 
+#include "platform/db/Driver.h"
+#include "support/Wait.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QTest>
+#include <QTimer>
 
 #include <limits>
 
@@ -55,21 +58,73 @@ protected:
     }
 };
 
-TEST_F(Session, NewerVersionStartsTheUpdaterWithItsCommandLineAndEnds)
+TEST_F(Session, NewerVersionEndsTheProgramAndStartsTheUpdaterUnlessAnotherInstanceRuns)
 {
-    const QString args = installUpdater();
     sql("UPDATE SYSDATA SET QJVER = '1.0.0.99'");
     // The server name as the file holds it, blanks and all.
     ASSERT_TRUE(EscribirINI(ini, QStringLiteral("CONEXION1"), QStringLiteral("SERVER"), company));
-    login(QStringLiteral("admin"), QStringLiteral("admin"));
-    EXPECT_EQ(ended, 0);
-    EXPECT_FALSE(isLoaded<frmMenu>() && form<frmMenu>().isVisible());
-    EXPECT_EQ(sent(QStringLiteral("juvGetVersion")), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(args), 20000);
-    QFile f(args);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(f.readAll()),
-              QStringLiteral("/s|%1|/m|10|/u|admin|/p|admin|/c|0|").arg(company));
+    const QString updater = dir.filePath(QStringLiteral("Novalt"));
+
+    struct Case {
+        const char* name;
+        bool otherInstance;
+        bool updaterInstalled;
+        QString message; // the one message shown, none when empty
+        QString title;
+        Buttons buttons;
+    };
+    // Without an updater, starting it shows its failure: the last case shows
+    // that nothing was started by the absence of that message.
+    const Case cases[] = {
+        {"updater started", false, true, {}, {}, Buttons::Ok},
+        {"updater missing", false, false, QStringLiteral("No se pudo iniciar el actualizador ") + updater,
+         QStringLiteral("Error"), Buttons::Ok},
+        {"another instance", true, false,
+         QStringLiteral("Hay una nueva version disponible, Debe cerrar todas las ventanas de Orvanta "
+                        "Produccion antes de hacer el update"),
+         QStringLiteral("Error al Actualizar"), Buttons::OkCancel},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString lockPath = dir.filePath(QStringLiteral("instance%1.lock").arg(++n));
+        QLockFile other(lockPath);
+        if (c.otherInstance) {
+            ASSERT_TRUE(other.tryLock(0));
+        }
+        EXPECT_EQ(TomarInstancia(lockPath), !c.otherInstance);
+        QFile::remove(updater);
+        const QString args = c.updaterInstalled ? installUpdater() : QString();
+        dialogs.clear();
+        ended.reset();
+        platform::db::clearStatementLog();
+
+        login(QStringLiteral("admin"), QStringLiteral("admin"));
+        EXPECT_EQ(ended, 0);
+        EXPECT_FALSE(isLoaded<frmMenu>() && form<frmMenu>().isVisible());
+        EXPECT_EQ(sent(QStringLiteral("juvGetVersion")), 0);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
+        } else {
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_EQ(dialogs.messages()[0].text, c.message);
+            EXPECT_EQ(dialogs.messages()[0].title, c.title);
+            EXPECT_EQ(dialogs.messages()[0].buttons, c.buttons);
+        }
+        if (c.updaterInstalled) {
+            ASSERT_TRUE(testing_support::waitUntil([&] { return QFile::exists(args); }, 20000));
+            QFile f(args);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(f.readAll()),
+                      QStringLiteral("/s|%1|/m|10|/u|admin|/p|admin|/c|0|").arg(company));
+        }
+
+        other.unlock();
+        EXPECT_TRUE(TomarInstancia(lockPath));
+        for (Form* f : loadedForms())
+            delete f;
+        resetSession();
+    }
 }
 
 TEST(UpdaterCommandLine, ServerIsTrimmedTheTypedValuesAreNot)
@@ -105,28 +160,6 @@ TEST_F(Session, UnreachableServerDuringTheUpdateCheckIsShownOnce)
     EXPECT_FALSE(ended.has_value());
 }
 
-TEST_F(Session, NewerVersionWithAnotherInstanceRunningOnlyTellsTheUser)
-{
-    const QString args = installUpdater();
-    sql("UPDATE SYSDATA SET QJVER = '1.0.0.99'");
-    const QString lockPath = dir.filePath(QStringLiteral("instance.lock"));
-    QLockFile other(lockPath);
-    ASSERT_TRUE(other.tryLock(0));
-    EXPECT_FALSE(TomarInstancia(lockPath));
-    login(QStringLiteral("admin"), QStringLiteral("admin"));
-    ASSERT_FALSE(dialogs.messages().empty());
-    const Shown shown = dialogs.messages().back();
-    EXPECT_EQ(shown.text, QStringLiteral("Hay una nueva version disponible, Debe cerrar todas las ventanas de Orvanta "
-                                         "Produccion antes de hacer el update"));
-    EXPECT_EQ(shown.title, QStringLiteral("Error al Actualizar"));
-    EXPECT_EQ(shown.buttons, Buttons::OkCancel);
-    EXPECT_EQ(ended, 0);
-    QTest::qWait(200);
-    EXPECT_FALSE(QFile::exists(args)) << "the updater is not started";
-    other.unlock();
-    EXPECT_TRUE(TomarInstancia(lockPath));
-}
-
 TEST_F(Session, RefusedVersionEndsAfterItsMessage)
 {
     sql("UPDATE SYSDATA SET QJVER = '1.0.0.300'");
@@ -149,12 +182,18 @@ TEST_F(Session, TheServerSetsTheRhythmOfTheVersionCheck)
     sql("UPDATE Modulos SET IntervaloVersion = 50");
     login(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(dialogs.messages().empty());
-    QTRY_VERIFY_WITH_TIMEOUT(sent(QStringLiteral("juvGetVersion")) >= 3, 10000);
+    ASSERT_TRUE(testing_support::waitUntil([] { return sent(QStringLiteral("juvGetVersion")) >= 3; }, 10000));
 
     sql("UPDATE Modulos SET IntervaloVersion = 0");
-    QTRY_VERIFY_WITH_TIMEOUT(!form<zCommon>().timerVersion->isActive(), 10000);
+    ASSERT_TRUE(testing_support::waitUntil([] { return !form<zCommon>().timerVersion->isActive(); }, 10000));
     const int checks = sent(QStringLiteral("juvGetVersion"));
-    QTest::qWait(300);
+    // Timers fire in the order they fall due: by the third tick of one of the
+    // same rhythm started now, a running check timer would have fired.
+    int ticks = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&ticks] { ++ticks; });
+    probe.start(50);
+    ASSERT_TRUE(testing_support::waitUntil([&ticks] { return ticks >= 3; }, 10000));
     EXPECT_EQ(sent(QStringLiteral("juvGetVersion")), checks) << "a Timer of 0 stops the checks";
     EXPECT_FALSE(ended.has_value());
 }
@@ -172,11 +211,22 @@ TEST_F(Session, NumbersOutOfRangeInTheCompanyDataReadAsTheNearestBound)
 
 TEST_F(Session, UnreachableServerIsToldOnceAndTheProgramGoesOn)
 {
+    // A missing file fails on opening, before any statement: the opens are counted.
+    const QString gone = ArmarCadenaConexion(dir.filePath(QStringLiteral("gone/empresa.sqlite")));
+    int failedChecks = 0;
+    platform::db::setDriverFactory([&](const QString& connection, int timeout) {
+        failedChecks += connection == gone ? 1 : 0;
+        return platform::db::openDriver(connection, timeout);
+    });
+    struct Restore {
+        ~Restore() { platform::db::setDriverFactory({}); }
+    } restore;
+
     sql("UPDATE Modulos SET IntervaloVersion = 50");
     login(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(dialogs.messages().empty());
-    CadenaConexion = ArmarCadenaConexion(dir.filePath(QStringLiteral("gone/empresa.sqlite")));
-    QTest::qWait(400);
+    CadenaConexion = gone;
+    ASSERT_TRUE(testing_support::waitUntil([&] { return failedChecks >= 3; }, 10000));
     EXPECT_EQ(dialogs.messages().size(), 1u);
     EXPECT_FALSE(ended.has_value());
     EXPECT_TRUE(form<zCommon>().timerVersion->isActive()) << "the checks go on";

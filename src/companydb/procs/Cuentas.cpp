@@ -54,22 +54,6 @@ Estructura estructura(const Context& c)
     return e;
 }
 
-// A code as it arrives (plain, stripped by the client or laid into the mask as
-// typed): the mask's separators, "-" and "_" and surrounding blanks removed.
-QString normalizar(const QString& codigo, const Estructura& e)
-{
-    QString out;
-    out.reserve(codigo.size());
-    for (const QChar ch : codigo.trimmed()) {
-        if (ch == QLatin1Char('-') || ch == QLatin1Char('_'))
-            continue;
-        if (!ch.isDigit() && ch != QLatin1Char('#') && e.mascara.contains(ch))
-            continue;
-        out.append(ch);
-    }
-    return out;
-}
-
 bool soloDigitos(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
@@ -136,7 +120,7 @@ Posicion posicion(const QString& codigo, const Estructura& e)
 
 QString codigoArgumento(const Context& c, const char* parametro, const Estructura& e)
 {
-    return normalizar(c.args().optionalText(parametro).value_or(QString()), e);
+    return accountCodeFromClient(c.args().optionalText(parametro).value_or(QString()), e.mascara);
 }
 
 QString ahora() { return isoDateTime(QDateTime::currentDateTime()); }
@@ -206,7 +190,7 @@ Result listaFiltrada(Context& c, const char* sqlText)
 {
     const Estructura e = estructura(c);
     const QString filtro = c.args().optionalText("Cuenta").value_or(QString()).trimmed();
-    const QString codigo = normalizar(filtro, e);
+    const QString codigo = accountCodeFromClient(filtro, e.mascara);
     sql::Statement s = c.prepare(sqlText);
     s.bind(1, foldKey(filtro)).bind(2, soloDigitos(codigo) ? codigo : QString());
     return sql::readAll(s);

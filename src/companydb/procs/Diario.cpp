@@ -40,20 +40,6 @@ Mascara mascara(const Context& c)
     return m;
 }
 
-// A code as it arrives (plain, or with the mask's separators, "-" or "_").
-QString normalizarCuenta(const QString& codigo, const Mascara& m)
-{
-    QString out;
-    for (const QChar ch : codigo.trimmed()) {
-        if (ch == QLatin1Char('-') || ch == QLatin1Char('_'))
-            continue;
-        if (!ch.isDigit() && ch != QLatin1Char('#') && m.mascara.contains(ch))
-            continue;
-        out.append(ch);
-    }
-    return out;
-}
-
 // The code laid into the mask; the plain code when it does not fit.
 QString mostrarCuenta(const QString& codigo, const Mascara& m)
 {
@@ -231,7 +217,7 @@ Result guardarLinea(Context& c, bool nueva)
             throw Error(QStringLiteral("La línea %1 no es de la partida %2.").arg(linea).arg(id));
     }
     const Mascara m = mascara(c);
-    const QString cuenta = normalizarCuenta(texto(c, "IdCuenta"), m);
+    const QString cuenta = accountCodeFromClient(texto(c, "IdCuenta"), m.mascara);
     {
         sql::Statement s = c.prepare("SELECT 1 FROM ContaCuentas WHERE IdCuenta = ?1");
         s.bind(1, cuenta);

@@ -33,6 +33,10 @@ public:
 // or cannot be opened.
 std::shared_ptr<Driver> openEmbeddedDriver(const QString& path);
 
+// Writes a new demo company file at path, which must not exist yet. Throws
+// DbError.
+void createDemoCompanyFile(const QString& path);
+
 // A database reached through Qt's ODBC driver with an ODBC connection string;
 // loginTimeoutSeconds 0 leaves the driver's own limit. Throws DbError with the
 // driver's message.

@@ -5,8 +5,6 @@
 
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 namespace platform::db {
 
 namespace {
@@ -26,7 +24,7 @@ public:
     {
         // The handle is kept for the whole run: once the file at the path is
         // deleted, moved or replaced, saves would go to a file nobody sees.
-        if (moved_ || hasMoved()) {
+        if (moved_ || db_->hasMoved()) {
             moved_ = true;
             throw DbError(missingFile(path_));
         }
@@ -41,15 +39,6 @@ public:
     bool reusable() const override { return !moved_; }
 
 private:
-    // One stat() of the path against the open file; a file system that cannot
-    // tell counts as unmoved.
-    bool hasMoved() const
-    {
-        int moved = 0;
-        return sqlite3_file_control(db_->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK
-            && moved != 0;
-    }
-
     std::unique_ptr<companydb::Database> db_;
     QString path_;
     bool moved_ = false;
@@ -64,6 +53,15 @@ std::shared_ptr<Driver> openEmbeddedDriver(const QString& path)
         throw DbError(missingFile(path));
     try {
         return std::make_shared<EmbeddedDriver>(companydb::Database::open(path), path);
+    } catch (const companydb::Error& e) {
+        throw DbError(e.message());
+    }
+}
+
+void createDemoCompanyFile(const QString& path)
+{
+    try {
+        companydb::createDemoCompany(path);
     } catch (const companydb::Error& e) {
         throw DbError(e.message());
     }

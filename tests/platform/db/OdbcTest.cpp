@@ -2,13 +2,10 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Statements.h"
 
+#include "support/Network.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace platform::db;
 
@@ -27,25 +24,6 @@ protected:
     QTemporaryDir dir;
     Connection connection;
 };
-
-// A local port that nothing listens on.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t size = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return 1;
-    }
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 } // namespace
 
@@ -118,7 +96,7 @@ TEST(OdbcFreeTds, ClosedPortFailsWithTheDriversMessage)
 {
     const QString cs = QStringLiteral("Provider=SQLOLEDB.1;Password=+-752814;Persist Security Info=True;User ID=juv;"
                                       "Initial Catalog=OrvantaOne;Data Source=127.0.0.1,%1;Network Library=dbmssocn")
-                           .arg(closedPort());
+                           .arg(testing_support::closedPort());
     Connection c;
     c.setConnectionTimeout(5);
     try {
