@@ -29,27 +29,11 @@ protected:
         ShellTest::TearDown();
     }
 
-    // Statements are counted from here on.
-    void mark() { start_ = static_cast<int>(platform::db::statementLog().size()); }
-    QStringList sentSinceMark() const { return platform::db::statementLog().mid(start_); }
-
-    // The texts of the messages shown, in order.
-    QStringList messageTexts() const
-    {
-        QStringList out;
-        for (const platform::ui::Shown& s : dialogs.messages())
-            out << s.text;
-        return out;
-    }
 
     // Logs in as admin through the login window; the menu is then shown.
     frmMenu& loginToMenu()
     {
-        Main({});
-        fLogin& login = platform::ui::form<fLogin>();
-        login.tUsuario->setText(QStringLiteral("admin"));
-        login.tClave->setText(QStringLiteral("admin"));
-        login.cLogIn_Click();
+        logIn(QStringLiteral("admin"), QStringLiteral("admin"));
         EXPECT_TRUE(platform::ui::isLoaded<frmMenu>());
         return platform::ui::form<frmMenu>();
     }
@@ -57,19 +41,8 @@ protected:
     // Chooses the group and clicks the option, as the user does.
     static void clickMenuOption(frmMenu& menu, const QString& group, const QString& code)
     {
-        for (int i = 0; i < menu.lvMenu->topLevelItemCount(); ++i)
-            if (menu.lvMenu->topLevelItem(i)->text(0) == group) {
-                menu.lvMenu->setCurrentItem(menu.lvMenu->topLevelItem(i));
-                menu.lvMenu_Click();
-            }
-        for (int i = 0; i < menu.lvOpciones->topLevelItemCount(); ++i)
-            if (menu.lvOpciones->topLevelItem(i)->text(1) == code) {
-                menu.lvOpciones->setCurrentItem(menu.lvOpciones->topLevelItem(i));
-                menu.lvOpciones_MouseDown(1, QPoint(5, 5));
-                menu.lvOpciones_Click();
-                return;
-            }
-        ADD_FAILURE() << "no option " << code.toStdString() << " in group " << group.toStdString();
+        chooseGroup(menu, group);
+        clickOption(menu, code);
     }
 
     // Column col of every row of a list.
@@ -91,6 +64,4 @@ protected:
 
     static int thisYear() { return QDate::currentDate().year(); }
 
-private:
-    int start_ = 0;
 };

@@ -35,17 +35,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    // Statements are counted from here on.
-    void mark() { start_ = static_cast<int>(platform::db::statementLog().size()); }
-    QStringList sentSinceMark() const { return platform::db::statementLog().mid(start_); }
-
-    QStringList messageTexts() const
-    {
-        QStringList out;
-        for (const platform::ui::Shown& s : dialogs.messages())
-            out << s.text;
-        return out;
-    }
 
     // The list form as the menu opens it.
     frmCat_Cuentas& openList()
@@ -79,6 +68,4 @@ protected:
         return i < 0 || r.rows.isEmpty() ? QStringLiteral("<none>") : r.rows[0][i].toString();
     }
 
-private:
-    int start_ = 0;
 };

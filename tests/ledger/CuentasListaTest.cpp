@@ -19,28 +19,12 @@ class CuentasLista : public CuentasTest {};
 
 TEST_F(CuentasLista, TheMenuOptionOpensTheChartAndClosingItShowsTheMenu)
 {
-    Main({});
-    fLogin& login = form<fLogin>();
-    login.tUsuario->setText(QStringLiteral("admin"));
-    login.tClave->setText(QStringLiteral("admin"));
-    login.cLogIn_Click();
+    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(isLoaded<frmMenu>());
     frmMenu& menu = form<frmMenu>();
-    for (int i = 0; i < menu.lvMenu->topLevelItemCount(); ++i)
-        if (menu.lvMenu->topLevelItem(i)->text(0) == QStringLiteral("ZC")) {
-            menu.lvMenu->setCurrentItem(menu.lvMenu->topLevelItem(i));
-            menu.lvMenu_Click();
-        }
+    chooseGroup(menu, QStringLiteral("ZC"));
     mark();
-    bool clicked = false;
-    for (int i = 0; i < menu.lvOpciones->topLevelItemCount(); ++i)
-        if (menu.lvOpciones->topLevelItem(i)->text(1) == QStringLiteral("ZC00")) {
-            menu.lvOpciones->setCurrentItem(menu.lvOpciones->topLevelItem(i));
-            menu.lvOpciones_MouseDown(1, QPoint(5, 5));
-            menu.lvOpciones_Click();
-            clicked = true;
-        }
-    ASSERT_TRUE(clicked);
+    clickOption(menu, QStringLiteral("ZC00"));
     ASSERT_TRUE(isLoaded<frmCat_Cuentas>());
     frmCat_Cuentas& list = form<frmCat_Cuentas>();
     EXPECT_FALSE(menu.isVisible());

@@ -32,11 +32,7 @@ protected:
     // Logs in through the login window and returns the menu.
     frmMenu& loginAs(const QString& user, const QString& password)
     {
-        Main({});
-        fLogin& login = form<fLogin>();
-        login.tUsuario->setText(user);
-        login.tClave->setText(password);
-        login.cLogIn_Click();
+        logIn(user, password);
         EXPECT_TRUE(isLoaded<frmMenu>());
         return form<frmMenu>();
     }
@@ -49,29 +45,6 @@ protected:
         return out;
     }
 
-    static void chooseGroup(frmMenu& menu, const QString& code)
-    {
-        for (int i = 0; i < menu.lvMenu->topLevelItemCount(); ++i)
-            if (menu.lvMenu->topLevelItem(i)->text(0) == code) {
-                menu.lvMenu->setCurrentItem(menu.lvMenu->topLevelItem(i));
-                menu.lvMenu_Click();
-                return;
-            }
-        ADD_FAILURE() << "no group " << code.toStdString();
-    }
-
-    // Clicks the option row with that code with the left (1) or right (2) button.
-    static void clickOption(frmMenu& menu, const QString& code, int button = 1)
-    {
-        for (int i = 0; i < menu.lvOpciones->topLevelItemCount(); ++i)
-            if (menu.lvOpciones->topLevelItem(i)->text(1) == code) {
-                menu.lvOpciones->setCurrentItem(menu.lvOpciones->topLevelItem(i));
-                menu.lvOpciones_MouseDown(button, QPoint(5, 5));
-                menu.lvOpciones_Click();
-                return;
-            }
-        ADD_FAILURE() << "no option " << code.toStdString();
-    }
 
     QStringList registered;
 };

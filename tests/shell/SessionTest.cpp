@@ -35,15 +35,6 @@ TEST(VersionComparison, IsATextComparisonOfCharacterCodes)
 
 class Session : public ShellTest {
 protected:
-    void login(const QString& user, const QString& password)
-    {
-        Main({});
-        fLogin& l = form<fLogin>();
-        l.tUsuario->setText(user);
-        l.tClave->setText(password);
-        l.cLogIn_Click();
-    }
-
     // A stand-in for the suite's updater that records its command line.
     QString installUpdater()
     {
@@ -99,7 +90,7 @@ TEST_F(Session, NewerVersionEndsTheProgramAndStartsTheUpdaterUnlessAnotherInstan
         ended.reset();
         platform::db::clearStatementLog();
 
-        login(QStringLiteral("admin"), QStringLiteral("admin"));
+        logIn(QStringLiteral("admin"), QStringLiteral("admin"));
         EXPECT_EQ(ended, 0);
         EXPECT_FALSE(isLoaded<frmMenu>() && form<frmMenu>().isVisible());
         EXPECT_EQ(sent(QStringLiteral("juvGetVersion")), 0);
@@ -180,7 +171,7 @@ TEST_F(Session, RefusedVersionEndsAfterItsMessage)
 TEST_F(Session, TheServerSetsTheRhythmOfTheVersionCheck)
 {
     sql("UPDATE Modulos SET IntervaloVersion = 50");
-    login(QStringLiteral("admin"), QStringLiteral("admin"));
+    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(dialogs.messages().empty());
     ASSERT_TRUE(testing_support::waitUntil([] { return sent(QStringLiteral("juvGetVersion")) >= 3; }, 10000));
 
@@ -203,7 +194,7 @@ TEST_F(Session, NumbersOutOfRangeInTheCompanyDataReadAsTheNearestBound)
     // A plain conversion of 1e300 overflows: the sanitizers halt on it, and
     // without them it gives a negative account length.
     sql("UPDATE SYSDATA SET ContaLargoCuentas = 1e300, IdCliente = -1e300");
-    login(QStringLiteral("admin"), QStringLiteral("admin"));
+    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(dialogs.messages().empty());
     EXPECT_EQ(ContaLargoCuentas, std::numeric_limits<int>::max());
     EXPECT_EQ(IdCliente, std::numeric_limits<int>::min());
@@ -223,7 +214,7 @@ TEST_F(Session, UnreachableServerIsToldOnceAndTheProgramGoesOn)
     } restore;
 
     sql("UPDATE Modulos SET IntervaloVersion = 50");
-    login(QStringLiteral("admin"), QStringLiteral("admin"));
+    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(dialogs.messages().empty());
     CadenaConexion = gone;
     ASSERT_TRUE(testing_support::waitUntil([&] { return failedChecks >= 3; }, 10000));
@@ -245,7 +236,7 @@ TEST(VersionTimer, IntervalFromTheServer)
 
 TEST_F(Session, ForcedPasswordChange)
 {
-    login(QStringLiteral("auxiliar"), QStringLiteral("cambiame"));
+    logIn(QStringLiteral("auxiliar"), QStringLiteral("cambiame"));
     ASSERT_TRUE(CambiarClave);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].text,
@@ -299,7 +290,7 @@ TEST_F(Session, ForcedPasswordChange)
 
 TEST_F(Session, LeavingAForcedPasswordChangeEndsTheProgram)
 {
-    login(QStringLiteral("auxiliar"), QStringLiteral("cambiame"));
+    logIn(QStringLiteral("auxiliar"), QStringLiteral("cambiame"));
     ASSERT_TRUE(isLoaded<frmSys_Password>());
     form<frmSys_Password>().btRegresar_Click();
     EXPECT_EQ(ended, 0);

@@ -5,6 +5,8 @@
 #include "shell/FuncionesDB.h"
 #include "shell/General.h"
 #include "shell/Globales.h"
+#include "shell/fLogin.h"
+#include "shell/frmMenu.h"
 
 #include "companydb/CompanyDb.h"
 #include "platform/db/Statements.h"
@@ -106,10 +108,61 @@ protected:
         return n;
     }
 
+    // Logs in through the login window, as the user does.
+    void logIn(const QString& user, const QString& password)
+    {
+        Main({});
+        fLogin& login = platform::ui::form<fLogin>();
+        login.tUsuario->setText(user);
+        login.tClave->setText(password);
+        login.cLogIn_Click();
+    }
+
+    // Chooses the menu group with that code.
+    static void chooseGroup(frmMenu& menu, const QString& code)
+    {
+        for (int i = 0; i < menu.lvMenu->topLevelItemCount(); ++i)
+            if (menu.lvMenu->topLevelItem(i)->text(0) == code) {
+                menu.lvMenu->setCurrentItem(menu.lvMenu->topLevelItem(i));
+                menu.lvMenu_Click();
+                return;
+            }
+        ADD_FAILURE() << "no group " << code.toStdString();
+    }
+
+    // Clicks the option row with that code with the left (1) or right (2) button.
+    static void clickOption(frmMenu& menu, const QString& code, int button = 1)
+    {
+        for (int i = 0; i < menu.lvOpciones->topLevelItemCount(); ++i)
+            if (menu.lvOpciones->topLevelItem(i)->text(1) == code) {
+                menu.lvOpciones->setCurrentItem(menu.lvOpciones->topLevelItem(i));
+                menu.lvOpciones_MouseDown(button, QPoint(5, 5));
+                menu.lvOpciones_Click();
+                return;
+            }
+        ADD_FAILURE() << "no option " << code.toStdString();
+    }
+
+    // Statements are counted from here on.
+    void mark() { start_ = static_cast<int>(platform::db::statementLog().size()); }
+    QStringList sentSinceMark() const { return platform::db::statementLog().mid(start_); }
+
+    // The texts of the messages shown, in order.
+    QStringList messageTexts() const
+    {
+        QStringList out;
+        for (const platform::ui::Shown& s : dialogs.messages())
+            out << s.text;
+        return out;
+    }
+
     QTemporaryDir dir;
     QString company;
     QString ini;
     int connections = 0;
     std::optional<int> ended;
     platform::ui::ScriptedDialogs dialogs;
+
+private:
+    int start_ = 0;
 };
