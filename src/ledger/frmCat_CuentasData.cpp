@@ -117,11 +117,7 @@ frmCat_CuentasData::frmCat_CuentasData()
 
     btActualizar = new QPushButton(QStringLiteral("Grabar"), this);
     btRegresar = new QPushButton(QStringLiteral("Salir"), this);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btActualizar);
-    botones->addWidget(btRegresar);
-    layout->addLayout(botones);
+    layout->addLayout(buttonRow({btActualizar, btRegresar}));
 
     installKeyFilter(IdCuenta, [this](QWidget*, int& KeyAscii) { IdCuenta_KeyPress(KeyAscii); });
     installSelectOnFocus(IdCuenta);

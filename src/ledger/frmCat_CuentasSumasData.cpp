@@ -8,7 +8,6 @@
 #include "platform/ui/Keys.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace platform::ui;
@@ -27,11 +26,7 @@ frmCat_CuentasSumasData::frmCat_CuentasSumasData()
     layout->addLayout(campos);
     btActualizar = new QPushButton(QStringLiteral("Grabar"), this);
     btRegresar = new QPushButton(QStringLiteral("Salir"), this);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btActualizar);
-    botones->addWidget(btRegresar);
-    layout->addLayout(botones);
+    layout->addLayout(buttonRow({btActualizar, btRegresar}));
 
     installKeyPreview(this);
     // F1 or a double-click: the account lookup, the form staying usable.

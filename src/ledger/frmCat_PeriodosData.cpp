@@ -8,7 +8,6 @@
 #include "platform/ui/Keys.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 
 using namespace platform::ui;
@@ -53,11 +52,7 @@ frmCat_PeriodosData::frmCat_PeriodosData()
     layout->addWidget(AnoFinaliza, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Descripción:"), this), 2, 0);
     layout->addWidget(Descripcion, 2, 1, 1, 2);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btActualizar);
-    botones->addWidget(btRegresar);
-    layout->addLayout(botones, 3, 0, 1, 3);
+    layout->addLayout(buttonRow({btActualizar, btRegresar}), 3, 0, 1, 3);
     layout->setColumnStretch(1, 1);
 
     connect(btActualizar, &QPushButton::clicked, this, &frmCat_PeriodosData::btActualizar_Click);

@@ -8,7 +8,6 @@
 #include "platform/ui/Keys.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 
 using namespace platform::ui;
@@ -31,11 +30,7 @@ frmCat_TiposPartidasData::frmCat_TiposPartidasData()
     layout->addWidget(IdTipoPartida, 0, 1, Qt::AlignLeft);
     layout->addWidget(new QLabel(QStringLiteral("Tipo:"), this), 1, 0);
     layout->addWidget(TipoPartida, 1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btActualizar);
-    botones->addWidget(btRegresar);
-    layout->addLayout(botones, 2, 0, 1, 2);
+    layout->addLayout(buttonRow({btActualizar, btRegresar}), 2, 0, 1, 2);
     installSelectOnFocus(IdTipoPartida);
     installSelectOnFocus(TipoPartida);
     connect(btActualizar, &QPushButton::clicked, this, &frmCat_TiposPartidasData::btActualizar_Click);

@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -94,13 +93,9 @@ frmMov_PartidasData::frmMov_PartidasData()
     layout->addWidget(vsData, 1);
     lTeclas = new QLabel(QStringLiteral("[Ins] - Agregar Linea    [Enter] Modificar Linea     [Del] Eliminar Linea"), this);
     layout->addWidget(lTeclas);
-    auto* botones = new QHBoxLayout;
     btActualizar = new QPushButton(QStringLiteral("Actualizar"), this);
     btRegresar = new QPushButton(QStringLiteral("Salir"), this);
-    botones->addStretch();
-    botones->addWidget(btActualizar);
-    botones->addWidget(btRegresar);
-    layout->addLayout(botones);
+    layout->addLayout(buttonRow({btActualizar, btRegresar}));
 
     connect(IdTipoPartida, &MultiCombo::rowChanged, this, [this](int row) {
         if (row >= 0)

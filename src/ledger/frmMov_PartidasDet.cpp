@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QSignalBlocker>
 
 using namespace platform::ui;
@@ -61,11 +60,7 @@ frmMov_PartidasDet::frmMov_PartidasDet()
     layout->addWidget(Debe, 6, 1, Qt::AlignLeft);
     layout->addWidget(new QLabel(QStringLiteral("Haber:"), this), 7, 0);
     layout->addWidget(Haber, 7, 1, Qt::AlignLeft);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btActualizar);
-    botones->addWidget(btRegresar);
-    layout->addLayout(botones, 8, 0, 1, 2);
+    layout->addLayout(buttonRow({btActualizar, btRegresar}), 8, 0, 1, 2);
     layout->setColumnStretch(1, 1);
 
     installKeyPreview(this);

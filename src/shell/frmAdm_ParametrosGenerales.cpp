@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace platform::ui;
@@ -42,11 +41,7 @@ frmAdm_ParametrosGenerales::frmAdm_ParametrosGenerales()
     layout->addLayout(grid);
     btActualizar = new QPushButton(QStringLiteral("Grabar"), this);
     btRegresar = new QPushButton(QStringLiteral("Salir"), this);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btActualizar);
-    botones->addWidget(btRegresar);
-    layout->addLayout(botones);
+    layout->addLayout(buttonRow({btActualizar, btRegresar}));
 
     installKeyFilter(Formato, [this](QWidget*, int& KeyAscii) { Formato_KeyPress(KeyAscii); });
     Formato->installEventFilter(this);

@@ -162,4 +162,13 @@ void endProgram(int exitCode)
 
 void setEndProgramHandler(std::function<void(int)> handler) { endHandler() = std::move(handler); }
 
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
 } // namespace platform::ui

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <typeindex>
 
 namespace platform::ui {
@@ -87,5 +89,8 @@ void returnToOrigin();
 void endProgram(int exitCode = 0);
 // Replaces what endProgram does (tests); an empty function restores it.
 void setEndProgramHandler(std::function<void(int)> handler);
+
+// The row of command buttons at the foot of a form, aligned to the right.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 
 } // namespace platform::ui
