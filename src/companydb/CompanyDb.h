@@ -45,11 +45,16 @@ struct Options {
 
 class Database {
 public:
-    // Opens a company file, creating and migrating its schema as needed: WAL,
+    // Opens an existing company file and migrates its schema as needed: WAL,
     // foreign keys on, the busy time-out, the SQL functions GETDATE() and
-    // FOLDKEY(text). Throws Error (also for a file that is not a company file or
-    // belongs to a newer program).
+    // FOLDKEY(text). Never creates the file, and writes nothing to a file before
+    // it is known to be a company file. Throws Error (also for a missing, empty
+    // or read-only file, one that is not a company file or belongs to a newer
+    // program) with a Spanish message naming the file or its folder.
     static std::unique_ptr<Database> open(const QString& path, const Options& options = {});
+    // Creates a new, empty company file at path, which must not exist yet, and
+    // opens it as open() does.
+    static std::unique_ptr<Database> create(const QString& path, const Options& options = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -71,6 +76,7 @@ public:
 private:
     struct Impl;
     explicit Database(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<Database> openFile(const QString& path, const Options& options, bool create);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -8,6 +8,7 @@
 #include "companydb/Values.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -209,20 +210,77 @@ bool Database::hasMoved() const
     return sqlite3_file_control(impl_->db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
+namespace {
+
+// Whether the handle's file is a company file, asked before anything writes to
+// it: another program's database must not be switched to WAL or given our
+// schema, and an empty file must not become an empty company.
+void checkCompanyFile(sqlite3* db)
+{
+    const auto notOurs = [] { return Error(QStringLiteral("no es una base de datos de empresa de Orvanta.")); };
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(statement);
+    const qint64 id = rc == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW) {
+        const QString fault = sql::fileFault(db, sqlite3_extended_errcode(db));
+        if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_NOTADB)
+            throw notOurs();
+        throw Error(fault.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : fault);
+    }
+    if (id != kApplicationId)
+        throw notOurs();
+}
+
+} // namespace
+
 std::unique_ptr<Database> Database::open(const QString& path, const Options& options)
+{
+    return openFile(path, options, false);
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const Options& options)
+{
+    return openFile(path, options, true);
+}
+
+std::unique_ptr<Database> Database::openFile(const QString& path, const Options& options, bool create)
 {
     auto impl = std::make_unique<Impl>();
     impl->options = options;
     const auto failed = [&](const QString& why) {
+        // A message that names the file already says which one.
+        if (why.contains(path))
+            return Error(why);
         return Error(QStringLiteral("No se pudo abrir la base de datos de la empresa '%1': %2").arg(path, why));
     };
     if (path.isEmpty())
         throw failed(QStringLiteral("no se indicó el archivo."));
+    const QFileInfo info(path);
+    if (create) {
+        if (info.exists())
+            throw failed(QStringLiteral("el archivo ya existe."));
+    } else {
+        // Opening never creates: only the demo and an explicit creation do.
+        if (!info.exists())
+            throw failed(QStringLiteral("el archivo no existe."));
+        if (!info.isFile())
+            throw failed(QStringLiteral("no es un archivo."));
+        if (info.size() == 0)
+            throw failed(QStringLiteral("el archivo está vacío; no es una base de datos de empresa de Orvanta."));
+    }
     const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
-        const QString why = impl->db ? QString::fromUtf8(sqlite3_errmsg(impl->db)) : QStringLiteral("sin memoria");
-        throw failed(why);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(file.constData(), &impl->db, flags, nullptr) != SQLITE_OK) {
+        if (!impl->db)
+            throw failed(QStringLiteral("sin memoria."));
+        const int code = sqlite3_extended_errcode(impl->db) & 0xff;
+        if (code == SQLITE_CANTOPEN || code == SQLITE_PERM)
+            throw failed(QStringLiteral("no se puede abrir el archivo; revise sus permisos."));
+        const QString fault = sql::fileFault(impl->db, sqlite3_extended_errcode(impl->db));
+        throw failed(fault.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(impl->db)) : fault);
     }
     sqlite3* db = impl->db;
     try {
@@ -232,6 +290,10 @@ std::unique_ptr<Database> Database::open(const QString& path, const Options& opt
         // No writes to the schema behind SQLite's back, no functions of the program in the schema.
         sql::check(db, sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr));
         sql::check(db, sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr));
+        if (!create)
+            checkCompanyFile(db);
+        if (sqlite3_db_readonly(db, "main") == 1)
+            throw Error(sql::fileFault(db, SQLITE_READONLY));
         sql::exec(db, "PRAGMA foreign_keys = ON");
         {
             sql::Statement mode = sql::Statement::prepare(db, QStringLiteral("PRAGMA journal_mode = WAL"));

@@ -51,7 +51,7 @@ void createDemoCompany(const QString& path, const Options& options)
     demo::removeFiles(building);
     try {
         {
-            const std::unique_ptr<Database> database = Database::open(building, options);
+            const std::unique_ptr<Database> database = Database::create(building, options);
             PasswordHasher passwords(options);
             demo::DemoContext context(database->handle(), passwords);
             sql::exec(database->handle(), "BEGIN IMMEDIATE");

@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include <atomic>
+
 namespace companydb {
 
 // ---- The areas -----------------------------------------------------------------
@@ -145,6 +147,11 @@ Result oneRow(std::initializer_list<const char*> columns, QVariantList values)
 
 // ---- Passwords ------------------------------------------------------------------
 
+namespace {
+std::atomic<std::uint64_t> hashesBuilt{0};
+std::atomic<std::uint64_t> hashesVerified{0};
+} // namespace
+
 PasswordHasher::PasswordHasher(const Options& options)
     : opsLimit_(options.passwordOpsLimit), memLimit_(options.passwordMemLimit)
 {
@@ -153,7 +160,10 @@ PasswordHasher::PasswordHasher(const Options& options)
     if (opsLimit_ < crypto_pwhash_argon2id_OPSLIMIT_MIN || opsLimit_ > crypto_pwhash_argon2id_OPSLIMIT_MAX
         || memLimit_ < crypto_pwhash_argon2id_MEMLIMIT_MIN || memLimit_ > crypto_pwhash_argon2id_MEMLIMIT_MAX)
         throw Error(QStringLiteral("El costo de las contraseñas no es válido."));
+    dummy_ = hash(QStringLiteral("\x01"));
 }
+
+PasswordHasher::Work PasswordHasher::work() { return {hashesBuilt.load(), hashesVerified.load()}; }
 
 QString PasswordHasher::hash(const QString& password) const
 {
@@ -163,6 +173,7 @@ QString PasswordHasher::hash(const QString& password) const
                               memLimit_, crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         throw Error(QStringLiteral("No hay memoria suficiente para cifrar la contraseña."));
+    ++hashesBuilt;
     return QString::fromLatin1(out);
 }
 
@@ -172,16 +183,12 @@ bool PasswordHasher::verify(const QString& password, const QString& hash) const
         return false;
     const QByteArray folded = foldPassword(password).toUtf8();
     const QByteArray stored = hash.toLatin1();
+    ++hashesVerified;
     return crypto_pwhash_str_verify(stored.constData(), folded.constData(),
                                     static_cast<unsigned long long>(folded.size()))
         == 0;
 }
 
-void PasswordHasher::verifyNothing(const QString& password)
-{
-    if (dummy_.isEmpty())
-        dummy_ = hash(QStringLiteral("\x01"));
-    (void)verify(password, dummy_);
-}
+void PasswordHasher::verifyNothing(const QString& password) const { (void)verify(password, dummy_); }
 
 } // namespace companydb

@@ -121,6 +121,8 @@ void registerDiario(ProcedureRegistry& registry);
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.
 class PasswordHasher {
 public:
+    // Builds the stand-in hash of verifyNothing at once: built on the first
+    // unknown user, it made that refusal take twice as long as any other.
     explicit PasswordHasher(const Options& options);
     // Hash of foldPassword(password): an "$argon2id$..." text.
     QString hash(const QString& password) const;
@@ -128,7 +130,15 @@ public:
     bool verify(const QString& password, const QString& hash) const;
     // Spends the time of one verification, so a refusal takes as long whether the
     // user or the password was wrong.
-    void verifyNothing(const QString& password);
+    void verifyNothing(const QString& password) const;
+
+    // The hashes built and verified in this process so far: the work a check
+    // costs, which must not depend on whether the user exists.
+    struct Work {
+        std::uint64_t hashes = 0;
+        std::uint64_t verifications = 0;
+    };
+    static Work work();
 
 private:
     unsigned long long opsLimit_;

@@ -317,9 +317,20 @@ PlainStatement translatePlain(QStringView text)
         if (!table)
             throw Error(QStringLiteral("Sentencia rechazada: la tabla '%1' no se puede usar en una sentencia directa.")
                             .arg(tokens[next].text));
-        tables.append(table);
-        plain.tables.append(QString::fromLatin1(table->name));
+        // Each table once: a text naming one table thousands of times must not
+        // make every later word look through thousands of entries.
+        if (!tables.contains(table)) {
+            tables.append(table);
+            plain.tables.append(QString::fromLatin1(table->name));
+        }
     }
+
+    // A plain UPDATE changes one record of its own table: a FROM would join
+    // other tables in and let the Where clause name their codes instead.
+    if (plain.writes)
+        for (qsizetype i = first; i < tokens.size(); ++i)
+            if (wordIs(tokens[i], "from"))
+                throw Error(QStringLiteral("Sentencia rechazada: un UPDATE no admite FROM."));
 
     auto keyOf = [&](const QString& column) -> const char* {
         for (const PlainTable* table : tables)

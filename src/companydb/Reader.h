@@ -45,10 +45,10 @@ struct PlainStatement {
     QString sql;
     QStringList values; // bound to the "?" in order
     bool writes = false; // UPDATE
-    QStringList tables;  // tables named after FROM, JOIN, UPDATE
+    QStringList tables;  // tables named after FROM, JOIN, UPDATE, each once
 };
 
-// Accepts a single SELECT or UPDATE on the tables of PlainTables.h. Throws Error
+// Accepts a single SELECT or UPDATE (without FROM) on the tables of PlainTables.h. Throws Error
 // for several statements, comments, parameter markers, other keywords (DROP,
 // ATTACH, PRAGMA...) and other tables.
 PlainStatement translatePlain(QStringView statement);

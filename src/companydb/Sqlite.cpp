@@ -2,14 +2,44 @@
 
 #include "companydb/Values.h"
 
+#include <QFileInfo>
+
 #include <cstring>
 #include <utility>
 
 namespace companydb::sql {
 
+QString fileFault(sqlite3* db, int extendedCode)
+{
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString file = name ? QString::fromUtf8(name) : QString();
+    const QString folder = QFileInfo(file).absolutePath();
+    switch (extendedCode & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+        // A handle on a file it may only read is read-only itself; otherwise the
+        // folder refused the work files the database keeps beside the file.
+        if (db && sqlite3_db_readonly(db, "main") == 1)
+            return QStringLiteral("No se puede escribir en el archivo de la empresa '%1': revise sus permisos.")
+                .arg(file);
+        return QStringLiteral("No se puede escribir en la carpeta '%1' del archivo de la empresa: revise sus permisos "
+                              "(la base de datos crea ahí sus archivos de trabajo).")
+            .arg(folder);
+    case SQLITE_NOTADB:
+        return QStringLiteral("El archivo '%1' no es una base de datos de empresa de Orvanta.").arg(file);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("El archivo de la empresa '%1' está dañado o incompleto.").arg(file);
+    case SQLITE_FULL:
+        return QStringLiteral("No queda espacio en el disco para el archivo de la empresa '%1'.").arg(file);
+    default:
+        return {};
+    }
+}
+
 void fail(sqlite3* db)
 {
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db)));
+    const QString fault = fileFault(db, sqlite3_extended_errcode(db));
+    throw Error(fault.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : fault);
 }
 
 void check(sqlite3* db, int rc)
@@ -22,7 +52,8 @@ void exec(sqlite3* db, const char* script)
 {
     char* message = nullptr;
     if (sqlite3_exec(db, script, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        const QString fault = fileFault(db, sqlite3_extended_errcode(db));
+        const QString text = !fault.isEmpty() ? fault : QString::fromUtf8(message ? message : sqlite3_errmsg(db));
         sqlite3_free(message);
         throw Error(text);
     }

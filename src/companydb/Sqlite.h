@@ -18,8 +18,14 @@
 namespace companydb::sql {
 
 // Throws Error with SQLite's message for the handle when rc is not one of the ok codes.
+// Faults of the file itself (read-only file or folder, damaged, not a database,
+// disk full) are told in Spanish, naming the file or the folder.
 void check(sqlite3* db, int rc);
 [[noreturn]] void fail(sqlite3* db);
+
+// The Spanish message for a fault of the company file behind an extended result
+// code; empty for any other code.
+QString fileFault(sqlite3* db, int extendedCode);
 
 // Runs a script of trusted statements (schema, pragmas, transactions).
 void exec(sqlite3* db, const char* script);

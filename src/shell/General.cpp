@@ -87,16 +87,19 @@ void PrepararPrimerInicio()
         MsgError(e.message());
         return;
     }
+    // One replacement of the file: a start ended half-way must not leave a file
+    // without its connection count, which later starts would take as final.
     const QString s = QStringLiteral("CONEXION1");
     QString error;
-    const bool written = EscribirINI(ini, s, QStringLiteral("NOMBRE"), QStringLiteral("Empresa Demo"), &error)
-        && EscribirINI(ini, s, QStringLiteral("SERVER"), demo, &error)
-        && EscribirINI(ini, s, QStringLiteral("DATABASE"), QStringLiteral("OrvantaOne"), &error)
-        && EscribirINI(ini, s, QStringLiteral("WS1"), QString(), &error)
-        && EscribirINI(ini, s, QStringLiteral("WS2"), QString(), &error)
-        && EscribirINI(ini, s, QStringLiteral("WEBSERVICE"), QStringLiteral("0"), &error)
-        && EscribirINI(ini, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("1"), &error);
-    if (!written)
+    if (!platform::profile::write(ini,
+                                  {{s, QStringLiteral("NOMBRE"), QStringLiteral("Empresa Demo")},
+                                   {s, QStringLiteral("SERVER"), demo},
+                                   {s, QStringLiteral("DATABASE"), QStringLiteral("OrvantaOne")},
+                                   {s, QStringLiteral("WS1"), QString()},
+                                   {s, QStringLiteral("WS2"), QString()},
+                                   {s, QStringLiteral("WEBSERVICE"), QStringLiteral("0")},
+                                   {QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("1")}},
+                                  &error))
         MsgError(error);
 }
 

@@ -209,7 +209,7 @@ TEST_F(CuentasStatements, EveryTextAnswersWithTheColumnsItsSenderReads)
 TEST_F(CuentasStatements, EmptyChartGivesEmptyRangeTexts)
 {
     // A company file without demo data has no accounts.
-    const std::unique_ptr<Database> empty = Database::open(dir_.filePath(QStringLiteral("vacia.orvanta")), fastOptions());
+    const std::unique_ptr<Database> empty = Database::create(dir_.filePath(QStringLiteral("vacia.orvanta")), fastOptions());
     const Result r = empty->execute(
         QStringLiteral("Select IsNull(Min(IdCuenta),'') As Ini, IsNull(Max(IdCuenta),'') As Fin From ContaCuentas"));
     EXPECT_EQ(field(r, 0, "Ini"), "");

@@ -3,6 +3,7 @@
 
 #include "companydb/Migrations.h"
 #include "companydb/Procedures.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDate>
 #include <QFile>
@@ -42,11 +43,11 @@ QString sqliteTool(const QString& file, const QString& statement, bool readOnly 
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-TEST(Database, OpeningANewFileCreatesTheSchemaWithEveryPragma)
+TEST(Database, CreatingANewFileMakesTheSchemaWithEveryPragma)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("nueva.orvanta"));
-    const std::unique_ptr<Database> db = Database::open(file, fastOptions());
+    const std::unique_ptr<Database> db = Database::create(file, fastOptions());
     EXPECT_EQ(pragma(*db, "PRAGMA user_version").toInt(), int(migrations().size()));
     EXPECT_EQ(pragma(*db, "PRAGMA application_id").toInt(), kApplicationId);
     EXPECT_EQ(pragma(*db, "PRAGMA journal_mode"), QStringLiteral("wal"));
@@ -68,7 +69,7 @@ TEST(Database, BusyTimeOutIsBounded)
     QTemporaryDir dir;
     Options options = fastOptions();
     options.busyTimeoutMs = 10 * 60 * 1000;
-    const std::unique_ptr<Database> db = Database::open(dir.filePath(QStringLiteral("a.orvanta")), options);
+    const std::unique_ptr<Database> db = Database::create(dir.filePath(QStringLiteral("a.orvanta")), options);
     EXPECT_EQ(pragma(*db, "PRAGMA busy_timeout"), QStringLiteral("60000"));
 }
 
@@ -108,7 +109,7 @@ TEST(Database, RefusesFilesThatAreNotCompanyFiles)
     }
 
     const QString newer = dir.filePath(QStringLiteral("nueva.orvanta"));
-    Database::open(newer, fastOptions());
+    Database::create(newer, fastOptions());
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(newer.toUtf8().constData(), &db), SQLITE_OK);
@@ -123,6 +124,151 @@ TEST(Database, RefusesFilesThatAreNotCompanyFiles)
     }
     EXPECT_THROW(Database::open(QString(), fastOptions()), Error);
     EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("no/existe/x.orvanta")), fastOptions()), Error);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void sqliteScript(const QString& path, const char* script)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, script, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << script;
+}
+
+// SQLite's own English texts, which must not reach the user.
+bool speaksEnglish(const QString& message)
+{
+    for (const char* english : {"database", "readonly", "malformed", "unable", "attempt", "disk image"})
+        if (message.contains(QLatin1String(english), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// What opening says, or "" when it opened.
+QString openRefusal(const QString& path)
+{
+    try {
+        Database::open(path, fastOptions());
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+struct ForeignFileCase {
+    const char* name;
+    void (*make)(const QString& path);
+    const char* message;
+};
+
+class OpeningForeignFiles : public ::testing::TestWithParam<ForeignFileCase> {};
+
+TEST_P(OpeningForeignFiles, AreRefusedInSpanishAndLeftAsTheyWere)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("empresa.orvanta"));
+    GetParam().make(file);
+    const bool existed = QFile::exists(file);
+    const QByteArray before = bytesOf(file);
+
+    const QString message = openRefusal(file);
+    EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().message))) << message.toStdString();
+    EXPECT_TRUE(message.contains(file)) << message.toStdString();
+    EXPECT_FALSE(speaksEnglish(message)) << message.toStdString();
+
+    // Nothing was created, switched to WAL or given a schema.
+    EXPECT_EQ(QFile::exists(file), existed);
+    EXPECT_EQ(bytesOf(file), before);
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFile::exists(file + QLatin1String(side))) << side;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OpeningForeignFiles,
+    ::testing::Values(
+        ForeignFileCase{"missing", [](const QString&) {}, "no existe"},
+        ForeignFileCase{"empty", [](const QString& p) { putBytes(p, QByteArray()); }, "está vacío"},
+        ForeignFileCase{"garbage", [](const QString& p) { putBytes(p, QByteArray(4096, 'x')); },
+                        "no es una base de datos de empresa"},
+        ForeignFileCase{"headerOnly",
+                        [](const QString& p) { putBytes(p, bytesOf(demoTemplate()).left(60)); },
+                        "no es una base de datos de empresa"},
+        ForeignFileCase{"anotherProgram",
+                        [](const QString& p) { sqliteScript(p, "CREATE TABLE Clientes (Id INTEGER); INSERT INTO Clientes VALUES (1)"); },
+                        "no es una base de datos de empresa"},
+        ForeignFileCase{"anotherProgramEmpty",
+                        [](const QString& p) { sqliteScript(p, "PRAGMA application_id = 1234; PRAGMA user_version = 0"); },
+                        "no es una base de datos de empresa"},
+        ForeignFileCase{"anotherProgramInWal",
+                        [](const QString& p) {
+                            sqliteScript(p, "PRAGMA journal_mode = WAL; PRAGMA application_id = 1234; CREATE TABLE t (a)");
+                        },
+                        "no es una base de datos de empresa"}),
+    [](const ::testing::TestParamInfo<ForeignFileCase>& info) { return std::string(info.param.name); });
+
+TEST(OpeningCompanyFiles, ATruncatedCompanyIsCalledDamagedInSpanish)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cortada.orvanta"));
+    const QByteArray whole = bytesOf(demoTemplate());
+    putBytes(file, whole.left(whole.size() / 2));
+    QString message;
+    try {
+        const std::unique_ptr<Database> db = Database::open(file, fastOptions());
+        // The pages that are left may open; reading the rest is refused.
+        for (const char* statement : {"Exec juvGetContaCuentas @Opcion='01', @Cuenta=''",
+                                      "Exec juvGetUsuarios @Opcion='D', @Consulta=''", "SELECT * FROM SYSDATA"})
+            db->execute(QString::fromUtf8(statement));
+    } catch (const Error& e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("dañado o incompleto"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(file)) << message.toStdString();
+    EXPECT_FALSE(speaksEnglish(message)) << message.toStdString();
+}
+
+TEST(OpeningCompanyFiles, AFileOrFolderThatCannotBeWrittenIsNamedInSpanish)
+{
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+        const char* message;
+    };
+    for (const Case& c : {Case{"file", false, "No se puede escribir en el archivo de la empresa '%1'"},
+                          Case{"folder", true, "No se puede escribir en la carpeta '%1'"}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("empresa.orvanta"));
+        ASSERT_TRUE(QFile::copy(demoTemplate(), file));
+        const QByteArray before = bytesOf(file);
+        const QString expected = QString::fromUtf8(c.message).arg(c.folderReadOnly ? dir.path() : file);
+        const QString failure = testing_support::asOrdinaryUser({dir.path(), file}, [&]() -> QString {
+            const QString closed = c.folderReadOnly ? dir.path() : file;
+            const QFile::Permissions open = QFile::permissions(closed);
+            if (!QFile::setPermissions(closed, open & ~(QFile::WriteOwner | QFile::WriteUser)))
+                return QStringLiteral("cannot take the write permission away");
+            const QString message = openRefusal(file);
+            QFile::setPermissions(closed, open);
+            if (!message.contains(expected) || speaksEnglish(message))
+                return QStringLiteral("told: ") + message;
+            return QString();
+        });
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        EXPECT_EQ(bytesOf(file), before);
+    }
 }
 
 // Every row of the chart and the journal, as text: what an upgrade must keep.
@@ -202,7 +348,7 @@ TEST(Database, RefusesAPasswordCostOutOfRange)
     QTemporaryDir dir;
     Options options = fastOptions();
     options.passwordMemLimit = 1;
-    EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("a.orvanta")), options), Error);
+    EXPECT_THROW(Database::create(dir.filePath(QStringLiteral("a.orvanta")), options), Error);
 }
 
 TEST(DemoCompany, RefusesAnExistingFileAndLeavesNothingHalfMade)

@@ -178,7 +178,8 @@ TEST(PlainTranslation, RefusesWhatIsNotASingleSelectOrUpdateOnThePlainTables)
              "SELECT * FROM Usuarios WHERE IdUsuario=:u", "SELECT * FROM Usuarios WHERE IdUsuario=$u",
              "SELECT [NOMCORP] FROM SYSDATA", "SELECT \"NOMCORP\" FROM SYSDATA",
              "WITH x AS (SELECT 1) SELECT * FROM x", "SELECT 'abc", "VACUUM", "BEGIN TRANSACTION",
-             "Exec juvX", "EXECUTE juvX", "REPLACE INTO Parametros VALUES (1)", "SELECT * FROM SYSDATA|| 'x'"}) {
+             "Exec juvX", "EXECUTE juvX", "REPLACE INTO Parametros VALUES (1)", "SELECT * FROM SYSDATA|| 'x'",
+             "Update Usuarios Set LastLogin='1999-01-01' FROM Parametros Where Parametro='MonedaLocal'"}) {
         EXPECT_THROW(reader::translatePlain(QString::fromUtf8(bad)), Error) << bad;
     }
 }

@@ -2,11 +2,15 @@
 // and favourites, quotes typed into values, and refusals.
 #include "Fixture.h"
 
+#include "companydb/Procedures.h"
+
 #include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <utility>
 #include <thread>
 
 using namespace companydb;
@@ -71,6 +75,36 @@ void removeFavourite(Database& db, qlonglong key)
 }
 
 // ---- Passwords ------------------------------------------------------------------
+
+TEST_F(CompanyDbTest, ARefusalCostsTheSameWorkWhetherTheUserExistsOrNot)
+{
+    struct Check {
+        const char* name;
+        std::function<void(Database&, const QString& user)> run;
+    };
+    const Check checks[] = {
+        {"login", [](Database& db, const QString& user) { EXPECT_EQ(login(db, user, QStringLiteral("mala")), kRefused); }},
+        {"password change",
+         [](Database& db, const QString& user) {
+             EXPECT_EQ(changePassword(db, user, QStringLiteral("mala"), QStringLiteral("nueva")), 0);
+         }},
+    };
+    for (const Check& check : checks) {
+        SCOPED_TRACE(check.name);
+        // A handle that has checked nothing yet: the first refusal on it counts.
+        const std::unique_ptr<Database> handle = openAnother();
+        const auto cost = [&](const QString& user) {
+            const PasswordHasher::Work before = PasswordHasher::work();
+            check.run(*handle, user);
+            const PasswordHasher::Work after = PasswordHasher::work();
+            return std::pair(after.hashes - before.hashes, after.verifications - before.verifications);
+        };
+        const auto unknown = cost(QStringLiteral("nadie"));
+        const auto known = cost(QStringLiteral("admin"));
+        EXPECT_EQ(unknown, known) << "(hashes built, hashes verified)";
+        EXPECT_EQ(known, std::pair(std::uint64_t(0), std::uint64_t(1)));
+    }
+}
 
 TEST_F(CompanyDbTest, PasswordsAreFoldedWhenChangedAndWhenChecked)
 {

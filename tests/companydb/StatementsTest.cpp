@@ -163,6 +163,21 @@ TEST_F(CompanyDbTest, LastLoginIsRecordedForTheUserWhateverTheCaseOfItsCode)
     EXPECT_EQ(set, 1);
 }
 
+TEST_F(CompanyDbTest, APlainUpdateJoiningAnotherTableIsRefusedAndChangesNoUser)
+{
+    const auto users = [this] {
+        return scalar(db(), QStringLiteral("SELECT count(*) FROM Usuarios WHERE LastLogin IS NOT NULL"));
+    };
+    ASSERT_EQ(users(), 0);
+    for (const char* text : {"Update Usuarios Set LastLogin='1999-01-01' FROM Parametros Where Parametro='MonedaLocal'",
+                             "Update Usuarios Set LastLogin='1999-01-01' from Usuarios Where IdUsuario='admin'",
+                             "Update Usuarios Set LastLogin=(Select Max(Valor) From Parametros) Where IdUsuario='admin'"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(refusal(db(), QString::fromUtf8(text)).contains(QStringLiteral("FROM")));
+        EXPECT_EQ(users(), 0);
+    }
+}
+
 TEST_F(CompanyDbTest, ParameterNamesMatchWithoutRegardToCase)
 {
     EXPECT_EQ(field(run(QStringLiteral("Select Valor From Parametros Where Parametro='monedalocal  '")), 0,

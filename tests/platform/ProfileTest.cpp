@@ -1,14 +1,11 @@
 #include "platform/profile/Profile.h"
+#include "support/FileSizeLimit.h"
+#include "support/OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <functional>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace profile = platform::profile;
 
@@ -51,44 +48,6 @@ const QByteArray messy = "; workstation\r\n"
                          "[conexion2]\r\n"
                          "NOMBRE=\"Quoted Name\"\r\n"
                          "Empty=\r\n";
-
-// Runs a check with an ordinary user's rights and returns what went wrong
-// (empty when nothing). Root ignores file permissions, so as root the check
-// runs in a child process as "nobody", which first gets the given paths.
-QString asOrdinaryUser(const QStringList& paths, const std::function<QString()>& check)
-{
-    if (::geteuid() != 0)
-        return check();
-    constexpr uid_t nobody = 65534;
-    for (const QString& p : paths) {
-        if (::chown(p.toLocal8Bit().constData(), nobody, nobody) != 0)
-            return QStringLiteral("cannot hand %1 to nobody").arg(p);
-    }
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return QStringLiteral("no pipe");
-    const pid_t child = ::fork();
-    if (child < 0)
-        return QStringLiteral("no fork");
-    if (child == 0) {
-        ::close(channel[0]);
-        const QByteArray failure = ::setgid(nobody) != 0 || ::setuid(nobody) != 0
-            ? QByteArrayLiteral("cannot become nobody")
-            : check().toUtf8();
-        const ssize_t written = ::write(channel[1], failure.constData(), size_t(failure.size()));
-        ::_exit(written == failure.size() ? 0 : 1);
-    }
-    ::close(channel[1]);
-    QByteArray failure;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        failure.append(buffer, n);
-    ::close(channel[0]);
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        failure += " (the child did not end normally)";
-    return QString::fromUtf8(failure);
-}
 
 } // namespace
 
@@ -196,7 +155,7 @@ TEST_F(ProfileFile, WritableFileInAFolderThatTakesNoNewFilesIsWritten)
 {
     put("[S]\nK=old\n");
     const QFile::Permissions folder = QFile::permissions(dir.path());
-    const QString failure = asOrdinaryUser({dir.path(), path()}, [&]() -> QString {
+    const QString failure = testing_support::asOrdinaryUser({dir.path(), path()}, [&]() -> QString {
         if (!QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner))
             return QStringLiteral("cannot close the folder");
         if (QFile(path(QStringLiteral("probe"))).open(QIODevice::WriteOnly))
@@ -224,3 +183,112 @@ TEST_F(ProfileFile, WorkstationFileLivesInTheProgramFolderWhenPossible)
               dir.filePath(QStringLiteral("config/orvanta-conta/Kelda.ini")));
     qunsetenv("XDG_CONFIG_HOME");
 }
+
+namespace {
+
+// One workstation file in each encoding Windows tools and editors leave.
+struct EncodingCase {
+    const char* name;
+    QByteArray before;        // holds NOMBRE=Compañía € in [CONEXION1]
+    QByteArray afterWriting;  // after SERVER=Añejo in [CONEXION1]
+};
+
+class ProfileEncoding : public ProfileFile, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(ProfileEncoding, ReadsTheTextAndWritesItBackInTheSameEncoding)
+{
+    put(GetParam().before);
+    EXPECT_EQ(read("CONEXION1", "NOMBRE"), QStringLiteral("Compañía €"));
+    EXPECT_EQ(read("GENERAL", "CONEXIONES"), QStringLiteral("1")) << "a byte-order mark hides no section";
+    ASSERT_TRUE(profile::write(path(), QStringLiteral("CONEXION1"), QStringLiteral("SERVER"), QStringLiteral("Añejo")));
+    EXPECT_EQ(contents(), GetParam().afterWriting);
+    EXPECT_EQ(read("CONEXION1", "NOMBRE"), QStringLiteral("Compañía €"));
+    EXPECT_EQ(read("CONEXION1", "SERVER"), QStringLiteral("Añejo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProfileEncoding,
+    ::testing::Values(
+        EncodingCase{"utf8", "[GENERAL]\r\nCONEXIONES=1\r\n[CONEXION1]\r\nNOMBRE=Compa\xC3\xB1\xC3\xAD" "a \xE2\x82\xAC\r\n",
+                     "[GENERAL]\r\nCONEXIONES=1\r\n[CONEXION1]\r\nNOMBRE=Compa\xC3\xB1\xC3\xAD" "a \xE2\x82\xAC\r\n"
+                     "SERVER=A\xC3\xB1" "ejo\r\n"},
+        EncodingCase{"utf8Mark",
+                     "\xEF\xBB\xBF[GENERAL]\nCONEXIONES=1\n[CONEXION1]\nNOMBRE=Compa\xC3\xB1\xC3\xAD" "a \xE2\x82\xAC\n",
+                     "\xEF\xBB\xBF[GENERAL]\nCONEXIONES=1\n[CONEXION1]\nNOMBRE=Compa\xC3\xB1\xC3\xAD" "a \xE2\x82\xAC\n"
+                     "SERVER=A\xC3\xB1" "ejo\n"},
+        EncodingCase{"windows1252", "[GENERAL]\r\nCONEXIONES=1\r\n[CONEXION1]\r\nNOMBRE=Compa\xF1\xED" "a \x80\r\n",
+                     "[GENERAL]\r\nCONEXIONES=1\r\n[CONEXION1]\r\nNOMBRE=Compa\xF1\xED" "a \x80\r\nSERVER=A\xF1" "ejo\r\n"},
+        EncodingCase{"windows1252Mark", "\xEF\xBB\xBF[GENERAL]\nCONEXIONES=1\n[CONEXION1]\nNOMBRE=Compa\xF1\xED" "a \x80\n",
+                     "\xEF\xBB\xBF[GENERAL]\nCONEXIONES=1\n[CONEXION1]\nNOMBRE=Compa\xF1\xED" "a \x80\nSERVER=A\xF1" "ejo\n"}),
+    [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileFile, EveryByteOfAWindows1252FileSurvivesAWrite)
+{
+    QByteArray all = "[S]\nK=";
+    for (int b = 0x80; b <= 0xFF; ++b)
+        all += char(b);
+    all += "\n";
+    put(all);
+    ASSERT_TRUE(profile::write(path(), QStringLiteral("S"), QStringLiteral("J"), QStringLiteral("x")));
+    EXPECT_EQ(contents(), all + "J=x\n");
+}
+
+TEST_F(ProfileFile, AValueAWindows1252FileCannotHoldIsRefusedAndChangesNothing)
+{
+    const QByteArray before = "[CONEXION1]\nNOMBRE=Compa\xF1\xED" "a\n";
+    put(before);
+    QString error;
+    EXPECT_FALSE(profile::write(path(), QStringLiteral("CONEXION1"), QStringLiteral("SERVER"),
+                                QStringLiteral("Ωmega"), &error));
+    EXPECT_TRUE(error.contains(path())) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("Windows-1252"))) << error.toStdString();
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_F(ProfileFile, SeveralSettingsAreWrittenTogetherOrNotAtAll)
+{
+    const QList<profile::Setting> first = {{QStringLiteral("CONEXION1"), QStringLiteral("NOMBRE"), QStringLiteral("Demo")},
+                                           {QStringLiteral("CONEXION1"), QStringLiteral("SERVER"), QStringLiteral("/d")},
+                                           {QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("1")}};
+    ASSERT_TRUE(profile::write(path(), first));
+    EXPECT_EQ(contents(), QByteArray("[CONEXION1]\nNOMBRE=Demo\nSERVER=/d\n[GENERAL]\nCONEXIONES=1\n"));
+
+    // One unusable name among them: none is written.
+    QString error;
+    EXPECT_FALSE(profile::write(path(),
+                                {{QStringLiteral("CONEXION1"), QStringLiteral("NOMBRE"), QStringLiteral("Otra")},
+                                 {QStringLiteral("GENERAL"), QStringLiteral("a=b"), QStringLiteral("2")}},
+                                &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(contents(), QByteArray("[CONEXION1]\nNOMBRE=Demo\nSERVER=/d\n[GENERAL]\nCONEXIONES=1\n"));
+}
+
+TEST_F(ProfileFile, AWriteTheDiskCutsShortLeavesTheFileAsItWas)
+{
+    const QByteArray before = "[CONEXION1]\nNOMBRE=Empresa Demo\n";
+    put(before);
+    QString error;
+    bool written = true;
+    {
+        const testing_support::FileSizeLimit full(rlim_t(before.size() + 8));
+        written = profile::write(path(), QStringLiteral("CONEXION1"), QStringLiteral("SERVER"),
+                                 QStringLiteral("/var/lib/orvanta/empresa.sqlite"), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(path())) << error.toStdString();
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Kelda.ini")})
+        << "no temporary file is left";
+}
+
+TEST_F(ProfileFile, FindTellsAMissingKeyFromAnEmptyValue)
+{
+    put("[GENERAL]\nCONEXIONES=\n");
+    EXPECT_EQ(profile::find(path(), QStringLiteral("general"), QStringLiteral("conexiones")), QString());
+    EXPECT_EQ(profile::find(path(), QStringLiteral("GENERAL"), QStringLiteral("OTRA")), std::nullopt);
+    EXPECT_EQ(profile::find(path(), QStringLiteral("NADA"), QStringLiteral("CONEXIONES")), std::nullopt);
+    EXPECT_EQ(profile::find(path(QStringLiteral("no.ini")), QStringLiteral("GENERAL"), QStringLiteral("X")),
+              std::nullopt);
+}
+
+} // namespace

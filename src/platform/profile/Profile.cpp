@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTemporaryFile>
 
@@ -20,17 +21,107 @@ struct Lines {
     bool endsWithEol = true;
 };
 
-std::optional<QString> loadText(const QString& file, QString* error)
+// How the file's bytes stand for its text; a write keeps it.
+struct Encoding {
+    bool windows1252 = false; // else UTF-8
+    bool byteOrderMark = false;
+};
+
+struct Text {
+    QString text;
+    Encoding encoding;
+};
+
+// Windows-1252 at 0x80-0x9F; the five bytes it leaves unassigned keep their
+// C1 code point, as Windows itself reads them, so every byte comes back.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString fromWindows1252(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        text[i] = b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+// The bytes of text in Windows-1252, or nullopt with the first character it
+// cannot hold.
+std::optional<QByteArray> toWindows1252(const QString& text, QChar* missing)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        int b = -1;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b = c;
+        } else {
+            for (int j = 0; j < 32 && b < 0; ++j)
+                if (kCp1252High[j] == c)
+                    b = 0x80 + j;
+        }
+        if (b < 0) {
+            *missing = text[i];
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<char>(b);
+    }
+    return bytes;
+}
+
+// A file that is not valid UTF-8 was saved by a Windows tool in its ANSI code page.
+Text decode(const QByteArray& bytes)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    Text out;
+    const bool marked = bytes.startsWith(bom);
+    const QByteArray body = marked ? bytes.mid(bom.size()) : bytes;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError()) {
+        out.text = std::move(text);
+        out.encoding.byteOrderMark = marked;
+        return out;
+    }
+    out.text = fromWindows1252(body);
+    out.encoding.windows1252 = true;
+    out.encoding.byteOrderMark = marked;
+    return out;
+}
+
+std::optional<QByteArray> encode(const QString& text, const Encoding& encoding, const QString& file, QString* error)
+{
+    const QByteArray mark = encoding.byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    if (!encoding.windows1252)
+        return mark + text.toUtf8();
+    QChar missing;
+    const auto bytes = toWindows1252(text, &missing);
+    if (!bytes) {
+        if (error)
+            *error = QStringLiteral("El archivo %1 está guardado en Windows-1252, que no tiene el carácter \"%2\"; "
+                                    "no se escribió.")
+                         .arg(file, QString(missing));
+        return std::nullopt;
+    }
+    return mark + *bytes;
+}
+
+std::optional<Text> loadText(const QString& file, QString* error)
 {
     QFile f(file);
     if (!f.exists())
-        return QString();
+        return Text();
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("No se puede leer el archivo %1: %2").arg(file, f.errorString());
         return std::nullopt;
     }
-    return QString::fromUtf8(f.readAll());
+    return decode(f.readAll());
 }
 
 Lines split(const QString& text)
@@ -127,44 +218,62 @@ bool usableName(const QString& name, QString* error)
 
 } // namespace
 
-QString read(const QString& file, const QString& section, const QString& key, const QString& def)
+std::optional<QString> find(const QString& file, const QString& section, const QString& key, QString* error)
 {
-    const auto text = loadText(file, nullptr);
+    const auto text = loadText(file, error);
     if (!text)
-        return def.left(MaxValueLength);
-    const QStringList lines = split(*text).lines;
+        return std::nullopt;
+    const QStringList lines = split(text->text).lines;
     const Position p = locate(lines, section.trimmed(), key.trimmed());
     if (p.key < 0)
-        return def.left(MaxValueLength);
+        return std::nullopt;
     return valueOf(lines[p.key]).left(MaxValueLength);
+}
+
+QString read(const QString& file, const QString& section, const QString& key, const QString& def)
+{
+    return find(file, section, key).value_or(def.left(MaxValueLength));
 }
 
 bool write(const QString& file, const QString& section, const QString& key, const QString& value,
            QString* error)
 {
-    if (!usableName(section, error) || !usableName(key, error))
-        return false;
-    QString clean = value;
-    clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString entry = key.trimmed() + QLatin1Char('=') + clean;
+    return write(file, {{section, key, value}}, error);
+}
+
+bool write(const QString& file, const QList<Setting>& settings, QString* error)
+{
+    for (const Setting& setting : settings)
+        if (!usableName(setting.section, error) || !usableName(setting.key, error))
+            return false;
 
     const auto text = loadText(file, error);
     if (!text)
         return false;
-    Lines doc = split(*text);
-    const Position p = locate(doc.lines, section.trimmed(), key.trimmed());
-    if (p.key >= 0) {
-        doc.lines[p.key] = entry;
-    } else if (p.section >= 0) {
-        doc.lines.insert(p.end, entry);
-    } else {
-        doc.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << entry;
-        doc.endsWithEol = true;
+    Lines doc = split(text->text);
+    for (const Setting& setting : settings) {
+        QString clean = setting.value;
+        clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const QString entry = setting.key.trimmed() + QLatin1Char('=') + clean;
+        const Position p = locate(doc.lines, setting.section.trimmed(), setting.key.trimmed());
+        if (p.key >= 0) {
+            doc.lines[p.key] = entry;
+        } else if (p.section >= 0) {
+            doc.lines.insert(p.end, entry);
+        } else {
+            doc.lines << QLatin1Char('[') + setting.section.trimmed() + QLatin1Char(']') << entry;
+            doc.endsWithEol = true;
+        }
     }
 
     QString out = doc.lines.join(doc.eol);
     if (doc.endsWithEol)
         out += doc.eol;
+    // Written back as it was read: a file of a Windows tool stays in its code
+    // page, a byte-order mark stays.
+    const auto bytes = encode(out, text->encoding, file, error);
+    if (!bytes)
+        return false;
 
     const QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath())) {
@@ -176,12 +285,22 @@ bool write(const QString& file, const QString& section, const QString& key, cons
     // A writable file in a folder we cannot create files in (a shared program
     // folder) is written in place.
     f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out.toUtf8()) < 0 || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("No se puede escribir el archivo %1: %2").arg(file, f.errorString());
-        return false;
-    }
-    return true;
+    // Unbuffered: a buffered write cut short (a full disk) is still committed,
+    // and the file would lose its end.
+    QString why;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        why = f.errorString();
+    else if (f.write(*bytes) != bytes->size())
+        why = f.error() != QFileDevice::NoError ? f.errorString()
+                                                : QStringLiteral("no se pudo escribir completo (¿está lleno el disco?)");
+    else if (!f.commit())
+        why = f.errorString();
+    if (why.isEmpty())
+        return true;
+    f.cancelWriting();
+    if (error)
+        *error = QStringLiteral("No se puede escribir el archivo %1: %2").arg(file, why);
+    return false;
 }
 
 QString workstationFile(const QString& programDir, const QString& fileName)
