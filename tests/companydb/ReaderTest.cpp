@@ -167,6 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "Select Valor From Parametros Where ParametroKey=?", {"monedalocal"}},
         PlainCase{"SELECT * FROM SYSDATA", "SELECT * FROM SYSDATA", {}}));
 
+TEST(PlainTranslation, ATableNamedManyTimesIsKeptOnce)
+{
+    // Every word is looked up in the tables kept: one entry per mention made the
+    // reader quadratic on a long text.
+    QString text = QStringLiteral("Select u.IdUsuario From Usuarios u");
+    for (int i = 0; i < 1000; ++i)
+        text += QStringLiteral(" Join Usuarios u%1 On u%1.IdUsuario = u.IdUsuario").arg(i);
+    text += QStringLiteral(" Join Parametros On Parametro = 'MonedaLocal'");
+    const reader::PlainStatement plain = reader::translatePlain(text);
+    EXPECT_EQ(plain.tables, (QStringList{QStringLiteral("Usuarios"), QStringLiteral("Parametros")}));
+    EXPECT_EQ(plain.values, QStringList{QStringLiteral("monedalocal")});
+}
+
 TEST(PlainTranslation, RefusesWhatIsNotASingleSelectOrUpdateOnThePlainTables)
 {
     for (const char* bad : {

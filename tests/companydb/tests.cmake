@@ -8,3 +8,9 @@ orvanta_add_test(test_companydb
   companydb/DatabaseTest.cpp
   LIBS orvanta_companydb)
 target_compile_definitions(test_companydb PRIVATE SQLITE3_TOOL="sqlite3")
+
+# Long crafted texts: a reader that is not linear runs into the time-out.
+add_executable(test_companydb_scale companydb/ReaderScaleTest.cpp)
+target_link_libraries(test_companydb_scale PRIVATE orvanta_testmain orvanta_companydb)
+gtest_discover_tests(test_companydb_scale DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                     PROPERTIES TIMEOUT 30)

@@ -70,6 +70,27 @@ TEST_F(ConnectionList, AFileWithoutAUsableCountIsToldNamingTheFileAndTheValue)
     EXPECT_TRUE(messageTexts().isEmpty());
 }
 
+TEST_F(ConnectionList, AnEmptyCompanyFileIsToldAndNeverMadeIntoACompany)
+{
+    const QString empty = dir.filePath(QStringLiteral("vacia.sqlite"));
+    putFile(empty, QByteArray());
+    addConnection(QStringLiteral("Empresa Vacia"), empty);
+    Main({});
+    fLogin& login = form<fLogin>();
+    login.IdConexion->setRow(1);
+    login.tUsuario->setText(QStringLiteral("admin"));
+    login.tClave->setText(QStringLiteral("admin"));
+    login.cLogIn_Click();
+    const QStringList shown = messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(empty)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("vacío"))) << shown[0].toStdString();
+    EXPECT_TRUE(isLoaded<fLogin>());
+    EXPECT_FALSE(isLoaded<frmMenu>());
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(empty + QStringLiteral("-wal")));
+}
+
 TEST(FirstStart, TheWorkstationFileIsWrittenWholeOrNotAtAll)
 {
     QTemporaryDir dir;
