@@ -278,7 +278,9 @@ std::unique_ptr<Database> Database::openFile(const QString& path, const Options&
             throw failed(QStringLiteral("sin memoria."));
         const int code = sqlite3_extended_errcode(impl->db) & 0xff;
         if (code == SQLITE_CANTOPEN || code == SQLITE_PERM)
-            throw failed(QStringLiteral("no se puede abrir el archivo; revise sus permisos."));
+            throw failed(create ? QStringLiteral("no se puede crear el archivo en la carpeta '%1'; revise sus permisos.")
+                                      .arg(info.absolutePath())
+                                : QStringLiteral("no se puede abrir el archivo; revise sus permisos."));
         const QString fault = sql::fileFault(impl->db, sqlite3_extended_errcode(impl->db));
         throw failed(fault.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(impl->db)) : fault);
     }

@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include <atomic>
+#include <string>
 
 namespace companydb {
 
@@ -160,7 +161,31 @@ PasswordHasher::PasswordHasher(const Options& options)
     if (opsLimit_ < crypto_pwhash_argon2id_OPSLIMIT_MIN || opsLimit_ > crypto_pwhash_argon2id_OPSLIMIT_MAX
         || memLimit_ < crypto_pwhash_argon2id_MEMLIMIT_MIN || memLimit_ > crypto_pwhash_argon2id_MEMLIMIT_MAX)
         throw Error(QStringLiteral("El costo de las contraseñas no es válido."));
-    dummy_ = hash(QStringLiteral("\x01"));
+    dummy_ = standIn();
+}
+
+QString PasswordHasher::standIn() const
+{
+    // A hash of this cost with a random salt and a random digest: verifying a
+    // password against it costs what a real verification costs, and building it
+    // costs nothing (a hash made by hashing would add a whole hash to every open).
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    unsigned char digest[32];
+    randombytes_buf(salt, sizeof salt);
+    randombytes_buf(digest, sizeof digest);
+    const auto base64 = [](const unsigned char* bytes, std::size_t size) {
+        std::string out(sodium_base64_ENCODED_LEN(size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING), '\0');
+        sodium_bin2base64(out.data(), out.size(), bytes, size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+        return QString::fromLatin1(out.c_str());
+    };
+    const QString text = QStringLiteral("$argon2id$v=19$m=%1,t=%2,p=1$%3$%4")
+                             .arg(memLimit_ / 1024)
+                             .arg(opsLimit_)
+                             .arg(base64(salt, sizeof salt), base64(digest, sizeof digest));
+    // Should the library not read it as a hash of this cost, a real one serves.
+    if (crypto_pwhash_str_needs_rehash(text.toLatin1().constData(), opsLimit_, memLimit_) != 0)
+        return hash(QStringLiteral("\x01"));
+    return text;
 }
 
 PasswordHasher::Work PasswordHasher::work() { return {hashesBuilt.load(), hashesVerified.load()}; }

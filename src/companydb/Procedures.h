@@ -121,7 +121,7 @@ void registerDiario(ProcedureRegistry& registry);
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.
 class PasswordHasher {
 public:
-    // Builds the stand-in hash of verifyNothing at once: built on the first
+    // Makes the stand-in hash of verifyNothing at once: built on the first
     // unknown user, it made that refusal take twice as long as any other.
     explicit PasswordHasher(const Options& options);
     // Hash of foldPassword(password): an "$argon2id$..." text.
@@ -141,6 +141,8 @@ public:
     static Work work();
 
 private:
+    QString standIn() const;
+
     unsigned long long opsLimit_;
     std::size_t memLimit_;
     QString dummy_;

@@ -104,6 +104,12 @@ TEST_F(CompanyDbTest, ARefusalCostsTheSameWorkWhetherTheUserExistsOrNot)
         EXPECT_EQ(unknown, known) << "(hashes built, hashes verified)";
         EXPECT_EQ(known, std::pair(std::uint64_t(0), std::uint64_t(1)));
     }
+    // The stand-in costs no hash to make, at any cost setting: opening stays cheap.
+    for (const Options& options : {fastOptions(), Options{}}) {
+        const PasswordHasher::Work before = PasswordHasher::work();
+        const PasswordHasher hasher(options);
+        EXPECT_EQ(PasswordHasher::work().hashes, before.hashes);
+    }
 }
 
 TEST_F(CompanyDbTest, PasswordsAreFoldedWhenChangedAndWhenChecked)
