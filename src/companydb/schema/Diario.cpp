@@ -96,4 +96,95 @@ CREATE VIEW ContaLineasContabilizadas (IdCuenta, Debe, Haber) AS
     WHERE d.Estado = 'C' AND d.Fecha <= date('now', 'localtime');
 )sql";
 
+// Migration 6: a draft may wait for its date. The entry form saves the header
+// whenever it closes, also a new entry closed at once, and the number it
+// reserved must not be lost; posting still refuses an entry without a date or
+// a type. SQLite cannot loosen a column in place, and with foreign keys on a
+// parent table cannot be dropped under its children: the lines wait in a plain
+// copy while the header table is rebuilt, then come back with their ids.
+const char* const kDiario6 = R"sql(
+DROP VIEW ContaLineasContabilizadas;
+
+CREATE TABLE ContaDiarioNuevo (
+    IdDiario           INTEGER PRIMARY KEY CHECK (IdDiario >= 1),
+    IdTipoPartidaKey   TEXT    REFERENCES ContaTiposPartidas (IdTipoPartidaKey),
+    Fecha              TEXT    CHECK (Fecha GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]'),
+    Detalle            TEXT    NOT NULL DEFAULT '',
+    Estado             TEXT    NOT NULL DEFAULT 'P' CHECK (Estado IN ('P', 'C')),
+    Numero             INTEGER CHECK (Numero >= 1),
+    IdUsuarioCrea      TEXT    NOT NULL,
+    IdUsuarioCreaKey   TEXT    NOT NULL,
+    FechaCrea          TEXT    NOT NULL,
+    IdUsuarioActualiza TEXT,
+    FechaActualiza     TEXT,
+    CHECK ((Estado = 'C') = (Numero IS NOT NULL AND IdTipoPartidaKey IS NOT NULL
+                             AND IdUsuarioActualiza IS NOT NULL AND FechaActualiza IS NOT NULL)),
+    CHECK (Estado = 'P' OR Fecha IS NOT NULL)
+);
+INSERT INTO ContaDiarioNuevo (IdDiario, IdTipoPartidaKey, Fecha, Detalle, Estado, Numero, IdUsuarioCrea,
+                              IdUsuarioCreaKey, FechaCrea, IdUsuarioActualiza, FechaActualiza)
+    SELECT IdDiario, IdTipoPartidaKey, Fecha, Detalle, Estado, Numero, IdUsuarioCrea, IdUsuarioCreaKey, FechaCrea,
+           IdUsuarioActualiza, FechaActualiza FROM ContaDiario;
+CREATE TEMP TABLE ContaDiarioLineasCopia AS SELECT * FROM ContaDiarioLineas;
+DROP TABLE ContaDiarioLineas;
+DROP TABLE ContaDiario;
+ALTER TABLE ContaDiarioNuevo RENAME TO ContaDiario;
+CREATE INDEX ContaDiarioPorUsuario ON ContaDiario (IdUsuarioCreaKey, IdDiario);
+CREATE INDEX ContaDiarioPorFecha ON ContaDiario (Fecha, IdTipoPartidaKey) WHERE Estado = 'C';
+CREATE UNIQUE INDEX ContaDiarioNumeros ON ContaDiario (IdTipoPartidaKey, substr(Fecha, 1, 4), Numero)
+    WHERE Numero IS NOT NULL;
+
+CREATE TABLE ContaDiarioLineas (
+    IdTabla          INTEGER PRIMARY KEY,
+    IdDiario         INTEGER NOT NULL REFERENCES ContaDiario (IdDiario),
+    IdCuenta         TEXT    NOT NULL REFERENCES ContaCuentas (IdCuenta),
+    IdSucursalKey    TEXT    REFERENCES ContaSucursales (IdSucursalKey),
+    IdCentroCostoKey TEXT    REFERENCES ContaCentroCosto (IdCentroCostoKey),
+    IdSeccionKey     TEXT    REFERENCES ContaSecciones (IdSeccionKey),
+    Debe             AMOUNT_E4 INTEGER NOT NULL CHECK (Debe >= 0),
+    Haber            AMOUNT_E4 INTEGER NOT NULL CHECK (Haber >= 0),
+    CHECK ((Debe > 0) <> (Haber > 0))
+);
+INSERT INTO ContaDiarioLineas (IdTabla, IdDiario, IdCuenta, IdSucursalKey, IdCentroCostoKey, IdSeccionKey, Debe, Haber)
+    SELECT IdTabla, IdDiario, IdCuenta, IdSucursalKey, IdCentroCostoKey, IdSeccionKey, Debe, Haber
+    FROM temp.ContaDiarioLineasCopia;
+DROP TABLE temp.ContaDiarioLineasCopia;
+CREATE INDEX ContaDiarioLineasPorPartida ON ContaDiarioLineas (IdDiario, IdTabla);
+CREATE INDEX ContaDiarioLineasPorCuenta ON ContaDiarioLineas (IdCuenta);
+CREATE INDEX ContaDiarioLineasPorSucursal ON ContaDiarioLineas (IdSucursalKey) WHERE IdSucursalKey IS NOT NULL;
+CREATE INDEX ContaDiarioLineasPorCentroCosto ON ContaDiarioLineas (IdCentroCostoKey)
+    WHERE IdCentroCostoKey IS NOT NULL;
+CREATE INDEX ContaDiarioLineasPorSeccion ON ContaDiarioLineas (IdSeccionKey) WHERE IdSeccionKey IS NOT NULL;
+
+CREATE TRIGGER ContaDiarioContabilizadaSinCambios BEFORE UPDATE ON ContaDiario WHEN OLD.Estado = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.');
+END;
+CREATE TRIGGER ContaDiarioContabilizadaSinBorrar BEFORE DELETE ON ContaDiario WHEN OLD.Estado = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede eliminar.');
+END;
+CREATE TRIGGER ContaDiarioLineasNuevaContabilizada BEFORE INSERT ON ContaDiarioLineas
+    WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = NEW.IdDiario) = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.');
+END;
+CREATE TRIGGER ContaDiarioLineasCambioContabilizada BEFORE UPDATE ON ContaDiarioLineas
+    WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = OLD.IdDiario) = 'C'
+      OR (SELECT Estado FROM ContaDiario WHERE IdDiario = NEW.IdDiario) = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.');
+END;
+CREATE TRIGGER ContaDiarioLineasBorradoContabilizada BEFORE DELETE ON ContaDiarioLineas
+    WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = OLD.IdDiario) = 'C'
+BEGIN
+    SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.');
+END;
+
+CREATE VIEW ContaLineasContabilizadas (IdCuenta, Debe, Haber) AS
+    SELECT l.IdCuenta, l.Debe, l.Haber FROM ContaDiarioLineas l
+    JOIN ContaDiario d ON d.IdDiario = l.IdDiario
+    WHERE d.Estado = 'C' AND d.Fecha <= date('now', 'localtime');
+)sql";
+
 } // namespace companydb::schema
