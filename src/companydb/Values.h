@@ -56,7 +56,7 @@ QString amountForMessage(std::int64_t tenThousandths);
 
 // ---- Amount limits ------------------------------------------------------------
 // One journal line carries at most 999,999,999,999.99: twelve whole digits and
-// the cents are fifteen significant digits, all a double keeps through the
+// the cents, within the fifteen significant digits a double keeps through the
 // client's text conversions, so the figure typed is the figure stored; and ten
 // such lines still fit the company total below. The entry forms keep the same
 // limit on their own side (platform/ui/AmountInput.h, kMaxLineAmountCents).
