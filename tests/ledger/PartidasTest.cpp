@@ -512,6 +512,8 @@ TEST_F(PartidasLinea, AnAmountTakesOnlyWhatALineCanHoldToTheCent)
             det.Debe->insert(QString::fromLatin1(c.pasted));
         leave(det.Debe, det.Haber);
         EXPECT_EQ(det.Debe->text(), QString::fromLatin1(c.shown));
+        EXPECT_GE(det.Debe->width(), det.Debe->fontMetrics().horizontalAdvance(det.Debe->text()) + 8)
+            << "the amount shows whole";
         det.btActualizar_Click();
         if (!c.sent) {
             EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Debe Ingresar un valor en el debe o el haber")});

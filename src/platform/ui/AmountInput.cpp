@@ -1,7 +1,10 @@
 #include "platform/ui/AmountInput.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -47,6 +50,14 @@ bool isAmountInput(const QString& text)
     return true;
 }
 
-void installAmountInput(QLineEdit* box) { box->setValidator(new AmountValidator(box)); }
+void installAmountInput(QLineEdit* box)
+{
+    box->setValidator(new AmountValidator(box));
+    // Wide enough for the largest amount, as "##,##0.00" shows it, with the
+    // box's frame and inner margins.
+    const int width = box->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999,999.99")) + 20;
+    box->setMinimumWidth(std::max(box->minimumWidth(), width));
+    box->setMaximumWidth(std::max(box->maximumWidth(), width));
+}
 
 } // namespace platform::ui

@@ -19,7 +19,8 @@ bool isAmountInput(const QString& text);
 
 // Typing or pasting into the box what would break isAmountInput is dropped,
 // the text staying as it was: the box never shows a figure the database would
-// refuse or keep otherwise. Texts set by the program are not checked.
+// refuse or keep otherwise. Texts set by the program are not checked. The box
+// is made wide enough to show the largest amount whole.
 void installAmountInput(QLineEdit* box);
 
 } // namespace platform::ui
