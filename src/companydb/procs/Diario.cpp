@@ -380,13 +380,16 @@ QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
             .arg(amountForMessage(std::int64_t(debe)), amountForMessage(std::int64_t(haber)));
     // Every balance and report total is a part of the company's posted debits
     // or credits: they stay where a report can sum and show them to the cent.
+    // The company keeps them as entries post (ContaDiarioTotales): a company of
+    // millions of lines posts without summing them.
     {
-        sql::Statement t = c.prepare("SELECT " AMOUNT_SUM_PARTS("l.Debe") ", " AMOUNT_SUM_PARTS("l.Haber")
-                                     " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
-                                     " WHERE d.Estado = 'C'");
-        t.step();
-        const __int128 debitos = amountFromSumParts(t.integer(0), t.integer(1)) + debe;
-        const __int128 creditos = amountFromSumParts(t.integer(2), t.integer(3)) + haber;
+        sql::Statement t = c.prepare("SELECT Debe, Haber FROM ContaDiarioTotales WHERE IdEmpresa = 1");
+        if (!t.step())
+            return QStringLiteral("Faltan los totales contabilizados de la empresa; la partida %1 no se puede "
+                                  "contabilizar.")
+                .arg(id);
+        const __int128 debitos = __int128(t.integer(0)) + debe;
+        const __int128 creditos = __int128(t.integer(1)) + haber;
         if (debitos > kMaxTotalAmount || creditos > kMaxTotalAmount)
             return QStringLiteral("La partida %1 no se puede contabilizar: el total contabilizado del debe o del "
                                   "haber de la empresa pasaría de %2, el máximo que el programa suma y muestra "

@@ -6,6 +6,11 @@
 // guard against any other writer.
 
 #include "companydb/Migrations.h"
+#include "companydb/Sqlite.h"
+#include "companydb/Values.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace companydb::schema {
 
@@ -186,5 +191,49 @@ CREATE VIEW ContaLineasContabilizadas (IdCuenta, Debe, Haber) AS
     JOIN ContaDiario d ON d.IdDiario = l.IdDiario
     WHERE d.Estado = 'C' AND d.Fecha <= date('now', 'localtime');
 )sql";
+
+// Migration 7: the company's posted debits and credits, kept in one row, so
+// that posting checks the company limit without summing every posted line.
+// The trigger adds an entry's lines in the statement that posts it, whoever
+// posts it (the posting procedure, the demo, any other writer); nothing else
+// changes posted lines, which the triggers above refuse. A migration that
+// rebuilds ContaDiario must create the trigger again. A total past the integer
+// range (only a file written past the posting limits holds one) stays at the
+// largest integer: every posting is refused then, as with the exact figure.
+const char* const kDiario7 = R"sql(
+CREATE TABLE ContaDiarioTotales (
+    IdEmpresa INTEGER PRIMARY KEY CHECK (IdEmpresa = 1),
+    Debe      AMOUNT_E4 INTEGER NOT NULL CHECK (Debe >= 0),
+    Haber     AMOUNT_E4 INTEGER NOT NULL CHECK (Haber >= 0)
+);
+CREATE TRIGGER ContaDiarioTotalesAlContabilizar AFTER UPDATE OF Estado ON ContaDiario
+    WHEN OLD.Estado = 'P' AND NEW.Estado = 'C'
+BEGIN
+    UPDATE ContaDiarioTotales SET
+        Debe = min(Debe + (SELECT IFNULL(SUM(l.Debe), 0) FROM ContaDiarioLineas l WHERE l.IdDiario = NEW.IdDiario),
+                   9223372036854775807),
+        Haber = min(Haber + (SELECT IFNULL(SUM(l.Haber), 0) FROM ContaDiarioLineas l WHERE l.IdDiario = NEW.IdDiario),
+                    9223372036854775807)
+    WHERE IdEmpresa = 1;
+END;
+)sql";
+
+// The totals start from a full recount of the posted lines, once.
+void diario7(sqlite3* db)
+{
+    sql::Statement recount = sql::Statement::prepare(
+        db, QStringLiteral("SELECT " AMOUNT_SUM_PARTS("l.Debe") ", " AMOUNT_SUM_PARTS("l.Haber")
+                           " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+                           " WHERE d.Estado = 'C'"));
+    recount.step();
+    const auto kept = [&recount](int column) {
+        const __int128 total = amountFromSumParts(recount.integer(column), recount.integer(column + 1));
+        return std::int64_t(std::min<__int128>(total, std::numeric_limits<std::int64_t>::max()));
+    };
+    sql::Statement insert = sql::Statement::prepare(
+        db, QStringLiteral("INSERT INTO ContaDiarioTotales (IdEmpresa, Debe, Haber) VALUES (1, ?1, ?2)"));
+    insert.bind(1, kept(0)).bind(2, kept(2));
+    insert.run();
+}
 
 } // namespace companydb::schema
