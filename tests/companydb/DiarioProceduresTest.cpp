@@ -13,7 +13,9 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace companydb;
@@ -58,6 +60,23 @@ QString contabilizar(int id, const char* usuario = "admin")
     return QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,@IdUsuario='%2'")
         .arg(id)
         .arg(QLatin1String(usuario));
+}
+
+// The company's posted debits and credits (ten-thousandths): as the company
+// keeps them, and as a full recount of its posted lines gives them.
+using Totales = std::pair<qlonglong, qlonglong>;
+
+Totales guardados(Database& db)
+{
+    return {scalar(db, "SELECT Debe FROM ContaDiarioTotales"), scalar(db, "SELECT Haber FROM ContaDiarioTotales")};
+}
+
+Totales recontados(Database& db)
+{
+    const QLatin1String contabilizadas(
+        " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C'");
+    return {scalar(db, QLatin1String("SELECT IFNULL(sum(l.Debe), 0)") + contabilizadas),
+            scalar(db, QLatin1String("SELECT IFNULL(sum(l.Haber), 0)") + contabilizadas)};
 }
 
 class Diario : public CompanyDbTest {
@@ -250,6 +269,7 @@ TEST_F(Diario, TwoWorkstationsPostingTheSameTypeAndYearGetDistinctConsecutiveNum
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(DISTINCT Numero)") + thisYear), posted + 1);
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT max(Numero)") + thisYear), posted + 1);
     EXPECT_EQ(posted, 2 * perStation) << "a five-second wait covers the other station's postings";
+    EXPECT_EQ(guardados(db()), recontados(db())) << "each posting added its lines to the kept totals once";
 }
 
 TEST_F(Diario, EveryDemoDraftPostsAndTheDemoHasWhatEachUserNeeds)
@@ -290,8 +310,10 @@ TEST_P(DiarioRechazos, SayWhatIsWrongAndPostNothing)
         run(linea(20, l[0], l[1], l[2], l[3], l[4], l[5]));
     if (c.preparar)
         exec(db(), c.preparar);
+    const Totales antes = guardados(db());
     EXPECT_EQ(errorOf(contabilizar(20, c.usuario)), conAno(c.mensaje));
     EXPECT_EQ(estado(20), QStringLiteral("Pendiente"));
+    EXPECT_EQ(guardados(db()), antes);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaDiario WHERE IdDiario = 20 AND Numero IS NULL"), 1);
 }
 
@@ -342,7 +364,19 @@ INSTANTIATE_TEST_SUITE_P(
         Rechazo{"SinFecha", "", "DIA", kCuadrada, "admin", nullptr, "La partida 20 no tiene fecha."},
         Rechazo{"SinFechaNiTipo", "", "", kCuadrada, "admin", nullptr, "La partida 20 no tiene tipo de partida."},
         Rechazo{"UsuarioSinPermiso", "{Y}-02-01", "DIA", kCuadrada, "contador", nullptr,
-                "El usuario 'contador' no tiene permiso para contabilizar partidas."}));
+                "El usuario 'contador' no tiene permiso para contabilizar partidas."},
+        // The company limit is checked against the kept totals, not a recount
+        // of the (here small) posted lines: 100.00 passes by one ten-thousandth.
+        Rechazo{"TotalGuardadoDelDebeAlLimite", "{Y}-02-01", "DIA", kCuadrada, "admin",
+                "UPDATE ContaDiarioTotales SET Debe = 99999999999999900 - 999999",
+                "La partida 20 no se puede contabilizar: el total contabilizado del debe o del haber de la empresa "
+                "pasaría de 9,999,999,999,999.99, el máximo que el programa suma y muestra exactamente al centavo."},
+        Rechazo{"TotalGuardadoDelHaberAlLimite", "{Y}-02-01", "DIA", kCuadrada, "admin",
+                "UPDATE ContaDiarioTotales SET Haber = 99999999999999900 - 999999",
+                "La partida 20 no se puede contabilizar: el total contabilizado del debe o del haber de la empresa "
+                "pasaría de 9,999,999,999,999.99, el máximo que el programa suma y muestra exactamente al centavo."},
+        Rechazo{"SinTotalesGuardados", "{Y}-02-01", "DIA", kCuadrada, "admin", "DELETE FROM ContaDiarioTotales",
+                "Faltan los totales contabilizados de la empresa; la partida 20 no se puede contabilizar."}));
 
 TEST_F(Diario, PostingAPostedOrMissingEntryIsRefused)
 {
@@ -621,6 +655,8 @@ TEST_F(Diario, PostingsFillTheCompanyToItsLimitEveryBalanceStaysExactAndTheNextC
         run(linea(21, "310101001", "", "", "", "0", monto.toLatin1().constData()));
     }
     ASSERT_EQ(errorOf(contabilizar(21)), QString());
+    EXPECT_EQ(guardados(db()), Totales(kEmpresa, kEmpresa));
+    EXPECT_EQ(recontados(db()), guardados(db()));
 
     // Every balance, posting or summary, is exact to the cent.
     const Result r = run(saldos);
@@ -644,6 +680,7 @@ TEST_F(Diario, PostingsFillTheCompanyToItsLimitEveryBalanceStaysExactAndTheNextC
                              "exactamente al centavo."));
     EXPECT_EQ(estado(22), QStringLiteral("Pendiente"));
     EXPECT_EQ(run(saldos).rows, r.rows);
+    EXPECT_EQ(guardados(db()), Totales(kEmpresa, kEmpresa));
 }
 
 // A file written past today's limits (by hand, or before they existed): sums
@@ -662,11 +699,57 @@ TEST_F(Diario, BalancesOfAFileWrittenPastTheLimitsAreExactOrRefusedInSpanish)
     postedDirectly(db(), 904, hoy, "110101002", "110101001", enorme);
     const Result r = run(saldos);
     EXPECT_EQ(r.rows, antes.rows);
+    // The kept totals stop at the largest integer: still far past the limit.
+    constexpr qlonglong tope = std::numeric_limits<qlonglong>::max();
+    EXPECT_EQ(guardados(db()), Totales(tope, tope));
+    EXPECT_EQ(scalar(db(), "SELECT typeof(Debe) = 'integer' AND typeof(Haber) = 'integer' FROM ContaDiarioTotales"), 1);
+    EXPECT_EQ(errorOf(contabilizar(7)),
+              QStringLiteral("La partida 7 no se puede contabilizar: el total contabilizado del debe o del haber de "
+                             "la empresa pasaría de 9,999,999,999,999.99, el máximo que el programa suma y muestra "
+                             "exactamente al centavo."));
 
     postedDirectly(db(), 905, hoy, "110101001", "110101002", 200'000'000'000'000'000LL);
     EXPECT_EQ(refusal(db(), saldos),
               QStringLiteral("Una suma de importes pasa de 9,999,999,999,999.99, el máximo que el programa suma y "
                              "muestra exactamente al centavo."));
+}
+
+// ---- The company's posted totals, kept -------------------------------------------------------------
+
+TEST_F(Diario, KeptTotalsFollowEveryPostingAndEqualAFullRecount)
+{
+    const Totales demo = guardados(db());
+    EXPECT_EQ(demo, recontados(db())) << "the demo's postings are kept too";
+    EXPECT_GT(demo.first, 0);
+
+    // Drafts count for nothing until they post.
+    run(encabezado("01", 20, "{Y}-02-01", "admin", "Venta al contado", "DIA"));
+    run(linea(20, "110101001", "", "", "", "1500.25", "0"));
+    run(linea(20, "410101001", "CEN", "", "", "0", "1500.25"));
+    run(QStringLiteral("Exec juvSetContaDiario @Opcion='06',@IdDiario=8"));
+    EXPECT_EQ(guardados(db()), demo);
+
+    const struct {
+        int id;
+        qlonglong monto; // each side
+    } pasos[] = {{7, 4'123'000}, {9, 2'450'000}, {20, 15'002'500}};
+    for (const auto& paso : pasos) {
+        const Totales antes = guardados(db());
+        ASSERT_EQ(errorOf(contabilizar(paso.id)), QString()) << paso.id;
+        EXPECT_EQ(guardados(db()), Totales(antes.first + paso.monto, antes.second + paso.monto)) << paso.id;
+        EXPECT_EQ(guardados(db()), recontados(db())) << paso.id;
+    }
+
+    // Refused postings add nothing; an entry posted by another writer (with a
+    // later date, which counts toward the limit) is kept as well.
+    run(encabezado("01", 21, "{Y}-02-01", "admin", "Descuadrada", "DIA"));
+    run(linea(21, "110101001", "", "", "", "5", "0"));
+    const Totales antes = guardados(db());
+    EXPECT_NE(errorOf(contabilizar(21)), QString());
+    EXPECT_EQ(guardados(db()), antes);
+    postedOn(db(), 901, QDate::currentDate().addYears(1));
+    EXPECT_EQ(guardados(db()), Totales(antes.first + 1000001, antes.second + 1000001));
+    EXPECT_EQ(guardados(db()), recontados(db()));
 }
 
 // ---- Drafts without a date -----------------------------------------------------------------------
@@ -696,39 +779,53 @@ TEST_F(Diario, ADraftIsSavedWithoutDateOrTypeAndPostsOnceItHasThem)
 
 } // namespace
 
+namespace {
+
+// A file as the program left it at migration 5, with a chart of three
+// accounts, the type "DIA" and `datos`; then opened as this program opens it.
+std::unique_ptr<Database> archivoEnMigracion5(const QTemporaryDir& dir, const QString& datos)
+{
+    const QString file = dir.filePath(QStringLiteral("antigua.orvanta"));
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    migrate(raw, 5);
+    const QString script =
+        QStringLiteral("INSERT INTO ContaTiposCuentas VALUES (1, 'Activo');"
+                       "INSERT INTO ContaCuentas (IdCuenta, Cuenta, CuentaKey, IdTipoCuenta, IdCuentaPadre, Suma, Diario,"
+                       " Presupuesto, Sucursal, CentroCosto, Seccion, IdUsuarioCrea, FechaCrea) VALUES"
+                       " ('1000', 'Activo', 'activo', 1, NULL, 'S', 'N', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00'),"
+                       " ('1001', 'Caja', 'caja', 1, '1000', 'N', 'S', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00'),"
+                       " ('1002', 'Banco', 'banco', 1, '1000', 'N', 'S', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00');"
+                       "INSERT INTO ContaTiposPartidas (IdTipoPartidaKey, IdTipoPartida, TipoPartida, IdUsuarioCrea, FechaCrea)"
+                       " VALUES ('dia', 'DIA', 'Diario', 'admin', '2020-01-01 08:00:00');")
+        + datos;
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, script.toUtf8().constData(), nullptr, nullptr, &message), SQLITE_OK) << message;
+    sqlite3_free(message);
+    sqlite3_close(raw);
+    return Database::open(file, fastOptions());
+}
+
+} // namespace
+
 // A file as the program left it before drafts could wait for their date: its
 // entries and lines come through with their numbers, and the rules of the
 // journal (keys, posted entries that never change) still hold.
 TEST(DiarioMigracion, EntriesAndLinesKeepTheirNumbersAndRules)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("antigua.orvanta"));
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
-        migrate(raw, 5);
-        const char* data =
-            "INSERT INTO ContaTiposCuentas VALUES (1, 'Activo');"
-            "INSERT INTO ContaCuentas (IdCuenta, Cuenta, CuentaKey, IdTipoCuenta, IdCuentaPadre, Suma, Diario,"
-            " Presupuesto, Sucursal, CentroCosto, Seccion, IdUsuarioCrea, FechaCrea) VALUES"
-            " ('1000', 'Activo', 'activo', 1, NULL, 'S', 'N', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00'),"
-            " ('1001', 'Caja', 'caja', 1, '1000', 'N', 'S', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00'),"
-            " ('1002', 'Banco', 'banco', 1, '1000', 'N', 'S', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00');"
-            "INSERT INTO ContaTiposPartidas (IdTipoPartidaKey, IdTipoPartida, TipoPartida, IdUsuarioCrea, FechaCrea)"
-            " VALUES ('dia', 'DIA', 'Diario', 'admin', '2020-01-01 08:00:00');"
+    const std::unique_ptr<Database> db = archivoEnMigracion5(
+        dir,
+        QStringLiteral(
             "INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea, IdUsuarioCreaKey,"
             " FechaCrea) VALUES (4, 'dia', '2020-03-01', 'Contabilizada', 'admin', 'admin', '2020-03-01 08:00:00'),"
             " (7, 'dia', '2020-03-02', 'Borrador', 'admin', 'admin', '2020-03-02 08:00:00');"
             "INSERT INTO ContaDiarioLineas (IdTabla, IdDiario, IdCuenta, Debe, Haber) VALUES"
             " (11, 4, '1001', 1500000, 0), (12, 4, '1002', 0, 1500000), (35, 7, '1001', 70000, 0);"
             "UPDATE ContaDiario SET Estado = 'C', Numero = 1, IdUsuarioActualiza = 'admin',"
-            " FechaActualiza = '2020-03-01 09:00:00' WHERE IdDiario = 4;";
-        char* message = nullptr;
-        ASSERT_EQ(sqlite3_exec(raw, data, nullptr, nullptr, &message), SQLITE_OK) << message;
-        sqlite3_close(raw);
-    }
-    const std::unique_ptr<Database> db = Database::open(file, fastOptions());
+            " FechaActualiza = '2020-03-01 09:00:00' WHERE IdDiario = 4;"));
+    ASSERT_TRUE(db);
     const auto texto = [&db](const char* sqlText) {
         sqlite3_stmt* st = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db->handle(), sqlText, -1, &st, nullptr), SQLITE_OK) << sqlText;
@@ -761,3 +858,77 @@ TEST(DiarioMigracion, EntriesAndLinesKeepTheirNumbersAndRules)
     const Result balances = db->execute(QStringLiteral("Exec juvGetContaCuentas @Opcion='08'"));
     EXPECT_EQ(column(balances, QStringLiteral("Saldo")), (QStringList{"0", "150", "-150"}));
 }
+
+// A file as the program left it before the company kept its posted totals:
+// they start from a recount of its posted lines (drafts aside, later dates
+// included), and the entries posted afterwards add to them.
+struct PartidaAntigua {
+    int id;
+    const char* fecha;
+    bool contabilizada;
+    qlonglong monto; // from cash to the bank, in ten-thousandths
+};
+
+struct ArchivoAntiguo {
+    const char* nombre;
+    std::vector<PartidaAntigua> partidas;
+    Totales totales;
+};
+
+void PrintTo(const ArchivoAntiguo& c, std::ostream* os) { *os << c.nombre; }
+
+class DiarioMigracionTotales : public ::testing::TestWithParam<ArchivoAntiguo> {};
+
+TEST_P(DiarioMigracionTotales, StartFromARecountOfThePostedLines)
+{
+    const ArchivoAntiguo& c = GetParam();
+    QString datos;
+    for (const PartidaAntigua& p : c.partidas) {
+        datos += QStringLiteral("INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea,"
+                                " IdUsuarioCreaKey, FechaCrea) VALUES (%1, 'dia', '%2', 'Prueba', 'admin', 'admin',"
+                                " '2020-01-01 08:00:00');"
+                                "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES"
+                                " (%1, '1001', %3, 0), (%1, '1002', 0, %3);")
+                     .arg(p.id)
+                     .arg(QLatin1String(p.fecha))
+                     .arg(p.monto);
+        if (p.contabilizada)
+            datos += QStringLiteral("UPDATE ContaDiario SET Estado = 'C', Numero = %1, IdUsuarioActualiza = 'admin',"
+                                    " FechaActualiza = '2020-01-01 09:00:00' WHERE IdDiario = %1;")
+                         .arg(p.id);
+    }
+    // Every file also has a draft, 7.00 a side, posted after the migration.
+    datos += QStringLiteral("INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea,"
+                            " IdUsuarioCreaKey, FechaCrea) VALUES (7, 'dia', '2020-03-02', 'Borrador', 'admin', 'admin',"
+                            " '2020-03-02 08:00:00');"
+                            "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES"
+                            " (7, '1001', 70000, 0), (7, '1002', 0, 70000);");
+    QTemporaryDir dir;
+    const std::unique_ptr<Database> db = archivoEnMigracion5(dir, datos);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM ContaDiarioTotales"), 1);
+    EXPECT_EQ(guardados(*db), c.totales);
+    constexpr qlonglong tope = std::numeric_limits<qlonglong>::max();
+    if (c.totales.first < tope) {
+        EXPECT_EQ(guardados(*db), recontados(*db));
+    }
+
+    exec(*db, "UPDATE ContaDiario SET Estado = 'C', Numero = 99, IdUsuarioActualiza = 'admin',"
+              " FechaActualiza = '2020-03-02 09:00:00' WHERE IdDiario = 7");
+    const auto mas = [](qlonglong total) { return total < tope ? total + 70000 : tope; };
+    EXPECT_EQ(guardados(*db), Totales(mas(c.totales.first), mas(c.totales.second)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DiarioMigracionTotales,
+    ::testing::Values(
+        ArchivoAntiguo{"SinPartidasContabilizadas", {}, {0, 0}},
+        ArchivoAntiguo{"ContabilizadasBorradoresYFechasPosteriores",
+                       {{4, "2020-03-01", true, 1'500'000}, {5, "2099-06-30", true, 250'000},
+                        {6, "2020-03-05", false, 9'990'000}, {8, "2020-04-01", true, 12'345'678'900}},
+                       {12'347'428'900, 12'347'428'900}},
+        // Written past today's limits (the older program had none): beyond the
+        // integer range the totals stop at the largest integer.
+        ArchivoAntiguo{"MasAllaDelRangoEntero",
+                       {{4, "2020-03-01", true, 9'000'000'000'000'000'000}, {5, "2020-03-02", true, 9'000'000'000'000'000'000}},
+                       {std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::max()}}));
