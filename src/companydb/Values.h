@@ -66,7 +66,9 @@ inline constexpr std::int64_t kMaxLineAmount = 999'999'999'999'99 * 100;
 // part of them, so it stays below 2^52 * 0.005 (about 22.5 million millions),
 // the largest figure a double - what the client reads and adds up - still
 // shows exactly to the cent; and far below the integer range, so no sum of
-// posted amounts can overflow. Posting refuses an entry that would pass it.
+// posted amounts can overflow. Posting refuses an entry that would pass it,
+// checked against the totals the company keeps as entries post
+// (ContaDiarioTotales), never a recount of its lines.
 inline constexpr std::int64_t kMaxTotalAmount = 9'999'999'999'999'99 * 100;
 
 // ---- Exact sums of amounts -------------------------------------------------
