@@ -16,6 +16,8 @@ const std::vector<Migration>& migrations()
         {3, "catalogos", schema::kCatalogos3},
         {4, "diario", schema::kDiario4},
         {5, "diario", schema::kDiario5},
+        {6, "diario", schema::kDiario6},
+        {7, "diario", schema::kDiario7, schema::diario7},
     };
     return list;
 }

@@ -36,6 +36,9 @@ extern const char* const kCuentas2;   // chart of accounts
 extern const char* const kCatalogos3;
 extern const char* const kDiario4;    // journal entries // branches, cost centres, sections, map, entry types, periods
 extern const char* const kDiario5;    // balances as of today
+extern const char* const kDiario6;    // drafts without a date
+extern const char* const kDiario7;    // the company's posted totals, kept
+void diario7(sqlite3* db);            // ... filled from a recount of the posted lines
 } // namespace schema
 
 } // namespace companydb

@@ -128,6 +128,46 @@ double amountToDouble(std::int64_t tenThousandths)
     return static_cast<double>(tenThousandths) / static_cast<double>(kAmountScale);
 }
 
+int amountDecimals(QStringView text)
+{
+    const QStringView value = text.trimmed();
+    const qsizetype point = value.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    qsizetype end = value.size();
+    while (end > point + 1 && value[end - 1] == QLatin1Char('0'))
+        --end;
+    return int(end - point - 1);
+}
+
+QString amountForMessage(std::int64_t tenThousandths)
+{
+    const bool negative = tenThousandths < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(0) - static_cast<std::uint64_t>(tenThousandths) : std::uint64_t(tenThousandths);
+    QString whole = QString::number(magnitude / kAmountScale);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    QString decimals = QStringLiteral("%1").arg(magnitude % kAmountScale, 4, 10, QLatin1Char('0'));
+    while (decimals.size() > 2 && decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + decimals;
+}
+
+__int128 amountFromSumParts(std::int64_t high, std::int64_t low)
+{
+    return static_cast<__int128>(high) * (__int128(1) << 32) + low;
+}
+
+std::int64_t shownTotal(__int128 tenThousandths)
+{
+    if (tenThousandths > kMaxTotalAmount || tenThousandths < -kMaxTotalAmount)
+        throw Error(QStringLiteral("Una suma de importes pasa de %1, el máximo que el programa suma y muestra "
+                                   "exactamente al centavo.")
+                        .arg(amountForMessage(kMaxTotalAmount)));
+    return static_cast<std::int64_t>(tenThousandths);
+}
+
 QDate dateFromClient(QStringView text)
 {
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));

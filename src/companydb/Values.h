@@ -47,6 +47,40 @@ std::int64_t amountFromDouble(double value);
 QString amountToText(std::int64_t tenThousandths);
 // The nearest double: what a Result carries for an amount.
 double amountToDouble(std::int64_t tenThousandths);
+// The number of decimals a typed amount really uses: trailing zeros do not
+// count ("12.50" -> 1, "3.3333" -> 4, "7" -> 0). For a text amountFromText takes.
+int amountDecimals(QStringView text);
+// "1,234.50": grouped thousands, at least two decimals, the third and fourth
+// only when they are not zero. For messages.
+QString amountForMessage(std::int64_t tenThousandths);
+
+// ---- Amount limits ------------------------------------------------------------
+// One journal line carries at most 999,999,999,999.99: twelve whole digits and
+// the cents, within the fifteen significant digits a double keeps through the
+// client's text conversions, so the figure typed is the figure stored; and ten
+// such lines still fit the company total below. The entry forms keep the same
+// limit on their own side (platform/ui/AmountInput.h, kMaxLineAmountCents).
+inline constexpr std::int64_t kMaxLineAmount = 999'999'999'999'99 * 100;
+// The posted debits of the whole company, and its posted credits, stay at most
+// 9,999,999,999,999.99. Every balance, and every total a report prints, is a
+// part of them, so it stays below 2^52 * 0.005 (about 22.5 million millions),
+// the largest figure a double - what the client reads and adds up - still
+// shows exactly to the cent; and far below the integer range, so no sum of
+// posted amounts can overflow. Posting refuses an entry that would pass it,
+// checked against the totals the company keeps as entries post
+// (ContaDiarioTotales), never a recount of its lines.
+inline constexpr std::int64_t kMaxTotalAmount = 9'999'999'999'999'99 * 100;
+
+// ---- Exact sums of amounts -------------------------------------------------
+// SQLite's SUM fails for good ("integer overflow") once a sum passes 2^63, and
+// TOTAL loses cents. A statement sums an amount column in two parts that no
+// number of rows can overflow - select AMOUNT_SUM_PARTS("l.Debe") - and joins
+// the two columns it answers with amountFromSumParts.
+#define AMOUNT_SUM_PARTS(column) "SUM((" column ") >> 32), SUM((" column ") & 4294967295)"
+__int128 amountFromSumParts(std::int64_t high, std::int64_t low);
+// A sum a report shows: refused with a clear message past kMaxTotalAmount
+// (either sign), which only a file written past the posting limits can hold.
+std::int64_t shownTotal(__int128 tenThousandths);
 
 // ---- Dates -------------------------------------------------------------------
 // A date as the client sends it: "yyyy-MM-dd", "dd-MMM-yyyy" with English month

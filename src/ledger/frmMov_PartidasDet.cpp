@@ -6,6 +6,7 @@
 #include "shell/FuncionesDB.h"
 
 #include "platform/locale/Locale.h"
+#include "platform/ui/AmountInput.h"
 #include "platform/ui/Keys.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ frmMov_PartidasDet::frmMov_PartidasDet()
             SoloNumeros(KeyAscii);
             UnSoloPunto(monto->text(), KeyAscii);
         });
+        installAmountInput(monto);
         monto->installEventFilter(this);
     }
     IdCuenta->installEventFilter(this);

@@ -120,7 +120,7 @@ TEST_F(CuentasStatements, EveryTextAnswersWithTheColumnsItsSenderReads)
          [](const Result& r) { EXPECT_EQ(field(r, 0, "Modifica"), "S") << "no children, ranges or lines"; }},
         {"Exec juvGetContaCuentas @Opcion='02', @IdCuenta='110101000'", {},
          [](const Result& r) { EXPECT_EQ(field(r, 0, "Modifica"), "N") << "it has children"; }},
-        {"Exec juvGetContaCuentas @Opcion='02', @IdCuenta='690000000'", {},
+        {"Exec juvGetContaCuentas @Opcion='02', @IdCuenta='800000000'", {},
          [](const Result& r) { EXPECT_EQ(field(r, 0, "Modifica"), "N") << "it has ranges"; }},
         {"Exec juvGetContaCuentas @Opcion='03', @Cuenta=''", lookup, allRows(cuentas)},
         {"Exec juvGetContaCuentas @Opcion='09', @Cuenta=''", lookup, allRows(cuentas)},
@@ -131,7 +131,7 @@ TEST_F(CuentasStatements, EveryTextAnswersWithTheColumnsItsSenderReads)
              for (const QString& code : column(r, "IdCuenta"))
                  EXPECT_TRUE(code.startsWith("11") && !code.endsWith("000")) << code.toStdString();
          }},
-        {"Exec juvGetContaCuentas @Opcion='04', @IdCuenta='690000000'", {"IdTabla", "Desde", "Hasta"},
+        {"Exec juvGetContaCuentas @Opcion='04', @IdCuenta='800000000'", {"IdTabla", "Desde", "Hasta"},
          [](const Result& r) {
              EXPECT_EQ(column(r, "Desde"), (QStringList{"610101001", "620101001"}));
              EXPECT_EQ(column(r, "Hasta"), (QStringList{"610101999", "620101999"}));
@@ -187,7 +187,7 @@ TEST_F(CuentasStatements, EveryTextAnswersWithTheColumnsItsSenderReads)
         {"Select IsNull(Min(IdCuenta),'') As Ini, IsNull(Max(IdCuenta),'') As Fin From ContaCuentas", {"Ini", "Fin"},
          [](const Result& r) {
              EXPECT_EQ(field(r, 0, "Ini"), "100000000");
-             EXPECT_EQ(field(r, 0, "Fin"), "690000000");
+             EXPECT_EQ(field(r, 0, "Fin"), "800000000");
          }},
         {"Select IdTipoCuenta, TipoCuenta From ContaTiposCuentas Order By IdTipoCuenta", {"IdTipoCuenta", "TipoCuenta"},
          [](const Result& r) {
@@ -276,11 +276,11 @@ TEST_F(CuentasWrites, RefusalsSayWhyAndChangeNothing)
         {"01", with("110101004", [](Cuenta& c) { c.suma = "S"; }), "totalizadora no puede estar activa en diario"},
         {"01", with("110101004", [](Cuenta& c) { c.seccion = "S"; }), "exige el centro de costo"},
         {"01", with("110101004", [](Cuenta& c) { c.centro = "S"; }), "exige el centro de costo, y el centro de costo la sucursal"},
-        {"01", with("700000000", [](Cuenta& c) { c.tipo = "9"; c.suma = "S"; c.diario = "N"; }),
+        {"01", with("900000000", [](Cuenta& c) { c.tipo = "9"; c.suma = "S"; c.diario = "N"; }),
          "El tipo de cuenta 9 no existe."},
         {"02", with("110101009"), "La cuenta 1-1-01-01-009 no existe."},
         {"02", with("110101000", [](Cuenta& c) { c.nombre = "Caja"; }), "debe seguir siendo totalizadora"},
-        {"02", with("690000000", [](Cuenta& c) { c.tipo = "6"; }), "debe seguir siendo totalizadora"},
+        {"02", with("800000000", [](Cuenta& c) { c.tipo = "6"; }), "debe seguir siendo totalizadora"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.cuenta.codigo.toStdString() + " " + k.because);
@@ -327,8 +327,8 @@ TEST_F(CuentasWrites, DeletingRefusesParentsAndSummaryAccountsWithRanges)
                                + QStringLiteral("'"));
     };
     EXPECT_EQ(borrar("110101000"), "La cuenta 1-1-01-01-000 tiene cuentas dependientes; no se puede eliminar.");
-    EXPECT_EQ(borrar("690000000"),
-              "La cuenta 6-9-00-00-000 tiene rangos de cuentas que totaliza; no se puede eliminar.");
+    EXPECT_EQ(borrar("800000000"),
+              "La cuenta 8-0-00-00-000 tiene rangos de cuentas que totaliza; no se puede eliminar.");
     EXPECT_EQ(borrar("110101009"), "La cuenta 1-1-01-01-009 no existe.");
     EXPECT_EQ(borrar("110101003"), "");
     EXPECT_EQ(cuenta(db(), "110101003").rows.size(), 0);
@@ -344,9 +344,9 @@ class CuentasRanges : public CompanyDbTest {};
 
 TEST_F(CuentasRanges, AddChangeDeleteAndOverlapsRefused)
 {
-    const QString ventas = QStringLiteral("490000000");
+    const QString ventas = QStringLiteral("700000000");
     const auto ranges = [&] {
-        const Result r = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='4-9-00-00-000'"));
+        const Result r = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='7-0-00-00-000'"));
         QStringList out;
         for (int i = 0; i < r.rows.size(); ++i)
             out << field(r, i, "Desde").toString() + ".." + field(r, i, "Hasta").toString();
@@ -373,14 +373,14 @@ TEST_F(CuentasRanges, AddChangeDeleteAndOverlapsRefused)
     }
     EXPECT_EQ(ranges().size(), 2);
 
-    const Result now = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='490000000'"));
+    const Result now = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='700000000'"));
     const QString second = field(now, 1, "IdTabla").toString();
     const QString first = field(now, 0, "IdTabla").toString();
     // A range may grow over its own old span, not over another's.
     run(rango(ventas, "420101001", "420201999", second));
     EXPECT_EQ(ranges()[1], "420101001..420201999");
     EXPECT_TRUE(refusal(db(), rango(ventas, "410102000", "420101001", second)).contains("se cruza"));
-    EXPECT_TRUE(refusal(db(), rango("690000000", "610101001", "610101999", first)).contains("no es de la cuenta"));
+    EXPECT_TRUE(refusal(db(), rango("800000000", "610101001", "610101999", first)).contains("no es de la cuenta"));
     EXPECT_TRUE(refusal(db(), rango(ventas, "1", "2", "999")).contains("no es un código"));
     EXPECT_TRUE(refusal(db(), rango(ventas, "420101001", "420101002", "999")).contains("El rango 999 no existe."));
 
@@ -398,8 +398,8 @@ TEST_F(CuentasRanges, CodesWithDotsInTheMaskArrivePlain)
 {
     exec(db(), "UPDATE SYSDATA SET ContaFormatoCuentas = '#.#.##.##.###'");
     // The client strips only "-" and "_", so the dots reach the database.
-    run(rango("4.9.00.00.000", "4.2.01.01.001", "4.2.01.01.002"));
-    const Result r = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='4.9.00.00.000'"));
+    run(rango("7.0.00.00.000", "4.2.01.01.001", "4.2.01.01.002"));
+    const Result r = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='7.0.00.00.000'"));
     EXPECT_EQ(column(r, "Desde"), (QStringList{"410101001", "420101001"}));
     EXPECT_EQ(column(r, "Hasta"), (QStringList{"410102999", "420101002"}));
     EXPECT_EQ(field(run("Exec juvSetContaCuentas @Opcion='07', @IdCuenta='1.1.01.01.004'"), 0, "CuentaValida"), "S");
@@ -440,8 +440,8 @@ TEST_F(CuentasBalances, PostingSummaryAndRangeBalancesAreExact)
     EXPECT_EQ(saldo(r, "110101000"), 1234.868);
     EXPECT_EQ(saldo(r, "100000000"), 1234.868);
     EXPECT_EQ(saldo(r, "400000000"), -475.0999) << "descendants, the range account adding nothing twice";
-    EXPECT_EQ(saldo(r, "490000000"), -475.0) << "only what its range covers";
-    EXPECT_EQ(saldo(r, "690000000"), 103.0) << "two ranges";
+    EXPECT_EQ(saldo(r, "700000000"), -475.0) << "only what its range covers";
+    EXPECT_EQ(saldo(r, "800000000"), 103.0) << "two ranges";
     EXPECT_EQ(saldo(r, "600000000"), 110.0);
     EXPECT_EQ(saldo(r, "200000000"), 0.0);
 }

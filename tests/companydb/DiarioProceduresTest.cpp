@@ -3,12 +3,19 @@
 // posted entries that never change; exact amounts; printed numbers.
 #include "Fixture.h"
 
+#include "companydb/Migrations.h"
+
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <array>
 #include <atomic>
+#include <limits>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace companydb;
@@ -53,6 +60,23 @@ QString contabilizar(int id, const char* usuario = "admin")
     return QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,@IdUsuario='%2'")
         .arg(id)
         .arg(QLatin1String(usuario));
+}
+
+// The company's posted debits and credits (ten-thousandths): as the company
+// keeps them, and as a full recount of its posted lines gives them.
+using Totales = std::pair<qlonglong, qlonglong>;
+
+Totales guardados(Database& db)
+{
+    return {scalar(db, "SELECT Debe FROM ContaDiarioTotales"), scalar(db, "SELECT Haber FROM ContaDiarioTotales")};
+}
+
+Totales recontados(Database& db)
+{
+    const QLatin1String contabilizadas(
+        " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C'");
+    return {scalar(db, QLatin1String("SELECT IFNULL(sum(l.Debe), 0)") + contabilizadas),
+            scalar(db, QLatin1String("SELECT IFNULL(sum(l.Haber), 0)") + contabilizadas)};
 }
 
 class Diario : public CompanyDbTest {
@@ -104,27 +128,30 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DiarioStatements,
     ::testing::Values(
         Sent{"Exec juvGetContaDiario @Opcion='01', @IdUsuario='admin'", kLista, "7|4|3|1"},
-        Sent{"Exec juvGetContaDiario @Opcion='01', @IdUsuario='CONTADOR '", kLista, "8|5|2"},
+        Sent{"Exec juvGetContaDiario @Opcion='01', @IdUsuario='CONTADOR '", kLista, "10|8|5|2"},
         Sent{"Exec juvGetContaDiario @Opcion='01', @IdUsuario='nadie'", kLista, ""},
-        Sent{"Exec juvGetContaDiario @Opcion = '02', @IdDiario=5", kLineas, "15|16|17|18"},
+        Sent{"Exec juvGetContaDiario @Opcion = '02', @IdDiario=5", kLineas, "15|16|17|18|19|20|21|22"},
         Sent{"Exec juvGetContaDiario @Opcion = '02', @IdDiario=999", kLineas, ""},
-        Sent{"Exec juvGetContaDiario @Opcion='03', @IdDiario=5", kImpresa, "1|1|1|1"},
+        Sent{"Exec juvGetContaDiario @Opcion='03', @IdDiario=5", kImpresa, "1|1|1|1|1|1|1|1"},
         Sent{"Exec juvGetContaDiario @Opcion='04', @Inicial='{Y}-01-01', @Final='{Y}-12-31', @IdTipoPartida='DIA'",
              kLibro, "3|3|3"},
         Sent{"Exec juvGetContaDiario @Opcion='04', @Inicial='{Y-1}-01-01', @Final='{Y-1}-12-31', @IdTipoPartida=''",
-             kLibro, "1|1|1|1|1|1|2|2|2"},
+             kLibro, "1|1|1|1|1|1|2|2|2|10|10"},
         Sent{"Exec juvGetContaDiario @Opcion='06'", QStringList{"IdCuentaInicial", "IdCuentaFinal"}, "110101001"}));
 
 TEST_F(Diario, LinesAnswerNamesTheirDimensionsAndExactAmounts)
 {
     const Result r = run(QStringLiteral("Exec juvGetContaDiario @Opcion = '02', @IdDiario=5"));
-    ASSERT_EQ(r.rows.size(), 4);
-    EXPECT_EQ(column(r, "IdCuenta"), (QStringList{"610101001", "620101001", "210301001", "110102001"}));
-    EXPECT_EQ(column(r, "CentroDeCosto"), (QStringList{"CEN / VEN / MOS", "CEN / ADM", "", ""}));
-    EXPECT_EQ(column(r, "Sucursal"), (QStringList{"Casa Matriz", "Casa Matriz", "", ""}));
-    EXPECT_EQ(column(r, "Seccion"), (QStringList{"Mostrador", "", "", ""}));
-    EXPECT_EQ(field(r, 2, "Haber").toDouble(), 2480.5);
-    EXPECT_EQ(field(r, 3, "Haber").toDouble(), 18019.5);
+    ASSERT_EQ(r.rows.size(), 8);
+    EXPECT_EQ(column(r, "IdCuenta"), (QStringList{"610101001", "620101001", "610101004", "620101004", "210301005",
+                                                  "210202002", "210301001", "110102001"}));
+    EXPECT_EQ(column(r, "CentroDeCosto"),
+              (QStringList{"CEN / VEN / MOS", "CEN / ADM", "CEN / VEN / MOS", "CEN / ADM", "", "", "", ""}));
+    EXPECT_EQ(column(r, "Sucursal"), (QStringList{"Casa Matriz", "Casa Matriz", "Casa Matriz", "Casa Matriz", "", "", "", ""}));
+    EXPECT_EQ(column(r, "Seccion"), (QStringList{"Mostrador", "", "Mostrador", "", "", "", "", ""}));
+    EXPECT_EQ(field(r, 2, "Debe").toDouble(), 1076.95);
+    EXPECT_EQ(field(r, 6, "Haber").toDouble(), 2597.35);
+    EXPECT_EQ(field(r, 7, "Haber").toDouble(), 18019.5);
     EXPECT_EQ(field(r, 0, "Haber").toDouble(), 0.0);
     EXPECT_EQ(field(run("Exec juvGetContaDiario @Opcion='06'"), 0, "IdCuentaFinal"), "630101003");
 }
@@ -133,23 +160,23 @@ TEST_F(Diario, LinesAnswerNamesTheirDimensionsAndExactAmounts)
 
 TEST_F(Diario, AnEntryIsSavedChangedAndPostedWithItsPrintedNumber)
 {
-    run(encabezado("01", 10, "{Y}-02-03", "contador", "Compra de o'Higgins", "dia").replace("o'H", "o''H"));
-    run(encabezado("02", 10, "{Y}-02-04", "contador", "Compra de mobiliario", "DIA"));
-    run(linea(10, "120103001", "", "", "", "1500.25", "0"));
-    run(linea(10, "1-1-04-01-001", "", "", "", "180.03", "0")); // masked as typed: normalised
-    run(linea(10, "110101001", "", "", "", "0", "1000"));
-    const Result antes = run(QStringLiteral("Exec juvGetContaDiario @Opcion = '02', @IdDiario=10"));
+    run(encabezado("01", 20, "{Y}-02-03", "contador", "Compra de o'Higgins", "dia").replace("o'H", "o''H"));
+    run(encabezado("02", 20, "{Y}-02-04", "contador", "Compra de mobiliario", "DIA"));
+    run(linea(20, "120103001", "", "", "", "1500.25", "0"));
+    run(linea(20, "1-1-04-01-001", "", "", "", "180.03", "0")); // masked as typed: normalised
+    run(linea(20, "110101001", "", "", "", "0", "1000"));
+    const Result antes = run(QStringLiteral("Exec juvGetContaDiario @Opcion = '02', @IdDiario=20"));
     ASSERT_EQ(antes.rows.size(), 3);
     EXPECT_EQ(field(antes, 1, "IdCuenta"), "110401001");
     const qlonglong ultima = field(antes, 2, "IdTabla").toLongLong();
-    EXPECT_EQ(errorOf(contabilizar(10)), QStringLiteral("La partida 10 no cuadra: el debe suma 1,680.28 y el haber 1,000.00."));
-    run(QStringLiteral("Exec juvSetContaDiario @Opcion='04',@IdTabla=%1,@IdDiario=10,@IdCuenta='110101001',"
+    EXPECT_EQ(errorOf(contabilizar(20)), QStringLiteral("La partida 20 no cuadra: el debe suma 1,680.28 y el haber 1,000.00."));
+    run(QStringLiteral("Exec juvSetContaDiario @Opcion='04',@IdTabla=%1,@IdDiario=20,@IdCuenta='110101001',"
                        "@IdSucursal='',@IdCentroCosto='',@IdSeccion='',@Debe=0,@Haber=1680.28")
             .arg(ultima));
-    EXPECT_EQ(estado(10), QStringLiteral("(no está)")) << "contador's entry is not in admin's list";
-    EXPECT_EQ(errorOf(contabilizar(10)), QString());
+    EXPECT_EQ(estado(20), QStringLiteral("(no está)")) << "contador's entry is not in admin's list";
+    EXPECT_EQ(errorOf(contabilizar(20)), QString());
 
-    const Result impresa = run(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=10"));
+    const Result impresa = run(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=20"));
     ASSERT_EQ(impresa.rows.size(), 3);
     EXPECT_EQ(field(impresa, 0, "Numero").toLongLong(), 2) << "the demo posted DIA 1 this year";
     EXPECT_EQ(field(impresa, 0, "TipoPartida"), "Diario");
@@ -159,7 +186,7 @@ TEST_F(Diario, AnEntryIsSavedChangedAndPostedWithItsPrintedNumber)
     EXPECT_EQ(field(impresa, 0, "IdUsuarioActualiza"), "admin");
     EXPECT_FALSE(field(impresa, 0, "FechaActualiza").toString().isEmpty());
     const Result lista = run(QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='contador'"));
-    EXPECT_EQ(field(lista, 0, "IdDiario").toLongLong(), 10);
+    EXPECT_EQ(field(lista, 0, "IdDiario").toLongLong(), 20);
     EXPECT_EQ(field(lista, 0, "Estado"), "Contabilizada");
     EXPECT_EQ(field(lista, 0, "IdTipoPartida"), "DIA");
 }
@@ -173,7 +200,7 @@ TEST_F(Diario, PrintedNumbersRunPerTypeAndYear)
         qlonglong numero;
     };
     const Caso casos[] = {
-        {10, "{Y}-01-20", "AJU", 1}, {11, "{Y}-01-21", "AJU", 2}, {12, "{Y}-01-22", "DIA", 2},
+        {20, "{Y}-01-20", "AJU", 1}, {21, "{Y}-01-21", "AJU", 2}, {22, "{Y}-01-22", "DIA", 2},
         {13, "{Y}-01-22", "EGR", 2}, {14, "{Y}-01-23", "AJU", 3},
     };
     for (const Caso& c : casos) {
@@ -242,6 +269,7 @@ TEST_F(Diario, TwoWorkstationsPostingTheSameTypeAndYearGetDistinctConsecutiveNum
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(DISTINCT Numero)") + thisYear), posted + 1);
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT max(Numero)") + thisYear), posted + 1);
     EXPECT_EQ(posted, 2 * perStation) << "a five-second wait covers the other station's postings";
+    EXPECT_EQ(guardados(db()), recontados(db())) << "each posting added its lines to the kept totals once";
 }
 
 TEST_F(Diario, EveryDemoDraftPostsAndTheDemoHasWhatEachUserNeeds)
@@ -254,7 +282,7 @@ TEST_F(Diario, EveryDemoDraftPostsAndTheDemoHasWhatEachUserNeeds)
     }
     for (const int id : {7, 8, 9})
         EXPECT_EQ(errorOf(contabilizar(id)), QString()) << id;
-    EXPECT_EQ(field(run("Exec juvGetCorrelativo @TIPO='PACON'"), 0, "CORRELATIVO").toLongLong(), 10)
+    EXPECT_EQ(field(run("Exec juvGetCorrelativo @TIPO='PACON'"), 0, "CORRELATIVO").toLongLong(), 11)
         << "the series goes on after the demo's entries";
 }
 
@@ -277,14 +305,16 @@ class DiarioRechazos : public Diario, public ::testing::WithParamInterface<Recha
 TEST_P(DiarioRechazos, SayWhatIsWrongAndPostNothing)
 {
     const Rechazo& c = GetParam();
-    run(encabezado("01", 10, c.fecha, "admin", "Prueba", c.tipo));
+    run(encabezado("01", 20, c.fecha, "admin", "Prueba", c.tipo));
     for (const auto& l : c.lineas)
-        run(linea(10, l[0], l[1], l[2], l[3], l[4], l[5]));
+        run(linea(20, l[0], l[1], l[2], l[3], l[4], l[5]));
     if (c.preparar)
         exec(db(), c.preparar);
-    EXPECT_EQ(errorOf(contabilizar(10, c.usuario)), conAno(c.mensaje));
-    EXPECT_EQ(estado(10), QStringLiteral("Pendiente"));
-    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaDiario WHERE IdDiario = 10 AND Numero IS NULL"), 1);
+    const Totales antes = guardados(db());
+    EXPECT_EQ(errorOf(contabilizar(20, c.usuario)), conAno(c.mensaje));
+    EXPECT_EQ(estado(20), QStringLiteral("Pendiente"));
+    EXPECT_EQ(guardados(db()), antes);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaDiario WHERE IdDiario = 20 AND Numero IS NULL"), 1);
 }
 
 const std::vector<std::array<const char*, 6>> kCuadrada = {{"110101001", "", "", "", "100", "0"},
@@ -293,13 +323,13 @@ const std::vector<std::array<const char*, 6>> kCuadrada = {{"110101001", "", "",
 INSTANTIATE_TEST_SUITE_P(
     Table, DiarioRechazos,
     ::testing::Values(
-        Rechazo{"SinLineas", "{Y}-02-01", "DIA", {}, "admin", nullptr, "La partida 10 no tiene líneas."},
+        Rechazo{"SinLineas", "{Y}-02-01", "DIA", {}, "admin", nullptr, "La partida 20 no tiene líneas."},
         Rechazo{"Descuadrada", "{Y}-02-01", "DIA",
                 {{"110101001", "", "", "", "100.01", "0"}, {"110101002", "", "", "", "0", "100"}}, "admin", nullptr,
-                "La partida 10 no cuadra: el debe suma 100.01 y el haber 100.00."},
-        Rechazo{"DescuadradaPorUnaDiezmilesima", "{Y}-02-01", "DIA",
-                {{"110101001", "", "", "", "0.0001", "0"}, {"110101002", "", "", "", "0", "0.0002"}}, "admin",
-                nullptr, "La partida 10 no cuadra: el debe suma 0.0001 y el haber 0.0002."},
+                "La partida 20 no cuadra: el debe suma 100.01 y el haber 100.00."},
+        Rechazo{"DescuadradaPorUnCentavo", "{Y}-02-01", "DIA",
+                {{"110101001", "", "", "", "0.01", "0"}, {"110101002", "", "", "", "0", "0.02"}}, "admin",
+                nullptr, "La partida 20 no cuadra: el debe suma 0.01 y el haber 0.02."},
         Rechazo{"CuentaTotalizadora", "{Y}-02-01", "DIA",
                 {{"110101000", "", "", "", "100", "0"}, {"110101002", "", "", "", "0", "100"}}, "admin", nullptr,
                 "La cuenta 1-1-01-01-000 es totalizadora; no recibe líneas de partida."},
@@ -327,12 +357,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "La sección 'CON' no está en el mapa bajo la sucursal 'CEN' y el centro de costo 'VEN' "
                 "(cuenta 6-1-01-01-001)."},
         Rechazo{"MesCerrado", "{Y-1}-12-31", "DIA", kCuadrada, "admin", nullptr,
-                "El mes de Diciembre de {Y-1} está cerrado; la partida 10 no se puede contabilizar."},
+                "El mes de Diciembre de {Y-1} está cerrado; la partida 20 no se puede contabilizar."},
         Rechazo{"SinPeriodo", "{Y+5}-06-01", "DIA", kCuadrada, "admin", nullptr,
                 "La fecha {Y+5}-06-01 no pertenece a ningún período contable."},
-        Rechazo{"SinTipo", "{Y}-02-01", "", kCuadrada, "admin", nullptr, "La partida 10 no tiene tipo de partida."},
+        Rechazo{"SinTipo", "{Y}-02-01", "", kCuadrada, "admin", nullptr, "La partida 20 no tiene tipo de partida."},
+        Rechazo{"SinFecha", "", "DIA", kCuadrada, "admin", nullptr, "La partida 20 no tiene fecha."},
+        Rechazo{"SinFechaNiTipo", "", "", kCuadrada, "admin", nullptr, "La partida 20 no tiene tipo de partida."},
         Rechazo{"UsuarioSinPermiso", "{Y}-02-01", "DIA", kCuadrada, "contador", nullptr,
-                "El usuario 'contador' no tiene permiso para contabilizar partidas."}));
+                "El usuario 'contador' no tiene permiso para contabilizar partidas."},
+        // The company limit is checked against the kept totals, not a recount
+        // of the (here small) posted lines: 100.00 passes by one ten-thousandth.
+        Rechazo{"TotalGuardadoDelDebeAlLimite", "{Y}-02-01", "DIA", kCuadrada, "admin",
+                "UPDATE ContaDiarioTotales SET Debe = 99999999999999900 - 999999",
+                "La partida 20 no se puede contabilizar: el total contabilizado del debe o del haber de la empresa "
+                "pasaría de 9,999,999,999,999.99, el máximo que el programa suma y muestra exactamente al centavo."},
+        Rechazo{"TotalGuardadoDelHaberAlLimite", "{Y}-02-01", "DIA", kCuadrada, "admin",
+                "UPDATE ContaDiarioTotales SET Haber = 99999999999999900 - 999999",
+                "La partida 20 no se puede contabilizar: el total contabilizado del debe o del haber de la empresa "
+                "pasaría de 9,999,999,999,999.99, el máximo que el programa suma y muestra exactamente al centavo."},
+        Rechazo{"SinTotalesGuardados", "{Y}-02-01", "DIA", kCuadrada, "admin", "DELETE FROM ContaDiarioTotales",
+                "Faltan los totales contabilizados de la empresa; la partida 20 no se puede contabilizar."}));
 
 TEST_F(Diario, PostingAPostedOrMissingEntryIsRefused)
 {
@@ -393,7 +437,7 @@ TEST_F(Diario, APostedEntryRefusesEveryChangeAndAcceptsTheSameHeaderAsANoOp)
 
 TEST_F(Diario, ALineHasOneExactAmountNeverBothNeverNegative)
 {
-    run(encabezado("01", 10, "{Y}-03-01", "admin", "Montos", "DIA"));
+    run(encabezado("01", 20, "{Y}-03-01", "admin", "Montos", "DIA"));
     struct Caso {
         const char* debe;
         const char* haber;
@@ -408,9 +452,21 @@ TEST_F(Diario, ALineHasOneExactAmountNeverBothNeverNegative)
         {"-1", "0", "Los montos de una línea no pueden ser negativos."},
         {"0", "-0.01", "Los montos de una línea no pueden ser negativos."},
         {"'1,000'", "0", "El monto del debe '1,000' no es válido."},
+        // Cents only: the printed lines then add up to the printed total.
+        {"12.50", "0", nullptr},
+        {"'7.100'", "0", nullptr},
+        {"33.3333", "0", "El monto del debe '33.3333' tiene más de dos decimales; una línea lleva centavos."},
+        {"0", "0.001", "El monto del haber '0.001' tiene más de dos decimales; una línea lleva centavos."},
+        {"1.00001", "0", "El monto del debe '1.00001' tiene más de dos decimales; una línea lleva centavos."},
+        // The line limit, to the cent.
+        {"999999999999.99", "0", nullptr},
+        {"0", "999999999999.99", nullptr},
+        {"1000000000000", "0", "El monto del debe '1000000000000' pasa del máximo de 999,999,999,999.99 por línea."},
+        {"0", "'10000000000000000000000'",
+         "El monto del haber '10000000000000000000000' pasa del máximo de 999,999,999,999.99 por línea."},
     };
     for (const Caso& c : casos) {
-        const QString s = linea(10, "110101001", "", "", "", c.debe, c.haber);
+        const QString s = linea(20, "110101001", "", "", "", c.debe, c.haber);
         if (c.rechazo)
             EXPECT_EQ(refusal(db(), s), QString::fromUtf8(c.rechazo)) << c.debe << " " << c.haber;
         else
@@ -424,11 +480,10 @@ TEST_F(Diario, HeaderAndLineRefusalsChangeNothing)
         QString statement;
         const char* message;
     } casos[] = {
-        {encabezado("01", 10, "", "admin", "x", "DIA"), "Indique la fecha de la partida."},
-        {encabezado("01", 10, "__-__-____", "admin", "x", "DIA"), "La fecha '__-__-____' de la partida no es válida."},
-        {encabezado("01", 10, "{Y}-02-30", "admin", "x", "DIA"), "La fecha '{Y}-02-30' de la partida no es válida."},
-        {encabezado("01", 10, "{Y}-02-03", "admin", "x", "XYZ"), "El tipo de partida 'XYZ' no existe."},
-        {encabezado("01", 10, "{Y}-02-03", "nadie", "x", "DIA"), "El usuario 'nadie' no existe."},
+        {encabezado("01", 20, "__-__-____", "admin", "x", "DIA"), "La fecha '__-__-____' de la partida no es válida."},
+        {encabezado("01", 20, "{Y}-02-30", "admin", "x", "DIA"), "La fecha '{Y}-02-30' de la partida no es válida."},
+        {encabezado("01", 20, "{Y}-02-03", "admin", "x", "XYZ"), "El tipo de partida 'XYZ' no existe."},
+        {encabezado("01", 20, "{Y}-02-03", "nadie", "x", "DIA"), "El usuario 'nadie' no existe."},
         {encabezado("01", 9, "{Y}-02-03", "admin", "x", "DIA"), "La partida 9 ya existe."},
         {encabezado("02", 99, "{Y}-02-03", "admin", "x", "DIA"), "La partida 99 no existe."},
         {linea(99, "110101001", "", "", "", "1", "0"), "La partida 99 no existe."},
@@ -454,7 +509,7 @@ TEST_F(Diario, DeletingADraftTakesItsLinesAlong)
     run(QStringLiteral("Exec juvSetContaDiario @Opcion='06',@IdDiario=8"));
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaDiarioLineas WHERE IdDiario = 8"), 0);
     EXPECT_EQ(column(run("Exec juvGetContaDiario @Opcion='01', @IdUsuario='contador'"), "IdDiario"),
-              (QStringList{"5", "2"}));
+              (QStringList{"10", "5", "2"}));
     const qlonglong primera = field(run("Exec juvGetContaDiario @Opcion = '02', @IdDiario=9"), 0, "IdTabla").toLongLong();
     run(QStringLiteral("Exec juvSetContaDiario @Opcion = '05', @IdTabla = %1").arg(primera));
     EXPECT_EQ(run(QStringLiteral("Exec juvGetContaDiario @Opcion = '02', @IdDiario=9")).rows.size(), 1);
@@ -483,24 +538,31 @@ TEST_F(Diario, BalancesCountPostedLinesOnly)
     EXPECT_EQ(saldo(r, "110101001"), 35955.0) << "the draft counts once posted";
     EXPECT_EQ(saldo(r, "110101000"), 35955.0);
     EXPECT_EQ(saldo(r, "620202001"), 245.0);
-    EXPECT_EQ(saldo(r, "600000000"), 1850.75 + 8500 + 12000 + 245);
+    EXPECT_EQ(saldo(r, "600000000"), 25193.1) << "1,850.75 + 8,500 + 12,000 + 1,076.95 + 1,520.40 + 245";
 }
 
-// A posted entry of 100.0001 from cash to sales on that date, written past the
-// procedures (they may refuse a date outside the open periods).
-void postedOn(Database& db, int id, const QDate& date)
+// A posted entry of one amount (ten-thousandths) from one account to another,
+// written past the procedures (they may refuse its date or its amount).
+void postedDirectly(Database& db, int id, const QDate& date, const char* debit, const char* credit, qlonglong amount)
 {
     const QString fecha = date.toString(Qt::ISODate);
     const QString sqlText =
         QStringLiteral("INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea,"
                        " IdUsuarioCreaKey, FechaCrea) VALUES (%1, 'dia', '%2', 'Prueba', 'admin', 'admin', '%2 08:00:00');"
                        " INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber)"
-                       " VALUES (%1, '110101001', 1000001, 0), (%1, '410101001', 0, 1000001);"
+                       " VALUES (%1, '%3', %5, 0), (%1, '%4', 0, %5);"
                        " UPDATE ContaDiario SET Estado = 'C', Numero = %1, IdUsuarioActualiza = 'admin',"
                        " FechaActualiza = '%2 08:00:00' WHERE IdDiario = %1;")
             .arg(id)
-            .arg(fecha);
+            .arg(fecha, QLatin1String(debit), QLatin1String(credit))
+            .arg(amount);
     exec(db, sqlText.toUtf8().constData());
+}
+
+// 100.0001 from cash to sales on that date.
+void postedOn(Database& db, int id, const QDate& date)
+{
+    postedDirectly(db, id, date, "110101001", "410101001", 1000001);
 }
 
 TEST_F(Diario, BalancesCountEntriesPostedUpToToday)
@@ -553,4 +615,320 @@ TEST_F(Diario, AccountsAndCatalogueItemsUsedByLinesStay)
         EXPECT_EQ(errorOf(QString::fromUtf8(c.statement)), QString()) << c.statement;
 }
 
+// ---- Amounts at the limits -----------------------------------------------------------------------
+
+// The limits in ten-thousandths: 999,999,999,999.99 a line, 9,999,999,999,999.99
+// the company's posted debits or credits.
+constexpr qlonglong kLinea = 9'999'999'999'999'900LL;
+constexpr qlonglong kEmpresa = 99'999'999'999'999'900LL;
+
+// Cents, as "1234.56": the amount a line statement carries.
+QString centavos(qlonglong diezMilesimos)
+{
+    return QStringLiteral("%1.%2").arg(diezMilesimos / 10000).arg((diezMilesimos % 10000) / 100, 2, 10, QLatin1Char('0'));
+}
+
+TEST_F(Diario, PostingsFillTheCompanyToItsLimitEveryBalanceStaysExactAndTheNextCentIsRefused)
+{
+    const QString saldos = QStringLiteral("Exec juvGetContaCuentas @Opcion='08'");
+    const qlonglong contabilizado = scalar(
+        db(), "SELECT sum(l.Debe) FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+              " WHERE d.Estado = 'C'");
+    const Result antes = run(saldos);
+
+    // One entry whose own lines pass the company limit: eleven full lines a side.
+    run(encabezado("01", 20, "{Y}-02-01", "admin", "Aporte", "DIA"));
+    for (int i = 0; i < 11; ++i) {
+        run(linea(20, "110101001", "", "", "", "999999999999.99", "0"));
+        run(linea(20, "310101001", "", "", "", "0", "999999999999.99"));
+    }
+    EXPECT_EQ(errorOf(contabilizar(20)),
+              QStringLiteral("Los montos de la partida 20 pasan de 9,999,999,999,999.99, el máximo que el programa "
+                             "suma y muestra exactamente al centavo."));
+
+    // Capital paid in cash up to the last cent the company may post.
+    const qlonglong aporte = kEmpresa - contabilizado;
+    run(encabezado("01", 21, "{Y}-02-01", "admin", "Aporte", "DIA"));
+    for (qlonglong falta = aporte; falta > 0; falta -= std::min(falta, kLinea)) {
+        const QString monto = centavos(std::min(falta, kLinea));
+        run(linea(21, "110101001", "", "", "", monto.toLatin1().constData(), "0"));
+        run(linea(21, "310101001", "", "", "", "0", monto.toLatin1().constData()));
+    }
+    ASSERT_EQ(errorOf(contabilizar(21)), QString());
+    EXPECT_EQ(guardados(db()), Totales(kEmpresa, kEmpresa));
+    EXPECT_EQ(recontados(db()), guardados(db()));
+
+    // Every balance, posting or summary, is exact to the cent.
+    const Result r = run(saldos);
+    ASSERT_EQ(r.rows.size(), antes.rows.size());
+    const auto exacto = [](const Result& res, const char* code) {
+        return std::llround(saldo(res, code) * 100);
+    };
+    for (const char* code : {"110101001", "110101000", "110000000", "100000000"})
+        EXPECT_EQ(exacto(r, code), exacto(antes, code) + aporte / 100) << code;
+    for (const char* code : {"310101001", "300000000"})
+        EXPECT_EQ(exacto(r, code), exacto(antes, code) - aporte / 100) << code;
+    EXPECT_EQ(exacto(r, "200000000"), exacto(antes, "200000000"));
+
+    // One cent more on any account is refused, and the balances stay as they were.
+    run(encabezado("01", 22, "{Y}-02-02", "admin", "Un centavo", "DIA"));
+    run(linea(22, "110101002", "", "", "", "0.01", "0"));
+    run(linea(22, "110101003", "", "", "", "0", "0.01"));
+    EXPECT_EQ(errorOf(contabilizar(22)),
+              QStringLiteral("La partida 22 no se puede contabilizar: el total contabilizado del debe o del haber de "
+                             "la empresa pasaría de 9,999,999,999,999.99, el máximo que el programa suma y muestra "
+                             "exactamente al centavo."));
+    EXPECT_EQ(estado(22), QStringLiteral("Pendiente"));
+    EXPECT_EQ(run(saldos).rows, r.rows);
+    EXPECT_EQ(guardados(db()), Totales(kEmpresa, kEmpresa));
+}
+
+// A file written past today's limits (by hand, or before they existed): sums
+// beyond the integer range still come out exact, and a balance too large to
+// show is refused with a message instead of SQLite's overflow.
+TEST_F(Diario, BalancesOfAFileWrittenPastTheLimitsAreExactOrRefusedInSpanish)
+{
+    const QString saldos = QStringLiteral("Exec juvGetContaCuentas @Opcion='08'");
+    const Result antes = run(saldos);
+    // Cash takes 1.8e15 in debits and as much in credits: past 2^63 ten-thousandths each.
+    constexpr qlonglong enorme = 9'000'000'000'000'000'000LL;
+    const QDate hoy = QDate::currentDate();
+    postedDirectly(db(), 901, hoy, "110101001", "110101002", enorme);
+    postedDirectly(db(), 902, hoy, "110101002", "110101001", enorme);
+    postedDirectly(db(), 903, hoy, "110101001", "110101002", enorme);
+    postedDirectly(db(), 904, hoy, "110101002", "110101001", enorme);
+    const Result r = run(saldos);
+    EXPECT_EQ(r.rows, antes.rows);
+    // The kept totals stop at the largest integer: still far past the limit.
+    constexpr qlonglong tope = std::numeric_limits<qlonglong>::max();
+    EXPECT_EQ(guardados(db()), Totales(tope, tope));
+    EXPECT_EQ(scalar(db(), "SELECT typeof(Debe) = 'integer' AND typeof(Haber) = 'integer' FROM ContaDiarioTotales"), 1);
+    EXPECT_EQ(errorOf(contabilizar(7)),
+              QStringLiteral("La partida 7 no se puede contabilizar: el total contabilizado del debe o del haber de "
+                             "la empresa pasaría de 9,999,999,999,999.99, el máximo que el programa suma y muestra "
+                             "exactamente al centavo."));
+
+    postedDirectly(db(), 905, hoy, "110101001", "110101002", 200'000'000'000'000'000LL);
+    EXPECT_EQ(refusal(db(), saldos),
+              QStringLiteral("Una suma de importes pasa de 9,999,999,999,999.99, el máximo que el programa suma y "
+                             "muestra exactamente al centavo."));
+}
+
+// ---- The company's posted totals, kept -------------------------------------------------------------
+
+TEST_F(Diario, KeptTotalsFollowEveryPostingAndEqualAFullRecount)
+{
+    const Totales demo = guardados(db());
+    EXPECT_EQ(demo, recontados(db())) << "the demo's postings are kept too";
+    EXPECT_GT(demo.first, 0);
+
+    // Drafts count for nothing until they post.
+    run(encabezado("01", 20, "{Y}-02-01", "admin", "Venta al contado", "DIA"));
+    run(linea(20, "110101001", "", "", "", "1500.25", "0"));
+    run(linea(20, "410101001", "CEN", "", "", "0", "1500.25"));
+    run(QStringLiteral("Exec juvSetContaDiario @Opcion='06',@IdDiario=8"));
+    EXPECT_EQ(guardados(db()), demo);
+
+    const struct {
+        int id;
+        qlonglong monto; // each side
+    } pasos[] = {{7, 4'123'000}, {9, 2'450'000}, {20, 15'002'500}};
+    for (const auto& paso : pasos) {
+        const Totales antes = guardados(db());
+        ASSERT_EQ(errorOf(contabilizar(paso.id)), QString()) << paso.id;
+        EXPECT_EQ(guardados(db()), Totales(antes.first + paso.monto, antes.second + paso.monto)) << paso.id;
+        EXPECT_EQ(guardados(db()), recontados(db())) << paso.id;
+    }
+
+    // Refused postings add nothing; an entry posted by another writer (with a
+    // later date, which counts toward the limit) is kept as well.
+    run(encabezado("01", 21, "{Y}-02-01", "admin", "Descuadrada", "DIA"));
+    run(linea(21, "110101001", "", "", "", "5", "0"));
+    const Totales antes = guardados(db());
+    EXPECT_NE(errorOf(contabilizar(21)), QString());
+    EXPECT_EQ(guardados(db()), antes);
+    postedOn(db(), 901, QDate::currentDate().addYears(1));
+    EXPECT_EQ(guardados(db()), Totales(antes.first + 1000001, antes.second + 1000001));
+    EXPECT_EQ(guardados(db()), recontados(db()));
+}
+
+// ---- Drafts without a date -----------------------------------------------------------------------
+
+TEST_F(Diario, ADraftIsSavedWithoutDateOrTypeAndPostsOnceItHasThem)
+{
+    run(encabezado("01", 20, "", "admin", "", ""));
+    const Result lista = run(QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='admin'"));
+    ASSERT_EQ(field(lista, 0, "IdDiario").toLongLong(), 20);
+    EXPECT_TRUE(field(lista, 0, "Fecha").isNull());
+    EXPECT_TRUE(field(lista, 0, "IdTipoPartida").isNull());
+    EXPECT_EQ(field(lista, 0, "Estado"), "Pendiente");
+    run(linea(20, "110101001", "", "", "", "5", "0"));
+    run(linea(20, "110101002", "", "", "", "0", "5"));
+    EXPECT_EQ(errorOf(contabilizar(20)), QStringLiteral("La partida 20 no tiene tipo de partida."));
+    run(encabezado("02", 20, "", "admin", "", "DIA"));
+    EXPECT_EQ(errorOf(contabilizar(20)), QStringLiteral("La partida 20 no tiene fecha."));
+    run(encabezado("02", 20, "{Y}-02-01", "admin", "Completa", "DIA"));
+    EXPECT_EQ(errorOf(contabilizar(20)), QString());
+    // A posted entry keeps its date: the table refuses one without it.
+    const RawOutcome sinFecha = execRaw(
+        db(), QStringLiteral("INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Detalle, Estado, Numero, IdUsuarioCrea,"
+                             " IdUsuarioCreaKey, FechaCrea, IdUsuarioActualiza, FechaActualiza) VALUES"
+                             " (30, 'dia', '', 'C', 99, 'admin', 'admin', '2025-01-01', 'admin', '2025-01-01')"));
+    EXPECT_EQ(sinFecha.code, SQLITE_CONSTRAINT_CHECK) << sinFecha.message.toStdString();
+}
+
 } // namespace
+
+namespace {
+
+// A file as the program left it at migration 5, with a chart of three
+// accounts, the type "DIA" and `datos`; then opened as this program opens it.
+std::unique_ptr<Database> archivoEnMigracion5(const QTemporaryDir& dir, const QString& datos)
+{
+    const QString file = dir.filePath(QStringLiteral("antigua.orvanta"));
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
+    migrate(raw, 5);
+    const QString script =
+        QStringLiteral("INSERT INTO ContaTiposCuentas VALUES (1, 'Activo');"
+                       "INSERT INTO ContaCuentas (IdCuenta, Cuenta, CuentaKey, IdTipoCuenta, IdCuentaPadre, Suma, Diario,"
+                       " Presupuesto, Sucursal, CentroCosto, Seccion, IdUsuarioCrea, FechaCrea) VALUES"
+                       " ('1000', 'Activo', 'activo', 1, NULL, 'S', 'N', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00'),"
+                       " ('1001', 'Caja', 'caja', 1, '1000', 'N', 'S', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00'),"
+                       " ('1002', 'Banco', 'banco', 1, '1000', 'N', 'S', 'N', 'N', 'N', 'N', 'admin', '2020-01-01 08:00:00');"
+                       "INSERT INTO ContaTiposPartidas (IdTipoPartidaKey, IdTipoPartida, TipoPartida, IdUsuarioCrea, FechaCrea)"
+                       " VALUES ('dia', 'DIA', 'Diario', 'admin', '2020-01-01 08:00:00');")
+        + datos;
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(raw, script.toUtf8().constData(), nullptr, nullptr, &message), SQLITE_OK) << message;
+    sqlite3_free(message);
+    sqlite3_close(raw);
+    return Database::open(file, fastOptions());
+}
+
+} // namespace
+
+// A file as the program left it before drafts could wait for their date: its
+// entries and lines come through with their numbers, and the rules of the
+// journal (keys, posted entries that never change) still hold.
+TEST(DiarioMigracion, EntriesAndLinesKeepTheirNumbersAndRules)
+{
+    QTemporaryDir dir;
+    const std::unique_ptr<Database> db = archivoEnMigracion5(
+        dir,
+        QStringLiteral(
+            "INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea, IdUsuarioCreaKey,"
+            " FechaCrea) VALUES (4, 'dia', '2020-03-01', 'Contabilizada', 'admin', 'admin', '2020-03-01 08:00:00'),"
+            " (7, 'dia', '2020-03-02', 'Borrador', 'admin', 'admin', '2020-03-02 08:00:00');"
+            "INSERT INTO ContaDiarioLineas (IdTabla, IdDiario, IdCuenta, Debe, Haber) VALUES"
+            " (11, 4, '1001', 1500000, 0), (12, 4, '1002', 0, 1500000), (35, 7, '1001', 70000, 0);"
+            "UPDATE ContaDiario SET Estado = 'C', Numero = 1, IdUsuarioActualiza = 'admin',"
+            " FechaActualiza = '2020-03-01 09:00:00' WHERE IdDiario = 4;"));
+    ASSERT_TRUE(db);
+    const auto texto = [&db](const char* sqlText) {
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db->handle(), sqlText, -1, &st, nullptr), SQLITE_OK) << sqlText;
+        const QString value = sqlite3_step(st) == SQLITE_ROW
+            ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+            : QString();
+        sqlite3_finalize(st);
+        return value;
+    };
+    EXPECT_EQ(texto("SELECT group_concat(IdTabla || ':' || IdDiario || ':' || Debe || ':' || Haber, ' ')"
+                    " FROM (SELECT * FROM ContaDiarioLineas ORDER BY IdTabla)"),
+              QStringLiteral("11:4:1500000:0 12:4:0:1500000 35:7:70000:0"));
+    EXPECT_EQ(texto("SELECT group_concat(IdDiario || ':' || Estado || ':' || Fecha || ':' || IFNULL(Numero, '-'), ' ')"
+                    " FROM (SELECT * FROM ContaDiario ORDER BY IdDiario)"),
+              QStringLiteral("4:C:2020-03-01:1 7:P:2020-03-02:-"));
+    const struct {
+        const char* sqlText;
+        int code;
+    } reglas[] = {
+        {"INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES (99, '1001', 1, 0)",
+         SQLITE_CONSTRAINT_FOREIGNKEY},
+        {"DELETE FROM ContaDiario WHERE IdDiario = 7", SQLITE_CONSTRAINT_FOREIGNKEY},
+        {"UPDATE ContaDiarioLineas SET Debe = 2 WHERE IdTabla = 11", SQLITE_CONSTRAINT_TRIGGER},
+        {"UPDATE ContaDiario SET Detalle = 'otro' WHERE IdDiario = 4", SQLITE_CONSTRAINT_TRIGGER},
+        {"UPDATE ContaDiario SET Fecha = NULL WHERE IdDiario = 7", SQLITE_OK},
+    };
+    for (const auto& regla : reglas)
+        EXPECT_EQ(execRaw(*db, QString::fromUtf8(regla.sqlText)).code, regla.code) << regla.sqlText;
+    EXPECT_EQ(texto("SELECT count(*) FROM sqlite_temp_schema"), QStringLiteral("0"));
+    const Result balances = db->execute(QStringLiteral("Exec juvGetContaCuentas @Opcion='08'"));
+    EXPECT_EQ(column(balances, QStringLiteral("Saldo")), (QStringList{"0", "150", "-150"}));
+}
+
+// A file as the program left it before the company kept its posted totals:
+// they start from a recount of its posted lines (drafts aside, later dates
+// included), and the entries posted afterwards add to them.
+struct PartidaAntigua {
+    int id;
+    const char* fecha;
+    bool contabilizada;
+    qlonglong monto; // from cash to the bank, in ten-thousandths
+};
+
+struct ArchivoAntiguo {
+    const char* nombre;
+    std::vector<PartidaAntigua> partidas;
+    Totales totales;
+};
+
+void PrintTo(const ArchivoAntiguo& c, std::ostream* os) { *os << c.nombre; }
+
+class DiarioMigracionTotales : public ::testing::TestWithParam<ArchivoAntiguo> {};
+
+TEST_P(DiarioMigracionTotales, StartFromARecountOfThePostedLines)
+{
+    const ArchivoAntiguo& c = GetParam();
+    QString datos;
+    for (const PartidaAntigua& p : c.partidas) {
+        datos += QStringLiteral("INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea,"
+                                " IdUsuarioCreaKey, FechaCrea) VALUES (%1, 'dia', '%2', 'Prueba', 'admin', 'admin',"
+                                " '2020-01-01 08:00:00');"
+                                "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES"
+                                " (%1, '1001', %3, 0), (%1, '1002', 0, %3);")
+                     .arg(p.id)
+                     .arg(QLatin1String(p.fecha))
+                     .arg(p.monto);
+        if (p.contabilizada)
+            datos += QStringLiteral("UPDATE ContaDiario SET Estado = 'C', Numero = %1, IdUsuarioActualiza = 'admin',"
+                                    " FechaActualiza = '2020-01-01 09:00:00' WHERE IdDiario = %1;")
+                         .arg(p.id);
+    }
+    // Every file also has a draft, 7.00 a side, posted after the migration.
+    datos += QStringLiteral("INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea,"
+                            " IdUsuarioCreaKey, FechaCrea) VALUES (7, 'dia', '2020-03-02', 'Borrador', 'admin', 'admin',"
+                            " '2020-03-02 08:00:00');"
+                            "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES"
+                            " (7, '1001', 70000, 0), (7, '1002', 0, 70000);");
+    QTemporaryDir dir;
+    const std::unique_ptr<Database> db = archivoEnMigracion5(dir, datos);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM ContaDiarioTotales"), 1);
+    EXPECT_EQ(guardados(*db), c.totales);
+    constexpr qlonglong tope = std::numeric_limits<qlonglong>::max();
+    if (c.totales.first < tope) {
+        EXPECT_EQ(guardados(*db), recontados(*db));
+    }
+
+    exec(*db, "UPDATE ContaDiario SET Estado = 'C', Numero = 99, IdUsuarioActualiza = 'admin',"
+              " FechaActualiza = '2020-03-02 09:00:00' WHERE IdDiario = 7");
+    const auto mas = [](qlonglong total) { return total < tope ? total + 70000 : tope; };
+    EXPECT_EQ(guardados(*db), Totales(mas(c.totales.first), mas(c.totales.second)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DiarioMigracionTotales,
+    ::testing::Values(
+        ArchivoAntiguo{"SinPartidasContabilizadas", {}, {0, 0}},
+        ArchivoAntiguo{"ContabilizadasBorradoresYFechasPosteriores",
+                       {{4, "2020-03-01", true, 1'500'000}, {5, "2099-06-30", true, 250'000},
+                        {6, "2020-03-05", false, 9'990'000}, {8, "2020-04-01", true, 12'345'678'900}},
+                       {12'347'428'900, 12'347'428'900}},
+        // Written past today's limits (the older program had none): beyond the
+        // integer range the totals stop at the largest integer.
+        ArchivoAntiguo{"MasAllaDelRangoEntero",
+                       {{4, "2020-03-01", true, 9'000'000'000'000'000'000}, {5, "2020-03-02", true, 9'000'000'000'000'000'000}},
+                       {std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::max()}}));

@@ -2,6 +2,7 @@
 #include "companydb/Values.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <limits>
 
@@ -126,6 +127,49 @@ TEST(AmountToText, GivesShortestDecimalsWithAPoint)
     EXPECT_EQ(amountToDouble(1000), 0.1);
     for (const char* text : {"0.1", "1234567.89", "-0.0001", "922337203685477.5807"})
         EXPECT_EQ(amountToText(amountFromText(QString::fromLatin1(text))), QString::fromLatin1(text));
+}
+
+// Sums of amount columns as SQLite computes them in two parts: exact past the
+// 64-bit range and for either sign, where SUM itself fails for good.
+TEST(AmountSumParts, SumExactlyWhereSumOverflows)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const auto sum = [db](const char* values) {
+        const QByteArray sqlText = QByteArray("SELECT " AMOUNT_SUM_PARTS("v") " FROM (SELECT column1 AS v FROM (VALUES ")
+            + values + "))";
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sqlText.constData(), -1, &st, nullptr), SQLITE_OK) << sqlText.constData();
+        EXPECT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const __int128 total = amountFromSumParts(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+        sqlite3_finalize(st);
+        return total;
+    };
+    constexpr __int128 max = std::numeric_limits<std::int64_t>::max();
+    constexpr __int128 min = std::numeric_limits<std::int64_t>::min();
+    EXPECT_TRUE(sum("(9223372036854775807), (9223372036854775807), (5)") == 2 * max + 5);
+    EXPECT_TRUE(sum("(-9223372036854775808), (-9223372036854775808), (-1)") == 2 * min - 1);
+    EXPECT_TRUE(sum("(-5), (3), (-4294967296), (4294967297)") == -1);
+    EXPECT_TRUE(sum("(0)") == 0);
+    sqlite3_close(db);
+
+    EXPECT_EQ(shownTotal(kMaxTotalAmount), kMaxTotalAmount);
+    EXPECT_EQ(shownTotal(-kMaxTotalAmount), -kMaxTotalAmount);
+    EXPECT_THROW(shownTotal(__int128(kMaxTotalAmount) + 1), Error);
+    EXPECT_THROW(shownTotal(2 * max), Error);
+}
+
+TEST(AmountDecimals, CountsTheDecimalsReallyUsed)
+{
+    const struct {
+        const char* text;
+        int decimals;
+    } cases[] = {{"7", 0}, {"12.50", 1}, {" 12.500 ", 1}, {"3.3333", 4}, {"1.00001", 5}, {"5.", 0}, {"0.10", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(amountDecimals(QString::fromLatin1(c.text)), c.decimals) << c.text;
+    EXPECT_EQ(amountForMessage(kMaxTotalAmount), QStringLiteral("9,999,999,999,999.99"));
+    EXPECT_EQ(amountForMessage(-12345), QStringLiteral("-1.2345"));
+    EXPECT_EQ(amountForMessage(1000000), QStringLiteral("100.00"));
 }
 
 struct DateCase {

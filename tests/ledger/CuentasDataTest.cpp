@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"110101004", "Ca", "Activo", "El nombre de la cuenta debe ser mayor o igual a 3 caracteres", false, 0},
         // Three characters pass; the database's refusal is shown.
         Refused{"110101001", "Caj", "Activo", "La cuenta 1-1-01-01-001 ya existe.", false, 2},
-        Refused{"700000000", "Cuentas de Orden", nullptr, "Debe seleccionar un tipo de cuenta", true, 0},
+        Refused{"900000000", "Cuentas de Orden", nullptr, "Debe seleccionar un tipo de cuenta", true, 0},
         Refused{"110109001", "Caja Perdida", "Activo",
                 "No existe una cuenta para mayorizar el codigo generado, debe generar primero la cuenta de mayor",
                 false, 1}));
@@ -158,7 +158,7 @@ TEST_F(CuentasData, ATopLevelCodeIsASummaryAccountOfTheTypeChosen)
     frmCat_Cuentas& list = openList();
     frmCat_CuentasData& data = add(list);
     data.Diario->setChecked(true);
-    typeCode(data, QStringLiteral("700000000"));
+    typeCode(data, QStringLiteral("900000000"));
     EXPECT_TRUE(messageTexts().isEmpty());
     EXPECT_TRUE(data.Suma->isChecked());
     EXPECT_FALSE(data.Suma->isEnabled());
@@ -171,10 +171,10 @@ TEST_F(CuentasData, ATopLevelCodeIsASummaryAccountOfTheTypeChosen)
     data.btActualizar_Click();
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(sentSinceMark().contains(
-        QStringLiteral("Exec juvSetContaCuentas @Opcion='01',@IdCuenta='700000000',@Cuenta='CUENTAS DE ORDEN',"
+        QStringLiteral("Exec juvSetContaCuentas @Opcion='01',@IdCuenta='900000000',@Cuenta='CUENTAS DE ORDEN',"
                        "@IdTipoCuenta=3,@Suma='S',@Diario='N',@Sucursal='N',@CentroCosto='N',@Seccion='N',"
                        "@Presupuesto='N',@IdUsuario='admin'")));
-    EXPECT_EQ(accountField(QStringLiteral("700000000"), QStringLiteral("TipoCuenta")), QStringLiteral("Patrimonio"));
+    EXPECT_EQ(accountField(QStringLiteral("900000000"), QStringLiteral("TipoCuenta")), QStringLiteral("Patrimonio"));
 }
 
 // Each step ticks (true) or clears (false) one box; the boxes then stand as listed.
@@ -252,7 +252,7 @@ TEST_F(CuentasData, EditingLoadsOnceAndSavesTheChange)
 
 TEST_F(CuentasData, AnAccountWithChildrenOrRangesKeepsItsSummaryFlagLocked)
 {
-    for (const char* code : {"110101000", "690000000"}) {
+    for (const char* code : {"110101000", "800000000"}) {
         SCOPED_TRACE(code);
         frmCat_Cuentas& list = openList();
         frmCat_CuentasData& data = edit(list, QString::fromLatin1(code));

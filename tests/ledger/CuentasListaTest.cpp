@@ -168,7 +168,7 @@ TEST_F(CuentasLista, DeletingAsksAndTheDatabaseSaysWhyItRefuses)
 
     // The last row: the shorter list has no such row, so none is current.
     const int last = list.vsData->rows() - 1;
-    ASSERT_EQ(list.vsData->textMatrix(last, 10), QStringLiteral("690000000"));
+    ASSERT_EQ(list.vsData->textMatrix(last, 10), QStringLiteral("800000000"));
     direct(QStringLiteral("Exec juvSetContaCuentas @Opcion='06', @IdTabla=2"));
     direct(QStringLiteral("Exec juvSetContaCuentas @Opcion='06', @IdTabla=3"));
     list.vsData->setRow(last);

@@ -42,12 +42,12 @@ TEST_F(CuentasSumas, OpenedFromASummaryAccountOfTheChart)
     EXPECT_FALSE(isLoaded<frmCat_CuentasSumas>());
 
     mark();
-    frmCat_CuentasSumas& ranges = openRanges(list, QStringLiteral("690000000"));
+    frmCat_CuentasSumas& ranges = openRanges(list, QStringLiteral("800000000"));
     EXPECT_EQ(ranges.windowTitle(), QStringLiteral("Totales"));
     EXPECT_FALSE(list.isEnabled());
-    EXPECT_EQ(ranges.IdCuenta->text(), QStringLiteral("6-9-00-00-000"));
+    EXPECT_EQ(ranges.IdCuenta->text(), QStringLiteral("8-0-00-00-000"));
     EXPECT_EQ(ranges.Cuenta->text(), QStringLiteral("Total Gastos de Personal"));
-    EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='690000000'")});
+    EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='800000000'")});
     EXPECT_EQ(items(ranges), (QStringList{"6-1-01-01-001..6-1-01-01-999", "6-2-01-01-001..6-2-01-01-999"}));
     EXPECT_EQ(ranges.lvData->topLevelItem(0)->text(0), QStringLiteral("2"));
 
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CuentasSumas, AnOverlapIsRefusedAndShownAndAChangeGoesByItsKey)
 {
     frmCat_Cuentas& list = openList();
-    frmCat_CuentasSumas& ranges = openRanges(list, QStringLiteral("690000000"));
+    frmCat_CuentasSumas& ranges = openRanges(list, QStringLiteral("800000000"));
     ranges.Toolbar1->click(QStringLiteral("N"));
     frmCat_CuentasSumasData& data = form<frmCat_CuentasSumasData>();
     data.Desde->setMaskedText(QStringLiteral("6-2-01-01-500"));
@@ -130,7 +130,7 @@ TEST_F(CuentasSumas, AnOverlapIsRefusedAndShownAndAChangeGoesByItsKey)
     EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
     EXPECT_EQ(dialogs.messages()[0].text,
               QStringLiteral("El rango 6-2-01-01-500 - 6-2-02-01-999 se cruza con el rango 6-2-01-01-001 - "
-                             "6-2-01-01-999 de la cuenta 6-9-00-00-000."));
+                             "6-2-01-01-999 de la cuenta 8-0-00-00-000."));
     EXPECT_TRUE(isLoaded<frmCat_CuentasSumasData>());
     data.btRegresar->click();
     EXPECT_EQ(items(ranges).size(), 2);
@@ -148,7 +148,7 @@ TEST_F(CuentasSumas, AnOverlapIsRefusedAndShownAndAChangeGoesByItsKey)
     change.btActualizar_Click();
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(sentSinceMark().value(0),
-              QStringLiteral("Exec juvSetContaCuentas @Opcion='05',@IdTabla=3,@IdCuenta='690000000',"
+              QStringLiteral("Exec juvSetContaCuentas @Opcion='05',@IdTabla=3,@IdCuenta='800000000',"
                              "@Desde='620101001',@Hasta='620101004',@IdUsuario='admin'"));
     EXPECT_EQ(items(ranges), (QStringList{"6-1-01-01-001..6-1-01-01-999", "6-2-01-01-001..6-2-01-01-004"}));
 }
@@ -156,7 +156,7 @@ TEST_F(CuentasSumas, AnOverlapIsRefusedAndShownAndAChangeGoesByItsKey)
 TEST_F(CuentasSumas, DeletingAsksAndNeedsASelectedRange)
 {
     frmCat_Cuentas& list = openList();
-    frmCat_CuentasSumas& ranges = openRanges(list, QStringLiteral("690000000"));
+    frmCat_CuentasSumas& ranges = openRanges(list, QStringLiteral("800000000"));
     ranges.lvData->setCurrentItem(nullptr);
     mark();
     ranges.Toolbar1->click(QStringLiteral("M"));
@@ -177,7 +177,7 @@ TEST_F(CuentasSumas, DeletingAsksAndNeedsASelectedRange)
     dialogs.answer(Answer::Yes);
     ranges.Toolbar1->click(QStringLiteral("E"));
     EXPECT_EQ(sentSinceMark(), (QStringList{QStringLiteral("Exec juvSetContaCuentas @Opcion='06', @IdTabla=2"),
-                                            QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='690000000'")}));
+                                            QStringLiteral("Exec juvGetContaCuentas @Opcion='04', @IdCuenta='800000000'")}));
     EXPECT_EQ(items(ranges), QStringList{"6-2-01-01-001..6-2-01-01-999"});
 
     // A range deleted meanwhile elsewhere: the refusal is shown, the list stays.
@@ -196,7 +196,7 @@ TEST_F(CuentasSumas, DeletingAsksAndNeedsASelectedRange)
 TEST_F(CuentasSumas, F1InAFieldPicksAnAccountThroughTheLookup)
 {
     frmCat_Cuentas& list = openList();
-    frmCat_CuentasSumas& ranges = openRanges(list, QStringLiteral("690000000"));
+    frmCat_CuentasSumas& ranges = openRanges(list, QStringLiteral("800000000"));
     ranges.Toolbar1->click(QStringLiteral("N"));
     ASSERT_TRUE(isLoaded<frmCat_CuentasSumasData>());
     frmCat_CuentasSumasData& data = form<frmCat_CuentasSumasData>();

@@ -100,7 +100,7 @@ TEST_F(PartidasCamino, FromTheMenuToThePrintedEntry)
     frmMov_PartidasData& data = form<frmMov_PartidasData>();
     EXPECT_FALSE(list.isEnabled());
     EXPECT_EQ(data.windowTitle(), QStringLiteral("Ingreso de Partidas Contables"));
-    EXPECT_EQ(data.IdDiario->text(), QStringLiteral("10")) << "the next number of the series";
+    EXPECT_EQ(data.IdDiario->text(), QStringLiteral("11")) << "the next number of the series";
     EXPECT_EQ(data.vsData->rows(), 1);
 
     choose(data.IdTipoPartida, QStringLiteral("DIA"));
@@ -115,17 +115,17 @@ TEST_F(PartidasCamino, FromTheMenuToThePrintedEntry)
 
     addLine(data, QString(), QStringLiteral("1-1-01-01-001"), {}, true, QStringLiteral("1234.5"));
     EXPECT_EQ(sentSinceMark().value(0),
-              QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = 10,@Fecha = '%1',@IdUsuario = 'admin'"
+              QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = 11,@Fecha = '%1',@IdUsuario = 'admin'"
                              ",@Detalle = 'Papelería de Peña y O''Neil',@IdTipoPartida = 'DIA'")
                   .arg(today.toString(Qt::ISODate)));
-    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=10,@IdCuenta='110101001',"
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=11,@IdCuenta='110101001',"
                                   "@IdSucursal='',@IdCentroCosto='',@IdSeccion='',@Debe=1234.5,@Haber=0")),
               1);
     addLine(data, QStringLiteral("620202001"), {}, {QStringLiteral("CEN"), QStringLiteral("ADM")}, true,
             QStringLiteral("100"));
     addLine(data, QStringLiteral("110102001"), {}, {}, false, QStringLiteral("1334.50"));
     EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '01'")), 1);
-    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '02',@IdDiario = 10")), 2)
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '02',@IdDiario = 11")), 2)
         << "the later Insert keys update the header";
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 
@@ -149,8 +149,8 @@ TEST_F(PartidasCamino, FromTheMenuToThePrintedEntry)
     mark();
     QTest::mouseClick(data.btActualizar, Qt::LeftButton);
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=10,@IdUsuario='admin'")), 1);
-    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=10")), 1);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=11,@IdUsuario='admin'")), 1);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=11")), 1);
     EXPECT_FALSE(isLoaded<frmMov_PartidasData>());
 
     // The printed entry's page model.
@@ -182,7 +182,7 @@ TEST_F(PartidasCamino, FromTheMenuToThePrintedEntry)
 
     // The list, reloaded, shows the entry posted.
     EXPECT_TRUE(list.isEnabled());
-    EXPECT_EQ(list.vsData->textMatrix(1, 1), QStringLiteral("10"));
+    EXPECT_EQ(list.vsData->textMatrix(1, 1), QStringLiteral("11"));
     EXPECT_EQ(list.vsData->textMatrix(1, 3), QStringLiteral("Diario"));
     EXPECT_EQ(list.vsData->textMatrix(1, 6), QStringLiteral("Contabilizada"));
     EXPECT_EQ(list.vsData->textMatrix(1, 5), QStringLiteral("Papelería de Peña y O'Neil"));

@@ -5,6 +5,9 @@
 
 #include "support/Typing.h"
 
+#include "companydb/Values.h"
+#include "platform/ui/AmountInput.h"
+
 #include <QDate>
 
 #include <functional>
@@ -213,35 +216,44 @@ TEST_F(PartidasTest, InsertNeedsATypeAndADateAndSavesTheHeaderOnce)
     EXPECT_TRUE(data.isEnabled());
     QTest::keyClick(data.IdDiario, Qt::Key_Insert);
     form<frmMov_PartidasDet>().btRegresar_Click();
-    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = 10,@Fecha = '%1-02-28'")
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = 11,@Fecha = '%1-02-28'")
                        .arg(thisYear())),
               1);
-    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '02',@IdDiario = 10")), 1);
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '02',@IdDiario = 11")), 1);
     EXPECT_EQ(messageTexts().size(), 2);
 }
 
-TEST_F(PartidasTest, ClosingANewEntryAtOnceSavesItsHeaderOrShowsWhyNot)
+TEST_F(PartidasTest, ClosingANewEntryAtOnceSavesItsDraftQuietlyWithTheReservedNumber)
 {
     frmMov_PartidasCon& list = openList();
     list.Toolbar1->click(QStringLiteral("N"));
     mark();
     form<frmMov_PartidasData>().close();
-    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = 10,@Fecha = '',@IdUsuario")), 1)
-        << "an untouched date is no date: " << sentSinceMark().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(messageTexts(), QStringList{"Indique la fecha de la partida."});
-    EXPECT_FALSE(isLoaded<frmMov_PartidasData>()) << "the user is never held in the form";
+    EXPECT_EQ(sentSinceMark().filter(QStringLiteral("juvSetContaDiario")),
+              QStringList{QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = 11,@Fecha = '',"
+                                         "@IdUsuario = 'admin',@Detalle = '',@IdTipoPartida = ''")})
+        << "an untouched date is no date";
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(isLoaded<frmMov_PartidasData>());
     EXPECT_TRUE(list.isEnabled());
-    EXPECT_EQ(rowOf(list, 10), 0);
+    ASSERT_GT(rowOf(list, 11), 0) << "the draft keeps the number it reserved";
+    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 11), 4), QString());
+    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 11), 6), QStringLiteral("Pendiente"));
 
-    dialogs.clear();
+    // The same with "Salir"; the draft then opens and is completed.
     list.Toolbar1->click(QStringLiteral("N"));
     frmMov_PartidasData& data = form<frmMov_PartidasData>();
-    EXPECT_EQ(data.IdDiario->text(), QStringLiteral("11")) << "the number taken stays taken";
-    data.Fecha->setMaskedText(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_EQ(data.IdDiario->text(), QStringLiteral("12")) << "the number taken stays taken";
     data.btRegresar_Click();
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
-    ASSERT_GT(rowOf(list, 11), 0);
-    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 11), 6), QStringLiteral("Pendiente"));
+    ASSERT_GT(rowOf(list, 12), 0);
+    frmMov_PartidasData& again = openEntry(list, 11);
+    again.Fecha->setMaskedText(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+    again.MostrarTipo(QStringLiteral("DIA"), QStringLiteral("Diario"));
+    again.btRegresar_Click();
+    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 11), 3), QStringLiteral("Diario"));
+    EXPECT_FALSE(list.vsData->textMatrix(rowOf(list, 11), 4).isEmpty());
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(PartidasTest, ANewEntryThatGetsNoNumberIsNotOpened)
@@ -268,7 +280,7 @@ TEST_F(PartidasTest, ANewEntryThatGetsNoNumberIsNotOpened)
          [&] { CadenaConexion = ArmarCadenaConexion(company); },
          {noFile, noFile}}, // the entry types, then the number
     };
-    int next = 10; // the demo series' next number
+    int next = 11; // the demo series' next number
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
@@ -468,20 +480,55 @@ TEST_F(PartidasLinea, AmountsAreFormattedTakeOnlyANumberAndExcludeEachOther)
     EXPECT_EQ(det.Debe->text(), QStringLiteral("12.53"));
 }
 
-TEST_F(PartidasLinea, ATypedHalfCentIsRoundedUpAndSavedAsShown)
+// An amount box takes what one line may hold, to the cent: a third decimal,
+// a thirteenth whole digit or a pasted figure past the limit is not taken,
+// and what it shows is what the database keeps.
+TEST_F(PartidasLinea, AnAmountTakesOnlyWhatALineCanHoldToTheCent)
 {
-    frmMov_PartidasDet& det = newLine();
-    det.IdCuenta->setMaskedText(QStringLiteral("110101001"));
-    QApplication::setActiveWindow(&det);
-    det.Debe->setFocus();
-    QTest::keyClicks(det.Debe, QStringLiteral("2.675"));
-    leave(det.Debe, det.Haber);
-    EXPECT_EQ(det.Debe->text(), QStringLiteral("2.68"));
-    det.btActualizar_Click();
-    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=7,@IdCuenta='110101001',"
-                                  "@IdSucursal='',@IdCentroCosto='',@IdSeccion='',@Debe=2.68,@Haber=0")),
-              1);
+    static_assert(platform::ui::kMaxLineAmountCents * 100 == companydb::kMaxLineAmount,
+                  "the form and the database keep one line limit");
+    struct Case {
+        const char* typed;
+        const char* pasted; // after typing, as Ctrl+V inserts it, or null
+        const char* shown;  // after leaving the box
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"2.675", nullptr, "2.67", "2.67"},
+        {"10000000000000000000000", nullptr, "100,000,000,000.00", "100000000000"},
+        {"999999999999.999", nullptr, "999,999,999,999.99", "999999999999.99"},
+        {"", "1,234,567,890,123", "", nullptr},
+        {"5", "9999999999999", "5.00", "5"},
+        {"", "999,999,999,999.99", "999,999,999,999.99", "999999999999.99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + std::string(" + ") + (c.pasted ? c.pasted : ""));
+        frmMov_PartidasDet& det = newLine();
+        det.IdCuenta->setMaskedText(QStringLiteral("110101001"));
+        QApplication::setActiveWindow(&det);
+        det.Debe->setFocus();
+        QTest::keyClicks(det.Debe, QString::fromLatin1(c.typed));
+        if (c.pasted)
+            det.Debe->insert(QString::fromLatin1(c.pasted));
+        leave(det.Debe, det.Haber);
+        EXPECT_EQ(det.Debe->text(), QString::fromLatin1(c.shown));
+        EXPECT_GE(det.Debe->width(), det.Debe->fontMetrics().horizontalAdvance(det.Debe->text()) + 8)
+            << "the amount shows whole";
+        det.btActualizar_Click();
+        if (!c.sent) {
+            EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Debe Ingresar un valor en el debe o el haber")});
+            det.btRegresar_Click();
+        } else {
+            EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(sent(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=7,@IdCuenta='110101001',"
+                                          "@IdSucursal='',@IdCentroCosto='',@IdSeccion='',@Debe=%1,@Haber=0")
+                               .arg(QLatin1String(c.sent))),
+                      1);
+            EXPECT_FALSE(isLoaded<frmMov_PartidasDet>()) << "saved: the database took the figure shown";
+        }
+        form<frmMov_PartidasData>().btRegresar_Click();
+        platform::db::clearStatementLog();
+    }
 }
 
 TEST_F(PartidasLinea, ABranchOrCostCentreChangeEmptiesWhatHangsFromIt)

@@ -1,6 +1,8 @@
 // Demo data of the chart of accounts: account types, a Spanish chart of accounts
 // in five levels under the demo mask #-#-##-##-###, and two summary accounts
-// that total code ranges.
+// that total code ranges, each a top-level account of its own: under a section
+// it would be printed beside the accounts it totals, and the section's lines
+// would no longer add up to the section.
 
 #include "companydb/Demo.h"
 #include "companydb/Values.h"
@@ -100,6 +102,7 @@ const char* const kCuentas[][2] = {
     {"2-1-03-01-002", "Aguinaldo por Pagar"},
     {"2-1-03-01-003", "Bono 14 por Pagar"},
     {"2-1-03-01-004", "Vacaciones por Pagar"},
+    {"2-1-03-01-005", "Cuotas Laborales por Pagar"},
     {"2-1-04-00-000", "Préstamos a Corto Plazo"},
     {"2-1-04-01-000", "Préstamos Bancarios"},
     {"2-1-04-01-001", "Préstamo Bancario a Corto Plazo"},
@@ -146,7 +149,6 @@ const char* const kCuentas[][2] = {
     {"4-2-02-01-000", "Otros Ingresos"},
     {"4-2-02-01-001", "Venta de Activos"},
     {"4-2-02-01-002", "Otros Ingresos"},
-    {"4-9-00-00-000", "Ventas Netas"},
 
     {"5-0-00-00-000", "COSTOS"},
     {"5-1-00-00-000", "Costo de Ventas"},
@@ -212,14 +214,23 @@ const char* const kCuentas[][2] = {
     {"6-3-01-01-001", "Intereses sobre Préstamos"},
     {"6-3-01-01-002", "Comisiones Bancarias"},
     {"6-3-01-01-003", "Diferencial Cambiario en Contra"},
-    {"6-9-00-00-000", "Total Gastos de Personal"},
 };
 
-// Summary accounts that total code ranges instead of their descendants.
+// Top-level summary accounts that total code ranges instead of descendants;
+// their type is that of the accounts they total.
+const struct {
+    const char* cuenta;
+    const char* nombre;
+    int tipo;
+} kTotales[] = {
+    {"7-0-00-00-000", "Ventas Netas", 4},
+    {"8-0-00-00-000", "Total Gastos de Personal", 6},
+};
+
 const char* const kRangos[][3] = {
-    {"4-9-00-00-000", "4-1-01-01-001", "4-1-01-02-999"},
-    {"6-9-00-00-000", "6-1-01-01-001", "6-1-01-01-999"},
-    {"6-9-00-00-000", "6-2-01-01-001", "6-2-01-01-999"},
+    {"7-0-00-00-000", "4-1-01-01-001", "4-1-01-02-999"},
+    {"8-0-00-00-000", "6-1-01-01-001", "6-1-01-01-999"},
+    {"8-0-00-00-000", "6-2-01-01-001", "6-2-01-01-999"},
 };
 
 const char* const kCreado = "2024-01-02 08:00:00";
@@ -266,6 +277,14 @@ void cuentas(DemoContext& demo)
                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, 'admin', ?12)",
                  {code, name, foldKey(name), tipo, padre(cuenta[0]), sn(suma), sn(!suma), sn(!suma && resultados),
                   sn(sucursal), sn(centro), sn(seccion), QString::fromLatin1(kCreado)});
+    }
+
+    for (const auto& total : kTotales) {
+        const QString name = QString::fromUtf8(total.nombre);
+        demo.run("INSERT INTO ContaCuentas (IdCuenta, Cuenta, CuentaKey, IdTipoCuenta, IdCuentaPadre, Suma, Diario,"
+                 " Presupuesto, Sucursal, CentroCosto, Seccion, IdUsuarioCrea, FechaCrea)"
+                 " VALUES (?1, ?2, ?3, ?4, NULL, 'S', 'N', 'N', 'N', 'N', 'N', 'admin', ?5)",
+                 {plano(total.cuenta), name, foldKey(name), total.tipo, QString::fromLatin1(kCreado)});
     }
 
     id = 0;

@@ -203,13 +203,13 @@ Result listaFiltrada(Context& c, const char* sqlText)
 // the debits minus credits of its entries posted with a date up to today (the
 // view's rule); a summary account's the sum over the posting accounts it
 // covers, those in its ranges when it has any, else its descendants. Exact
-// integer ten-thousandths throughout.
+// integer ten-thousandths throughout, summed wide enough never to overflow.
 Result saldos(Context& c)
 {
     struct Fila {
         QString codigo, nombre, padre;
         bool suma;
-        std::int64_t propio = 0, descendientes = 0, rangos = 0;
+        __int128 propio = 0, descendientes = 0, rangos = 0;
         bool conRangos = false;
     };
     std::vector<Fila> filas;
@@ -222,17 +222,14 @@ Result saldos(Context& c)
             filas.push_back({s.text(0), s.text(1), s.isNull(3) ? QString() : s.text(3), s.text(2) == QLatin1String("S")});
         }
     }
-    const auto sumar = [](std::int64_t& a, std::int64_t b) {
-        if (__builtin_add_overflow(a, b, &a))
-            throw Error(QStringLiteral("El saldo de una cuenta excede el importe máximo."));
-    };
     {
-        sql::Statement s = c.prepare(
-            "SELECT IdCuenta, SUM(Debe) - SUM(Haber) FROM ContaLineasContabilizadas GROUP BY IdCuenta");
+        sql::Statement s = c.prepare("SELECT IdCuenta, " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
+                                     " FROM ContaLineasContabilizadas GROUP BY IdCuenta");
         while (s.step()) {
             const auto it = indice.constFind(s.text(0));
             if (it != indice.constEnd() && !filas[*it].suma)
-                sumar(filas[*it].propio, s.integer(1));
+                filas[*it].propio +=
+                    amountFromSumParts(s.integer(1), s.integer(2)) - amountFromSumParts(s.integer(3), s.integer(4));
         }
     }
     // Posting balances climb to every ancestor.
@@ -244,16 +241,14 @@ Result saldos(Context& c)
             const auto it = indice.constFind(padre);
             if (it == indice.constEnd())
                 break;
-            sumar(filas[*it].descendientes, f.propio);
+            filas[*it].descendientes += f.propio;
             padre = filas[*it].padre;
         }
     }
     // Ranges: prefix sums of posting balances in code order.
-    std::vector<std::int64_t> acumulado(filas.size() + 1, 0);
-    for (std::size_t i = 0; i < filas.size(); ++i) {
-        acumulado[i + 1] = acumulado[i];
-        sumar(acumulado[i + 1], filas[i].suma ? 0 : filas[i].propio);
-    }
+    std::vector<__int128> acumulado(filas.size() + 1, 0);
+    for (std::size_t i = 0; i < filas.size(); ++i)
+        acumulado[i + 1] = acumulado[i] + (filas[i].suma ? 0 : filas[i].propio);
     {
         sql::Statement s = c.prepare("SELECT IdCuenta, Desde, Hasta FROM ContaCuentasRangos");
         const auto porCodigo = [](const Fila& f, const QString& codigo) { return f.codigo < codigo; };
@@ -268,14 +263,14 @@ Result saldos(Context& c)
             Fila& resumen = filas[*it];
             resumen.conRangos = true;
             if (fin > primero)
-                sumar(resumen.rangos, acumulado[fin] - acumulado[primero]);
+                resumen.rangos += acumulado[fin] - acumulado[primero];
         }
     }
     Result r;
     r.columns = {QStringLiteral("IdCuenta"), QStringLiteral("Cuenta"), QStringLiteral("Saldo"), QStringLiteral("Suma")};
     r.rows.reserve(filas.size());
     for (const Fila& f : filas) {
-        const std::int64_t saldo = !f.suma ? f.propio : f.conRangos ? f.rangos : f.descendientes;
+        const std::int64_t saldo = shownTotal(!f.suma ? f.propio : f.conRangos ? f.rangos : f.descendientes);
         r.rows.append({f.codigo, f.nombre, amountToDouble(saldo), f.suma ? QStringLiteral("S") : QStringLiteral("N")});
     }
     return r;

@@ -10,6 +10,7 @@
 #include "companydb/Values.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace companydb::procs {
 
@@ -52,27 +53,12 @@ QString mostrarCuenta(const QString& codigo, const Mascara& m)
     return out;
 }
 
-// "1,234.50": amounts in messages, with the decimals beyond the second only
-// when they are not zero.
-QString monto(std::int64_t diezMilesimos)
-{
-    const bool negativo = diezMilesimos < 0;
-    const std::uint64_t valor = negativo ? 0 - std::uint64_t(diezMilesimos) : std::uint64_t(diezMilesimos);
-    QString entero = QString::number(valor / kAmountScale);
-    for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
-        entero.insert(i, QLatin1Char(','));
-    QString decimales = QStringLiteral("%1").arg(valor % kAmountScale, 4, 10, QLatin1Char('0'));
-    while (decimales.size() > 2 && decimales.endsWith(QLatin1Char('0')))
-        decimales.chop(1);
-    return (negativo ? QStringLiteral("-") : QString()) + entero + QLatin1Char('.') + decimales;
-}
-
 // ---- The header -------------------------------------------------------------------------
 
 struct Encabezado {
     bool existe = false;
     bool contabilizada = false;
-    QString fecha;
+    QVariant fecha; // Null without a date
     QString detalle;
     QVariant tipoKey; // Null without a type
 };
@@ -86,7 +72,7 @@ Encabezado encabezado(const Context& c, std::int64_t id)
     if (s.step()) {
         e.existe = true;
         e.contabilizada = s.text(0) == QLatin1String("C");
-        e.fecha = s.text(1);
+        e.fecha = s.isNull(1) ? QVariant() : QVariant(s.text(1));
         e.detalle = s.text(2);
         e.tipoKey = s.isNull(3) ? QVariant() : QVariant(s.text(3));
     }
@@ -111,11 +97,12 @@ void exigirUsuario(const Context& c, const QString& usuario)
         throw Error(QStringLiteral("El usuario '%1' no existe.").arg(usuario));
 }
 
-QString fechaPartida(const Context& c)
+// The date of a header: Null while a draft has none (posting asks for it).
+QVariant fechaPartida(const Context& c)
 {
     const QString dada = texto(c, "Fecha");
     if (dada.trimmed().isEmpty())
-        throw Error(QStringLiteral("Indique la fecha de la partida."));
+        return QVariant();
     try {
         return isoDate(dateFromClient(dada.trimmed()));
     } catch (const Error&) {
@@ -142,7 +129,7 @@ Result guardarEncabezado(Context& c, bool nueva)
     const std::int64_t id = c.args().integer("IdDiario");
     if (id < 1)
         throw Error(QStringLiteral("El número de partida %1 no es válido.").arg(id));
-    const QString fecha = fechaPartida(c);
+    const QVariant fecha = fechaPartida(c);
     const QString usuario = c.args().text("IdUsuario");
     exigirUsuario(c, usuario);
     const QString detalle = texto(c, "Detalle");
@@ -192,14 +179,30 @@ QVariant dimension(const Context& c, const char* parametro, const char* existe, 
     return key;
 }
 
+// A line keeps cents, up to the line limit: whatever sums its lines (the
+// printed entry, the reports) then adds up to what it prints.
 std::int64_t montoLinea(const Context& c, const char* parametro, const char* nombre)
 {
     const QString dado = c.args().text(parametro);
+    const auto pasaDelMaximo = [&] {
+        return Error(QStringLiteral("El monto del %1 '%2' pasa del máximo de %3 por línea.")
+                         .arg(QLatin1String(nombre), dado.trimmed(), amountForMessage(kMaxLineAmount)));
+    };
+    static const QRegularExpression positivo(QStringLiteral("^\\s*\\+?\\d+(\\.\\d*)?\\s*$"));
+    std::int64_t monto = 0;
     try {
-        return amountFromText(dado);
+        monto = amountFromText(dado);
     } catch (const Error&) {
+        if (positivo.match(dado).hasMatch()) // a number too large for any amount
+            throw pasaDelMaximo();
         throw Error(QStringLiteral("El monto del %1 '%2' no es válido.").arg(QLatin1String(nombre), dado));
     }
+    if (amountDecimals(dado) > 2)
+        throw Error(QStringLiteral("El monto del %1 '%2' tiene más de dos decimales; una línea lleva centavos.")
+                        .arg(QLatin1String(nombre), dado.trimmed()));
+    if (monto > kMaxLineAmount)
+        throw pasaDelMaximo();
+    return monto;
 }
 
 Result guardarLinea(Context& c, bool nueva)
@@ -295,7 +298,7 @@ QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
         return QStringLiteral("La partida %1 no existe.").arg(id);
     if (h.text(0) == QLatin1String("C"))
         return QStringLiteral("La partida %1 ya está contabilizada.").arg(id);
-    const QDate fecha = QDate::fromString(h.text(1), Qt::ISODate);
+    const QDate fecha = h.isNull(1) ? QDate() : QDate::fromString(h.text(1), Qt::ISODate);
     const bool sinTipo = h.isNull(2);
     h.reset();
 
@@ -312,6 +315,8 @@ QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
     }
     if (sinTipo)
         return QStringLiteral("La partida %1 no tiene tipo de partida.").arg(id);
+    if (!fecha.isValid())
+        return QStringLiteral("La partida %1 no tiene fecha.").arg(id);
 
     const Mascara m = mascara(c);
     sql::Statement l = c.prepare(
@@ -330,7 +335,7 @@ QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
         " LEFT JOIN ContaSecciones x ON x.IdSeccionKey = l.IdSeccionKey"
         " WHERE l.IdDiario = ?1 ORDER BY l.IdTabla");
     l.bind(1, id);
-    std::int64_t debe = 0, haber = 0;
+    __int128 debe = 0, haber = 0;
     bool conLineas = false;
     const auto si = [&l](int col) { return l.text(col) == QLatin1String("S"); };
     const auto nombre = [&l](int col) { return l.isNull(col) ? QString() : l.text(col); };
@@ -358,16 +363,40 @@ QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
             return QStringLiteral("La sección '%1' no está en el mapa bajo la sucursal '%2' y el centro de costo "
                                   "'%3' (cuenta %4).")
                 .arg(seccion, sucursal, centro, cuenta);
-        if (__builtin_add_overflow(debe, l.integer(9), &debe) || __builtin_add_overflow(haber, l.integer(10), &haber))
-            return QStringLiteral("Los montos de la partida %1 exceden el importe máximo.").arg(id);
+        debe += l.integer(9);
+        haber += l.integer(10);
     }
     if (!conLineas)
         return QStringLiteral("La partida %1 no tiene líneas.").arg(id);
     // Each line carries one positive amount, so a balanced entry is above zero.
+    if (debe > kMaxTotalAmount || haber > kMaxTotalAmount)
+        return QStringLiteral("Los montos de la partida %1 pasan de %2, el máximo que el programa suma y muestra "
+                              "exactamente al centavo.")
+            .arg(id)
+            .arg(amountForMessage(kMaxTotalAmount));
     if (debe != haber)
         return QStringLiteral("La partida %1 no cuadra: el debe suma %2 y el haber %3.")
             .arg(id)
-            .arg(monto(debe), monto(haber));
+            .arg(amountForMessage(std::int64_t(debe)), amountForMessage(std::int64_t(haber)));
+    // Every balance and report total is a part of the company's posted debits
+    // or credits: they stay where a report can sum and show them to the cent.
+    // The company keeps them as entries post (ContaDiarioTotales): a company of
+    // millions of lines posts without summing them.
+    {
+        sql::Statement t = c.prepare("SELECT Debe, Haber FROM ContaDiarioTotales WHERE IdEmpresa = 1");
+        if (!t.step())
+            return QStringLiteral("Faltan los totales contabilizados de la empresa; la partida %1 no se puede "
+                                  "contabilizar.")
+                .arg(id);
+        const __int128 debitos = __int128(t.integer(0)) + debe;
+        const __int128 creditos = __int128(t.integer(1)) + haber;
+        if (debitos > kMaxTotalAmount || creditos > kMaxTotalAmount)
+            return QStringLiteral("La partida %1 no se puede contabilizar: el total contabilizado del debe o del "
+                                  "haber de la empresa pasaría de %2, el máximo que el programa suma y muestra "
+                                  "exactamente al centavo.")
+                .arg(id)
+                .arg(amountForMessage(kMaxTotalAmount));
+    }
 
     sql::Statement p = c.prepare("SELECT m.Estado, n.LargoEsp FROM Meses n"
                                  " LEFT JOIN ContaPeriodosMeses m ON m.Mes = n.IdMes AND m.Ano = ?1 WHERE n.IdMes = ?2");

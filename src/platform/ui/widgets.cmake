@@ -1,4 +1,5 @@
 target_sources(orvanta_platform PRIVATE
+  ui/AmountInput.cpp ui/AmountInput.h
   ui/Grid.cpp ui/Grid.h
   ui/MaskedEdit.cpp ui/MaskedEdit.h
   ui/MultiCombo.cpp ui/MultiCombo.h
