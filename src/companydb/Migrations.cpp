@@ -16,6 +16,8 @@ const std::vector<Migration>& migrations()
         {3, "catalogos", schema::kCatalogos3},
         {4, "diario", schema::kDiario4},
         {5, "diario", schema::kDiario5},
+        {6, "inventario", schema::kInventario},
+        {7, "comercial", schema::kComercial},
     };
     return list;
 }

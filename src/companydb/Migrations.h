@@ -36,6 +36,8 @@ extern const char* const kCuentas2;   // chart of accounts
 extern const char* const kCatalogos3;
 extern const char* const kDiario4;    // journal entries // branches, cost centres, sections, map, entry types, periods
 extern const char* const kDiario5;    // balances as of today
+extern const char* const kInventario; // articles, presentations, batches, warehouses, suppliers
+extern const char* const kComercial;  // the other modules' catalogues that the lookups list
 } // namespace schema
 
 } // namespace companydb
