@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// Pieces shared by the list and grid lookups.
+
+// Disables the form the lookup returns to (FormOrigen), remembering the
+// control that had its focus, which RegresarAOrigen gives it back.
+void DeshabilitarOrigen();
+
+// Enables the form the lookup returns to (FormOrigen) and gives the focus to
+// foco when it is given, otherwise to the control that had the form's focus
+// when it was disabled.
+// Nothing when the form has gone away.
+void RegresarAOrigen(QWidget* foco);
+
+// A date field as the lookups show it, "dd-MMM-yyyy" in the process locale; a
+// Null is an empty text and a text that is no date is shown as it came.
+QString FechaConsulta(const QVariant& valor);
+
+// A date shown by FechaConsulta, read back; an invalid date when it is none.
+class QDate;
+QDate LeerFechaConsulta(const QString& texto);
