@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 using namespace platform::ui;
@@ -209,10 +210,14 @@ void zConsultas::Form_Load()
         }
         lvData->setColumnCount(int(titulos.size()));
         lvData->setHeaderLabels(titulos);
+        int total = 0;
         for (int i = 0; i < int(anchos.size()); ++i) {
             lvData->setColumnHidden(i, anchos[std::size_t(i)] == 0);
             lvData->setColumnWidth(i, pixeles(anchos[std::size_t(i)]));
+            total += pixeles(anchos[std::size_t(i)]);
         }
+        // Wide enough to show every column of the type without scrolling.
+        resize(std::max(width(), total + 60), height());
         if (t->caption)
             setWindowTitle(QString::fromUtf8(t->caption));
         if (t->carga == Carga::Inmediata)
