@@ -1,5 +1,7 @@
 #include "ConsultasComun.h"
 
+#include "Consultas.h"
+
 #include "platform/locale/Locale.h"
 #include "platform/ui/Forms.h"
 
@@ -69,4 +71,30 @@ QDate LeerFechaConsulta(const QString& texto)
 {
     const QDate fecha = platform::processLocale().toDate(texto, QStringLiteral("dd-MMM-yyyy"));
     return fecha.isValid() ? fecha : QDate::fromString(texto.left(10), Qt::ISODate);
+}
+
+void RetornarTagYTexto(const QString& codigo, const QString& texto)
+{
+    if (ControlRetorno) {
+        AsignarTag(ControlRetorno, codigo);
+        ControlRetorno->setText(texto);
+    }
+}
+
+void RetornarTexto(const QString& texto)
+{
+    if (ControlRetorno)
+        ControlRetorno->setText(texto);
+}
+
+void RetornarTexto2(const QString& texto)
+{
+    if (ControlRetorno2)
+        ControlRetorno2->setProperty("text", texto);
+}
+
+void RetornarEtiqueta1(const QString& texto)
+{
+    if (EtiquetaRetorno1)
+        EtiquetaRetorno1->setText(texto);
 }

@@ -24,3 +24,14 @@ QString FechaConsulta(const QVariant& valor);
 // A date shown by FechaConsulta, read back; an invalid date when it is none.
 class QDate;
 QDate LeerFechaConsulta(const QString& texto);
+
+// The writes the return modes share, each into its target of the hand-over
+// (Consultas.h); a target that has gone away receives nothing.
+// ControlRetorno: the code in its Tag and the description in its text.
+void RetornarTagYTexto(const QString& codigo, const QString& texto);
+// ControlRetorno's text.
+void RetornarTexto(const QString& texto);
+// The text of ControlRetorno2.
+void RetornarTexto2(const QString& texto);
+// The caption of EtiquetaRetorno1.
+void RetornarEtiqueta1(const QString& texto);

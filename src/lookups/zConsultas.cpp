@@ -345,19 +345,14 @@ void zConsultas::lvData_DblClick()
 
 bool zConsultas::RetornoTAG(const QStringList& fila)
 {
-    if (ControlRetorno) {
-        AsignarTag(ControlRetorno, fila.value(0));
-        ControlRetorno->setText(fila.value(1));
-    }
+    RetornarTagYTexto(fila.value(0), fila.value(1));
     return true;
 }
 
 bool zConsultas::RetornoCLV(const QStringList& fila)
 {
-    if (ControlRetorno)
-        ControlRetorno->setText(fila.value(0));
-    if (EtiquetaRetorno1)
-        EtiquetaRetorno1->setText(fila.value(1));
+    RetornarTexto(fila.value(0));
+    RetornarEtiqueta1(fila.value(1));
     if (EtiquetaRetorno2) {
         EtiquetaRetorno2->setText(fila.value(3));
         AsignarTag(EtiquetaRetorno2, fila.value(2));
@@ -367,23 +362,20 @@ bool zConsultas::RetornoCLV(const QStringList& fila)
 
 bool zConsultas::RetornoNOR(const QStringList& fila)
 {
-    if (ControlRetorno)
-        ControlRetorno->setText(fila.value(0));
+    RetornarTexto(fila.value(0));
     return true;
 }
 
 bool zConsultas::RetornoTXT(const QStringList& fila)
 {
-    if (ControlRetorno)
-        ControlRetorno->setText(fila.value(0));
-    if (ControlRetorno2)
-        ControlRetorno2->setProperty("text", fila.value(1));
+    RetornarTexto(fila.value(0));
+    RetornarTexto2(fila.value(1));
     return true;
 }
 
 bool zConsultas::RetornoLOT(const QStringList& fila)
 {
-    RetornoTAG(fila);
+    RetornarTagYTexto(fila.value(0), fila.value(1));
     const QDate hoy = QDate::currentDate();
     const QDate produccion = LeerFechaConsulta(fila.value(2));
     const QDate vencimiento = LeerFechaConsulta(fila.value(3));
@@ -396,10 +388,8 @@ bool zConsultas::RetornoLOT(const QStringList& fila)
 
 bool zConsultas::RetornoLBL(const QStringList& fila)
 {
-    if (ControlRetorno)
-        ControlRetorno->setText(fila.value(0));
-    if (EtiquetaRetorno1)
-        EtiquetaRetorno1->setText(fila.value(1));
+    RetornarTexto(fila.value(0));
+    RetornarEtiqueta1(fila.value(1));
     return true;
 }
 

@@ -227,50 +227,40 @@ void zConsultas2::SeleccionarFila()
 
 bool zConsultas2::RetornoTAG(const QStringList& fila)
 {
-    if (ControlRetorno) {
-        AsignarTag(ControlRetorno, fila.value(0));
-        ControlRetorno->setText(fila.value(1));
-    }
+    RetornarTagYTexto(fila.value(0), fila.value(1));
     return true;
 }
 
 bool zConsultas2::RetornoTEXT0(const QStringList& fila)
 {
-    if (ControlRetorno)
-        ControlRetorno->setText(fila.value(0));
+    RetornarTexto(fila.value(0));
     return true;
 }
 
 bool zConsultas2::RetornoTEXT(const QStringList& fila)
 {
-    RetornoTEXT0(fila);
-    if (ControlRetorno2)
-        ControlRetorno2->setProperty("text", fila.value(1));
+    RetornarTexto(fila.value(0));
+    RetornarTexto2(fila.value(1));
     return true;
 }
 
 bool zConsultas2::RetornoTEXT3(const QStringList& fila)
 {
-    RetornoTEXT0(fila);
-    if (ControlRetorno2)
-        ControlRetorno2->setProperty("text", fila.value(2));
+    RetornarTexto(fila.value(0));
+    RetornarTexto2(fila.value(2));
     return true;
 }
 
 bool zConsultas2::RetornoTAG2(const QStringList& fila)
 {
-    if (ControlRetorno) {
-        AsignarTag(ControlRetorno, fila.value(0));
-        ControlRetorno->setText(fila.value(2));
-    }
+    RetornarTagYTexto(fila.value(0), fila.value(2));
     return true;
 }
 
 bool zConsultas2::RetornoTL01(const QStringList& fila)
 {
-    RetornoTEXT0(fila);
-    if (EtiquetaRetorno1)
-        EtiquetaRetorno1->setText(fila.value(1));
+    RetornarTexto(fila.value(0));
+    RetornarEtiqueta1(fila.value(1));
     return true;
 }
 

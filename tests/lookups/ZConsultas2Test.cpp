@@ -129,52 +129,44 @@ TEST_P(GridLookupTypes, ColumnsStatementAndPick)
     EXPECT_TRUE(caller->isEnabled());
 }
 
-QStringList s(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* i : items)
-        out << QString::fromUtf8(i);
-    return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     AllTypes, GridLookupTypes,
     ::testing::Values(
-        GridCase{1, "ART-001", s({"SKU", "Descripcion", "Proveedor"}),
+        GridCase{1, "ART-001", QStringList{"SKU", "Descripcion", "Proveedor"},
                  "Exec juvGetConsultas @Opcion=1, @IdArticulo='ART-001', @Consulta='D''Ñá'",
-                 s({"1001", "Bolsa 454 g", "Alimentos del Istmo"})},
-        GridCase{2, "ART-001", s({"Id-Lote", "Numero de Lote", "F/Produccion", "F/Vencimiento"}),
+                 QStringList{"1001", "Bolsa 454 g", "Alimentos del Istmo"}},
+        GridCase{2, "ART-001", QStringList{"Id-Lote", "Numero de Lote", "F/Produccion", "F/Vencimiento"},
                  "Exec juvGetConsultas @Opcion=2, @IdArticulo='ART-001', @Consulta='D''Ñá'",
-                 s({"1", "L-2401", "15-Jan-2024", "15-Jan-2025"})},
-        GridCase{3, "", s({"SKU", "Codigo", "Articulo", "Presentacion", "Proveedor"}),
+                 QStringList{"1", "L-2401", "15-Jan-2024", "15-Jan-2025"}},
+        GridCase{3, "", QStringList{"SKU", "Codigo", "Articulo", "Presentacion", "Proveedor"},
                  "Exec juvGetConsultas @Opcion=3, @Consulta='D''Ñá'",
-                 s({"1001", "ART-001", "Café Tostado Molido", "Bolsa 454 g", "Alimentos del Istmo"})},
-        GridCase{4, "", s({"Codigo", "Bodega"}),
-                 "Exec juvGetBodegas @Opcion='30', @IdUsuario='contador', @Consulta='D''Ñá'", s({"B01", "Bodega Central"})},
-        GridCase{5, "", s({"Codigo", "NIT", "Nombre"}), "Exec juvGetClientes @Opcion='04', @Consulta='D''Ñá'",
-                 s({"C0003", "765432-1", "Cafetería El Cañal"})},
-        GridCase{6, "", s({"Serie", "Descripcion"}), "Exec juvGetSeriesFacturas @Opcion='13', @Consulta='D''Ñá'",
-                 s({"CCF1", "Comprobantes de Crédito Fiscal"})},
-        GridCase{7, "", s({"Codigo", "NIT", "Nombre"}), "Exec juvGetSociosNegocio @Opcion=1, @Consulta='D''Ñá'",
-                 s({"C0001", "987654-3", "Supermercados La Económica"})},
-        GridCase{8, "", s({"Codigo", "Actividad"}), "Exec juvGetFESalvador @Opcion=1, @Consulta='D''Ñá'",
-                 s({"10790", "Elaboración de productos alimenticios n.c.p."})},
-        GridCase{9, "", s({"Codigo", "Departamento", "Municipio"}), "Exec juvGetFESalvador @Opcion=3, @Consulta='D''Ñá'",
-                 s({"01101", "San Salvador", "San Salvador"})},
-        GridCase{10, "", s({"Codigo", "Documento"}), "Exec juvGetClientes @Opcion='06', @Consulta='D''Ñá'",
-                 s({"02", "Carné de residente"})},
-        GridCase{11, "", s({"Codigo", "Gasto"}), "Exec juvGetGastosCompra @Opcion='05', @Consulta='D''Ñá'",
-                 s({"1", "Flete marítimo"})},
-        GridCase{12, "", s({"Codigo", "Proveedor", "Razon Social", "Nite"}),
+                 QStringList{"1001", "ART-001", "Café Tostado Molido", "Bolsa 454 g", "Alimentos del Istmo"}},
+        GridCase{4, "", QStringList{"Codigo", "Bodega"},
+                 "Exec juvGetBodegas @Opcion='30', @IdUsuario='contador', @Consulta='D''Ñá'", QStringList{"B01", "Bodega Central"}},
+        GridCase{5, "", QStringList{"Codigo", "NIT", "Nombre"}, "Exec juvGetClientes @Opcion='04', @Consulta='D''Ñá'",
+                 QStringList{"C0003", "765432-1", "Cafetería El Cañal"}},
+        GridCase{6, "", QStringList{"Serie", "Descripcion"}, "Exec juvGetSeriesFacturas @Opcion='13', @Consulta='D''Ñá'",
+                 QStringList{"CCF1", "Comprobantes de Crédito Fiscal"}},
+        GridCase{7, "", QStringList{"Codigo", "NIT", "Nombre"}, "Exec juvGetSociosNegocio @Opcion=1, @Consulta='D''Ñá'",
+                 QStringList{"C0001", "987654-3", "Supermercados La Económica"}},
+        GridCase{8, "", QStringList{"Codigo", "Actividad"}, "Exec juvGetFESalvador @Opcion=1, @Consulta='D''Ñá'",
+                 QStringList{"10790", "Elaboración de productos alimenticios n.c.p."}},
+        GridCase{9, "", QStringList{"Codigo", "Departamento", "Municipio"}, "Exec juvGetFESalvador @Opcion=3, @Consulta='D''Ñá'",
+                 QStringList{"01101", "San Salvador", "San Salvador"}},
+        GridCase{10, "", QStringList{"Codigo", "Documento"}, "Exec juvGetClientes @Opcion='06', @Consulta='D''Ñá'",
+                 QStringList{"02", "Carné de residente"}},
+        GridCase{11, "", QStringList{"Codigo", "Gasto"}, "Exec juvGetGastosCompra @Opcion='05', @Consulta='D''Ñá'",
+                 QStringList{"1", "Flete marítimo"}},
+        GridCase{12, "", QStringList{"Codigo", "Proveedor", "Razon Social", "Nite"},
                  "Exec juvGetProveedores @Opcion='B', @Consulta='D''Ñá'",
-                 s({"P001", "Alimentos del Istmo", "Alimentos del Istmo, S.A.", "1234567-8"})},
-        GridCase{13, "", s({"Serie", "Descripcion"}),
+                 QStringList{"P001", "Alimentos del Istmo", "Alimentos del Istmo, S.A.", "1234567-8"}},
+        GridCase{13, "", QStringList{"Serie", "Descripcion"},
                  "Exec juvGetSeriesFacturas @Opcion='14', @IdUsuario='contador', @Consulta='D''Ñá'",
-                 s({"FA", "Facturas Casa Matriz"})},
-        GridCase{14, "", s({"Serie", "Descripcion"}), "Exec juvGetCCFacturas @Opcion=1, @Consulta='D''Ñá'",
-                 s({"CCF1", "Comprobantes de Crédito Fiscal"})},
-        GridCase{15, "", s({"Codigo", "Vendedor"}), "Exec juvGetVendedores @Opcion='B', @Consulta='D''Ñá'",
-                 s({"V03", "Andrés Ibáñez"})}));
+                 QStringList{"FA", "Facturas Casa Matriz"}},
+        GridCase{14, "", QStringList{"Serie", "Descripcion"}, "Exec juvGetCCFacturas @Opcion=1, @Consulta='D''Ñá'",
+                 QStringList{"CCF1", "Comprobantes de Crédito Fiscal"}},
+        GridCase{15, "", QStringList{"Codigo", "Vendedor"}, "Exec juvGetVendedores @Opcion='B', @Consulta='D''Ñá'",
+                 QStringList{"V03", "Andrés Ibáñez"}}));
 
 // ---- Return modes ----------------------------------------------------------------
 
