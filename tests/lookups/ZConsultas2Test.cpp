@@ -1,6 +1,5 @@
-#include "../shell/ShellFixture.h"
+#include "ConsultasFixture.h"
 
-#include "lookups/Consultas.h"
 #include "lookups/zConsultas2.h"
 
 #include "support/Wait.h"
@@ -8,51 +7,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace platform::ui;
 
-namespace {
-
-// The kardex-like caller: a presentation field, a description and a caption.
-class frmLlamadorGrid : public Form {
-public:
-    frmLlamadorGrid()
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(Otro = new QLineEdit(this));
-        layout->addWidget(IdPresentacion = new QLineEdit(this));
-        layout->addWidget(Descripcion = new QLineEdit(this));
-        layout->addWidget(Etiqueta = new QLabel(this));
-    }
-    QLineEdit* Otro;
-    QLineEdit* IdPresentacion;
-    QLineEdit* Descripcion;
-    QLabel* Etiqueta;
-};
-
-} // namespace
-
-class GridLookup : public ShellTest {
+class GridLookup : public LookupTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        CadenaConexion = ArmarCadenaConexion(company);
-        IdUsuario = QStringLiteral("contador");
-        CargaInmediata = false;
-        caller = &form<frmLlamadorGrid>();
-        FormOrigen = caller;
-        ControlRetorno = caller->IdPresentacion;
-        ControlRetorno2 = caller->Descripcion;
-        EtiquetaRetorno1 = caller->Etiqueta;
-    }
-    void TearDown() override
-    {
-        CargaInmediata = false;
-        ShellTest::TearDown();
-    }
-
     // The caller's steps: type, mode, Param1 and caption, then show.
     zConsultas2& open(int tipo, const QString& modo, const QString& param1 = QString(),
                       const QString& caption = QString())
@@ -90,7 +49,6 @@ protected:
         QTest::keyClick(d.Consulta, Qt::Key_Return);
     }
 
-    frmLlamadorGrid* caller = nullptr;
 };
 
 // ---- Every grid type -------------------------------------------------------------------
@@ -124,7 +82,7 @@ TEST_P(GridLookupTypes, ColumnsStatementAndPick)
     d.vsData->setRow(1);
     d.SeleccionarFila();
     EXPECT_FALSE(isLoaded<zConsultas2>());
-    EXPECT_EQ(caller->IdPresentacion->text(), c.first.value(0));
+    EXPECT_EQ(caller->Codigo->text(), c.first.value(0));
     EXPECT_EQ(caller->Descripcion->text(), c.first.value(1));
     EXPECT_TRUE(caller->isEnabled());
 }
@@ -195,13 +153,13 @@ TEST_P(GridLookupModes, PickWritesByModeAndReturnsTheFocus)
     d.vsData->setRow(1);
     QTest::keyClick(d.vsData, Qt::Key_Return);
     EXPECT_FALSE(isLoaded<zConsultas2>());
-    EXPECT_EQ(caller->IdPresentacion->text(), QString::fromUtf8(c.texto));
-    EXPECT_EQ(TagDe(caller->IdPresentacion), QString::fromUtf8(c.tag));
+    EXPECT_EQ(caller->Codigo->text(), QString::fromUtf8(c.texto));
+    EXPECT_EQ(TagDe(caller->Codigo), QString::fromUtf8(c.tag));
     EXPECT_EQ(caller->Descripcion->text(), QString::fromUtf8(c.texto2));
-    EXPECT_EQ(caller->Etiqueta->text(), QString::fromUtf8(c.etiqueta));
+    EXPECT_EQ(caller->Etiqueta1->text(), QString::fromUtf8(c.etiqueta));
     EXPECT_TRUE(caller->isEnabled());
     ASSERT_TRUE(QTest::qWaitForWindowActive(caller));
-    QWidget* expected = c.focoEnControl ? static_cast<QWidget*>(caller->IdPresentacion) : caller->Otro;
+    QWidget* expected = c.focoEnControl ? static_cast<QWidget*>(caller->Codigo) : caller->Otro;
     EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == expected; }, 2000));
 }
 
@@ -249,16 +207,16 @@ TEST_F(GridLookup, KeysFilterGridAndEscape)
     QTest::mouseClick(d.vsData->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(d.vsData->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_FALSE(isLoaded<zConsultas2>());
-    EXPECT_EQ(TagDe(caller->IdPresentacion), QStringLiteral("1005"));
-    EXPECT_EQ(caller->IdPresentacion->text(), QStringLiteral("Caja 24 latas de 900 g"));
+    EXPECT_EQ(TagDe(caller->Codigo), QStringLiteral("1005"));
+    EXPECT_EQ(caller->Codigo->text(), QStringLiteral("Caja 24 latas de 900 g"));
 
     // Escape in the filter closes without writing.
-    caller->IdPresentacion->clear();
+    caller->Codigo->clear();
     zConsultas2& again = open(1, QStringLiteral("TAG"), QStringLiteral("ART-003"));
     query(again, QString());
     QTest::keyClick(again.Consulta, Qt::Key_Escape);
     EXPECT_FALSE(isLoaded<zConsultas2>());
-    EXPECT_TRUE(caller->IdPresentacion->text().isEmpty());
+    EXPECT_TRUE(caller->Codigo->text().isEmpty());
     EXPECT_TRUE(caller->isEnabled());
 }
 

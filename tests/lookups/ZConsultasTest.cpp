@@ -1,69 +1,18 @@
-#include "../shell/ShellFixture.h"
+#include "ConsultasFixture.h"
 
-#include "lookups/Consultas.h"
 #include "lookups/zConsultas.h"
 
 #include "support/Typing.h"
 #include "support/Wait.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace platform::ui;
 
-namespace {
-
-// A caller with every kind of target the list lookup writes into.
-class frmLlamadorLista : public Form {
-public:
-    frmLlamadorLista()
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(Codigo = new QLineEdit(this));
-        layout->addWidget(Descripcion = new QLineEdit(this));
-        layout->addWidget(Etiqueta1 = new QLabel(this));
-        layout->addWidget(Etiqueta2 = new QLabel(this));
-        layout->addWidget(Fecha1 = new QDateEdit(this));
-        layout->addWidget(Fecha2 = new QDateEdit(this));
-        Tag = QStringLiteral("1");
-    }
-    QLineEdit* Codigo;
-    QLineEdit* Descripcion;
-    QLabel* Etiqueta1;
-    QLabel* Etiqueta2;
-    QDateEdit* Fecha1;
-    QDateEdit* Fecha2;
-};
-
-} // namespace
-
-class ListLookup : public ShellTest {
+class ListLookup : public LookupTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        CadenaConexion = ArmarCadenaConexion(company);
-        IdUsuario = QStringLiteral("contador");
-        CargaInmediata = false;
-        ConsultaSQL.clear();
-        caller = &form<frmLlamadorLista>();
-        FormOrigen = caller;
-        ControlRetorno = caller->Codigo;
-        ControlRetorno2 = caller->Descripcion;
-        EtiquetaRetorno1 = caller->Etiqueta1;
-        EtiquetaRetorno2 = caller->Etiqueta2;
-        FechaRetorno1 = caller->Fecha1;
-        FechaRetorno2 = caller->Fecha2;
-    }
-    void TearDown() override
-    {
-        CargaInmediata = false;
-        ShellTest::TearDown();
-    }
-
     zConsultas& open(int tipo, const QString& modo)
     {
         TipoConsulta = tipo;
@@ -92,8 +41,6 @@ protected:
     }
 
     static void selectRow(zConsultas& l, int r) { l.lvData->setCurrentItem(l.lvData->topLevelItem(r)); }
-
-    frmLlamadorLista* caller = nullptr;
 };
 
 // ---- Every query type --------------------------------------------------------------
