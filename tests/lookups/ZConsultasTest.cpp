@@ -189,8 +189,10 @@ TEST_F(ListLookup, TypesWithoutAStatementSendNothing)
         dialogs.clear();
         l.lvData_DblClick();
         EXPECT_TRUE(isLoaded<zConsultas>()) << "a pick on an empty list does nothing";
-        l.close();
+        l.close(); // the window's close box: the caller comes back, nothing written
         EXPECT_FALSE(isLoaded<zConsultas>());
+        EXPECT_TRUE(caller->isEnabled());
+        EXPECT_TRUE(caller->Codigo->text().isEmpty());
     }
     // A caller's statement that was never given: nothing sent either.
     zConsultas& l = open(21, QStringLiteral("TAG"));
