@@ -18,13 +18,31 @@ QPointer<QWidget>& focoOrigen()
     return foco;
 }
 
+// The form the open lookup disabled. When another caller takes the lookup
+// over, the first one must not stay disabled for good (a disabled window
+// cannot even be closed).
+QPointer<platform::ui::Form>& deshabilitado()
+{
+    static QPointer<platform::ui::Form> form;
+    return form;
+}
+
+void liberarAnterior(const platform::ui::Form* origen)
+{
+    if (platform::ui::Form* anterior = deshabilitado().data(); anterior && anterior != origen)
+        anterior->setEnabled(true);
+    deshabilitado().clear();
+}
+
 } // namespace
 
 void DeshabilitarOrigen()
 {
     platform::ui::Form* origen = platform::ui::FormOrigen.data();
+    liberarAnterior(origen);
     if (!origen)
         return;
+    deshabilitado() = origen;
     // A form already disabled (a second set-up) has lost its focus: keep the one remembered.
     if (origen->isEnabled())
         focoOrigen() = origen->focusWidget();
@@ -34,6 +52,7 @@ void DeshabilitarOrigen()
 void RegresarAOrigen(QWidget* foco)
 {
     platform::ui::Form* origen = platform::ui::FormOrigen.data();
+    liberarAnterior(origen);
     if (!origen)
         return;
     origen->setEnabled(true);

@@ -34,6 +34,9 @@ public:
     QDateEdit* Fecha2;
 };
 
+// A second caller, for a lookup taken over while open.
+class frmOtroLlamadorConsulta : public frmLlamadorConsulta {};
+
 class LookupTest : public ShellTest {
 protected:
     void SetUp() override

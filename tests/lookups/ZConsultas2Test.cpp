@@ -239,6 +239,25 @@ TEST_F(GridLookup, ImmediateLoadIsConsumedAndRetargetingRedoesTheSetUp)
     EXPECT_EQ(visibleHeaders(d), (QStringList{"Id-Lote", "Numero de Lote", "F/Produccion", "F/Vencimiento"}));
 }
 
+TEST_F(GridLookup, AnotherCallerTakingItOverLeavesNoCallerDisabled)
+{
+    open(1, QStringLiteral("TAG"), QStringLiteral("ART-001"));
+    EXPECT_FALSE(caller->isEnabled());
+    frmOtroLlamadorConsulta& other = form<frmOtroLlamadorConsulta>();
+    FormOrigen = &other;
+    ControlRetorno = other.Codigo;
+    zConsultas2& d = open(1, QStringLiteral("TAG"), QStringLiteral("ART-003"));
+    EXPECT_TRUE(caller->isEnabled()) << "the first caller is no longer waiting";
+    EXPECT_FALSE(other.isEnabled());
+    query(d, QString());
+    d.vsData->setRow(1);
+    d.SeleccionarFila();
+    EXPECT_EQ(TagDe(other.Codigo), QStringLiteral("1004"));
+    EXPECT_TRUE(caller->Codigo->text().isEmpty());
+    EXPECT_TRUE(other.isEnabled());
+    EXPECT_TRUE(caller->isEnabled());
+}
+
 TEST_F(GridLookup, AFailedQueryIsShownAndTheDialogStays)
 {
     zConsultas2& d = open(0, QStringLiteral("TAG"));

@@ -423,6 +423,23 @@ TEST_F(ListLookup, FailedQueryIsShownAndTheDialogStaysUsable)
     EXPECT_EQ(l.lvData->topLevelItemCount(), 6);
 }
 
+TEST_F(ListLookup, AnotherCallerShowingItWhileOpenLeavesNoCallerDisabled)
+{
+    zConsultas& l = open(3, QStringLiteral("NOR"));
+    EXPECT_FALSE(caller->isEnabled());
+    frmOtroLlamadorConsulta& other = form<frmOtroLlamadorConsulta>();
+    FormOrigen = &other;
+    ControlRetorno = other.Codigo;
+    l.Show(); // the open instance: no second set-up
+    QTest::keyClick(l.Consulta, Qt::Key_Return);
+    selectRow(l, 1);
+    l.lvData_DblClick();
+    EXPECT_EQ(other.Codigo->text(), QStringLiteral("ART-002"));
+    EXPECT_TRUE(caller->Codigo->text().isEmpty());
+    EXPECT_TRUE(other.isEnabled());
+    EXPECT_TRUE(caller->isEnabled()) << "the first caller is not left disabled";
+}
+
 TEST_F(ListLookup, CallerGoneWhileOpenGetsNothingAndNothingCrashes)
 {
     zConsultas& l = open(3, QStringLiteral("TXT"));
