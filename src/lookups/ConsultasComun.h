@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -23,7 +24,6 @@ void RegresarAOrigen(QWidget* foco);
 QString FechaConsulta(const QVariant& valor);
 
 // A date shown by FechaConsulta, read back; an invalid date when it is none.
-class QDate;
 QDate LeerFechaConsulta(const QString& texto);
 
 // The writes the return modes share, each into its target of the hand-over

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <vector>
+
 using namespace platform::ui;
 using platform::db::DbError;
 using platform::db::numberValue;
