@@ -16,23 +16,25 @@ struct Sent {
     QStringList codes;   // the first column of every row, in order
 };
 
-void PrintTo(const Sent& c, std::ostream* os) { *os << c.text; }
+class LookupStatements : public CompanyDbTest {
+protected:
+    void check(const Sent& c);
+};
 
-class LookupStatements : public CompanyDbTest, public ::testing::WithParamInterface<Sent> {};
-
-TEST_P(LookupStatements, AnswerTheColumnsAndRowsTheDialogsShow)
+void LookupStatements::check(const Sent& c)
 {
-    const Sent& c = GetParam();
-    const Result r = run(QString::fromUtf8(c.text));
-    EXPECT_EQ(r.columns, c.columns) << c.text;
-    EXPECT_EQ(column(r, c.columns.value(0)), c.codes) << c.text;
+    try {
+        const Result r = run(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.columns, c.columns);
+        EXPECT_EQ(column(r, c.columns.value(0)), c.codes);
+    } catch (const Error& e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
 }
 
 // The list lookup's query types, in order (21 and 26 take the caller's statement).
-INSTANTIATE_TEST_SUITE_P(
-    ListTypes, LookupStatements,
-    ::testing::Values(
-        Sent{"Exec juvGetPaises @Opcion = 'C', @Consulta=''", QStringList{"IdPais", "Nombre"}, QStringList{"SV", "ES", "GT", "HN", "MX"}},
+const Sent kListTypes[] = {
+    Sent{"Exec juvGetPaises @Opcion = 'C', @Consulta=''", QStringList{"IdPais", "Nombre"}, QStringList{"SV", "ES", "GT", "HN", "MX"}},
         Sent{"Exec juvGetClientes @Opcion = 'V', @Consulta = ''", QStringList{"IdCliente", "Cliente", "IdVendedor", "Vendedor"},
              QStringList{"C0003", "C0005", "C0004", "C0001", "C0002"}},
         Sent{"Exec juvGetArticulos @Opcion = 'B', @Consulta = ''", QStringList{"IdArticulo", "Descripcion"},
@@ -91,13 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
              QStringList{"auxiliar", "contador"}},
         Sent{"Exec juvGetOrdenesCompra @Opcion='43', @Documento='%%'", QStringList{"Numero", "OC", "Nombre"},
              QStringList{"5004", "5003", "5002", "5001"}},
-        Sent{"Exec juvGetOrdenesCompra @Opcion='44'", QStringList{"IdTV", "TipoVenta"}, QStringList{"1", "2", "3"}}));
+        Sent{"Exec juvGetOrdenesCompra @Opcion='44'", QStringList{"IdTV", "TipoVenta"}, QStringList{"1", "2", "3"}}
+};
+
+TEST_F(LookupStatements, EveryListTypeAnswersWhatTheListShows)
+{
+    for (const Sent& c : kListTypes) {
+        SCOPED_TRACE(c.text);
+        check(c);
+    }
+}
 
 // The grid lookup's query types 1 to 15, with an empty filter.
-INSTANTIATE_TEST_SUITE_P(
-    GridTypes, LookupStatements,
-    ::testing::Values(
-        Sent{"Exec juvGetConsultas @Opcion=1, @IdArticulo='ART-001', @Consulta=''",
+const Sent kGridTypes[] = {
+    Sent{"Exec juvGetConsultas @Opcion=1, @IdArticulo='ART-001', @Consulta=''",
              QStringList{"IdPresentacion", "Descripcion", "Proveedor"}, QStringList{"1001", "1002"}},
         Sent{"Exec juvGetConsultas @Opcion=2, @IdArticulo='art-001', @Consulta=''", QStringList{"IdLote", "Numero_Lote", "FP", "FV"},
              QStringList{"1", "2"}},
@@ -124,14 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
         Sent{"Exec juvGetSeriesFacturas @Opcion='14', @IdUsuario='contador', @Consulta=''", QStringList{"Serie", "Descripcion"},
              QStringList{"FA", "NCA"}},
         Sent{"Exec juvGetCCFacturas @Opcion=1, @Consulta=''", QStringList{"Serie", "Descripcion"}, QStringList{"CCF1", "CCF2"}},
-        Sent{"Exec juvGetVendedores @Opcion='B', @Consulta=''", QStringList{"IdVendedor", "Nombre"}, QStringList{"V03", "V01", "V02"}}));
+        Sent{"Exec juvGetVendedores @Opcion='B', @Consulta=''", QStringList{"IdVendedor", "Nombre"}, QStringList{"V03", "V01", "V02"}}
+};
+
+TEST_F(LookupStatements, EveryGridTypeAnswersWhatTheGridShows)
+{
+    for (const Sent& c : kGridTypes) {
+        SCOPED_TRACE(c.text);
+        check(c);
+    }
+}
 
 // Filters: "contains" on the folded code and name (case does not count, accents
 // and "Ñ" match as typed, a quote is just a character); SQL patterns as given.
-INSTANTIATE_TEST_SUITE_P(
-    Filters, LookupStatements,
-    ::testing::Values(
-        Sent{"Exec juvGetArticulos @Opcion = 'B', @Consulta = 'PIÑA'", QStringList{"IdArticulo", "Descripcion"}, QStringList{"ART-004"}},
+const Sent kFilters[] = {
+    Sent{"Exec juvGetArticulos @Opcion = 'B', @Consulta = 'PIÑA'", QStringList{"IdArticulo", "Descripcion"}, QStringList{"ART-004"}},
         Sent{"Exec juvGetArticulos @Opcion = 'B', @Consulta = 'piña'", QStringList{"IdArticulo", "Descripcion"}, QStringList{"ART-004"}},
         Sent{"Exec juvGetArticulos @Opcion = 'B', @Consulta = 'PINA'", QStringList{"IdArticulo", "Descripcion"}, {}},
         Sent{"Exec juvGetArticulos @Opcion = 'B', @Consulta = 'CAFÉ'", QStringList{"IdArticulo", "Descripcion"}, QStringList{"ART-001"}},
@@ -165,7 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
         Sent{"Exec juvGetConsultas @Opcion=2, @IdArticulo='ART-004', @Consulta='piña'",
              QStringList{"IdLote", "Numero_Lote", "FP", "FV"}, QStringList{"4"}},
         Sent{"Exec juvGetBodegas @Opcion='19', @Consulta='', @TipoPermiso='A', @IdUsuario='ADMIN'",
-             QStringList{"IdBodega", "Nombre"}, QStringList{"B01", "B02", "B03", "B04"}}));
+             QStringList{"IdBodega", "Nombre"}, QStringList{"B01", "B02", "B03", "B04"}}
+};
+
+TEST_F(LookupStatements, FiltersMatchCaseAccentsEnyeAndPatterns)
+{
+    for (const Sent& c : kFilters) {
+        SCOPED_TRACE(c.text);
+        check(c);
+    }
+}
 
 class LookupProcedures : public CompanyDbTest {};
 

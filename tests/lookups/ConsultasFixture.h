@@ -5,6 +5,8 @@
 #include "../shell/ShellFixture.h"
 
 #include "lookups/Consultas.h"
+#include "lookups/zConsultas.h"
+#include "lookups/zConsultas2.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -44,9 +46,28 @@ protected:
         ShellTest::SetUp();
         CadenaConexion = ArmarCadenaConexion(company);
         IdUsuario = QStringLiteral("contador");
+        caller = &platform::ui::form<frmLlamadorConsulta>();
+        resetLookup();
+    }
+
+    // Between the cases of a table: no lookup open, the hand-over pointing at
+    // the caller, its targets empty.
+    void resetLookup()
+    {
+        for (platform::ui::Form* f : platform::ui::loadedForms())
+            if (qobject_cast<zConsultas*>(f) || qobject_cast<zConsultas2*>(f))
+                f->close();
         CargaInmediata = false;
         ConsultaSQL.clear();
-        caller = &platform::ui::form<frmLlamadorConsulta>();
+        dialogs.clear();
+        for (QLineEdit* e : {caller->Otro, caller->Codigo, caller->Descripcion}) {
+            e->clear();
+            AsignarTag(e, QString());
+        }
+        caller->Etiqueta1->clear();
+        caller->Etiqueta2->clear();
+        AsignarTag(caller->Etiqueta2, QString());
+        caller->setEnabled(true);
         platform::ui::FormOrigen = caller;
         ControlRetorno = caller->Codigo;
         ControlRetorno2 = caller->Descripcion;

@@ -61,13 +61,13 @@ struct GridCase {
     QStringList first; // the first row with an empty filter
 };
 
-void PrintTo(const GridCase& c, std::ostream* os) { *os << "type " << c.tipo; }
+class GridLookupTypes : public GridLookup {
+protected:
+    void check(const GridCase& c);
+};
 
-class GridLookupTypes : public GridLookup, public ::testing::WithParamInterface<GridCase> {};
-
-TEST_P(GridLookupTypes, ColumnsStatementAndPick)
+void GridLookupTypes::check(const GridCase& c)
 {
-    const GridCase& c = GetParam();
     zConsultas2& d = open(c.tipo, QStringLiteral("text"), QString::fromUtf8(c.param1));
     EXPECT_EQ(visibleHeaders(d), c.headers);
     EXPECT_EQ(d.vsData->rows(), 1) << "no rows before Enter";
@@ -87,10 +87,8 @@ TEST_P(GridLookupTypes, ColumnsStatementAndPick)
     EXPECT_TRUE(caller->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllTypes, GridLookupTypes,
-    ::testing::Values(
-        GridCase{1, "ART-001", QStringList{"SKU", "Descripcion", "Proveedor"},
+const GridCase kAllTypes[] = {
+    GridCase{1, "ART-001", QStringList{"SKU", "Descripcion", "Proveedor"},
                  "Exec juvGetConsultas @Opcion=1, @IdArticulo='ART-001', @Consulta='D''Ñá'",
                  QStringList{"1001", "Bolsa 454 g", "Alimentos del Istmo"}},
         GridCase{2, "ART-001", QStringList{"Id-Lote", "Numero de Lote", "F/Produccion", "F/Vencimiento"},
@@ -124,7 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
         GridCase{14, "", QStringList{"Serie", "Descripcion"}, "Exec juvGetCCFacturas @Opcion=1, @Consulta='D''Ñá'",
                  QStringList{"CCF1", "Comprobantes de Crédito Fiscal"}},
         GridCase{15, "", QStringList{"Codigo", "Vendedor"}, "Exec juvGetVendedores @Opcion='B', @Consulta='D''Ñá'",
-                 QStringList{"V03", "Andrés Ibáñez"}}));
+                 QStringList{"V03", "Andrés Ibáñez"}}
+};
+
+TEST_F(GridLookupTypes, EveryTypeColumnsStatementAndPick)
+{
+    for (const GridCase& c : kAllTypes) {
+        SCOPED_TRACE(c.tipo);
+        check(c);
+        resetLookup();
+    }
+}
 
 // ---- Return modes ----------------------------------------------------------------
 
@@ -138,13 +146,13 @@ struct GridMode {
     bool focoEnControl;
 };
 
-void PrintTo(const GridMode& c, std::ostream* os) { *os << c.modo << " type " << c.tipo; }
+class GridLookupModes : public GridLookup {
+protected:
+    void check(const GridMode& c);
+};
 
-class GridLookupModes : public GridLookup, public ::testing::WithParamInterface<GridMode> {};
-
-TEST_P(GridLookupModes, PickWritesByModeAndReturnsTheFocus)
+void GridLookupModes::check(const GridMode& c)
 {
-    const GridMode& c = GetParam();
     caller->Show();
     caller->Otro->setFocus();
     zConsultas2& d = open(c.tipo, QString::fromUtf8(c.modo), QStringLiteral("ART-001"));
@@ -163,9 +171,8 @@ TEST_P(GridLookupModes, PickWritesByModeAndReturnsTheFocus)
     EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == expected; }, 2000));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryMode, GridLookupModes,
-    ::testing::Values(GridMode{"TAG", 1, "Bolsa 454 g", "1001", "", "", true},
+const GridMode kEveryMode[] = {
+    GridMode{"TAG", 1, "Bolsa 454 g", "1001", "", "", true},
                       GridMode{"tag", 1, "Bolsa 454 g", "1001", "", "", true},
                       GridMode{"TEXT0", 1, "1001", "", "", "", true},
                       GridMode{"TEXT", 1, "1001", "", "Bolsa 454 g", "", true},
@@ -173,7 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
                       GridMode{"TEXT3", 6, "CCF1", "", "", "", false},
                       GridMode{"TAG2", 1, "Alimentos del Istmo", "1001", "", "", false},
                       GridMode{"TL01", 1, "1001", "", "", "Bolsa 454 g", false},
-                      GridMode{"NOR", 1, "", "", "", "", false}));
+                      GridMode{"NOR", 1, "", "", "", "", false}
+};
+
+TEST_F(GridLookupModes, EveryModePickWritesByModeAndReturnsTheFocus)
+{
+    for (const GridMode& c : kEveryMode) {
+        SCOPED_TRACE(std::string(c.modo) + " type " + std::to_string(c.tipo));
+        check(c);
+        resetLookup();
+    }
+}
 
 // ---- Keys, set-up and re-targeting --------------------------------------------------
 

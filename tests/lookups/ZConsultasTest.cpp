@@ -55,13 +55,13 @@ struct TypeCase {
     const char* consultaSQL = nullptr;
 };
 
-void PrintTo(const TypeCase& c, std::ostream* os) { *os << "type " << c.tipo; }
+class ListLookupTypes : public ListLookup {
+protected:
+    void check(const TypeCase& c);
+};
 
-class ListLookupTypes : public ListLookup, public ::testing::WithParamInterface<TypeCase> {};
-
-TEST_P(ListLookupTypes, CaptionColumnsStatementAndPick)
+void ListLookupTypes::check(const TypeCase& c)
 {
-    const TypeCase& c = GetParam();
     if (c.consultaSQL)
         ConsultaSQL = QString::fromUtf8(c.consultaSQL);
     zConsultas& l = open(c.tipo, QStringLiteral("txt"));
@@ -89,10 +89,8 @@ TEST_P(ListLookupTypes, CaptionColumnsStatementAndPick)
     EXPECT_TRUE(caller->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllTypes, ListLookupTypes,
-    ::testing::Values(
-        TypeCase{1, "Consulta de Paises", QStringList{"Codigo", "Pais"}, "Exec juvGetPaises @Opcion = 'C', @Consulta='D''Ñá'",
+const TypeCase kAllTypes[] = {
+    TypeCase{1, "Consulta de Paises", QStringList{"Codigo", "Pais"}, "Exec juvGetPaises @Opcion = 'C', @Consulta='D''Ñá'",
                  "SV", "El Salvador"},
         TypeCase{2, "Consulta de Clientes", QStringList{"Codigo", "Cliente"},
                  "Exec juvGetClientes @Opcion = 'V', @Consulta = 'D''Ñá'", "C0003", "Cafetería El Cañal"},
@@ -173,7 +171,17 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{38, "Consulta de Ordenes", QStringList{"Numero Int.", "OC", "Proveedor"},
                  "Exec juvGetOrdenesCompra @Opcion='43', @Documento='%D''Ñá%'", "5004", "IMP-2024-0007"},
         TypeCase{39, "Tipos de Venta O.C.", QStringList{"Tipo Venta en O.C."}, "Exec juvGetOrdenesCompra @Opcion='44'", "1",
-                 "Venta local"}));
+                 "Venta local"}
+};
+
+TEST_F(ListLookupTypes, EveryTypeCaptionColumnsStatementAndPick)
+{
+    for (const TypeCase& c : kAllTypes) {
+        SCOPED_TRACE(c.tipo);
+        check(c);
+        resetLookup();
+    }
+}
 
 TEST_F(ListLookup, TypesWithoutAStatementSendNothing)
 {
@@ -236,13 +244,13 @@ struct ModeCase {
     QDate fecha1, fecha2;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.modo; }
+class ListLookupModes : public ListLookup {
+protected:
+    void check(const ModeCase& c);
+};
 
-class ListLookupModes : public ListLookup, public ::testing::WithParamInterface<ModeCase> {};
-
-TEST_P(ListLookupModes, PickWritesTheTargetsOfTheMode)
+void ListLookupModes::check(const ModeCase& c)
 {
-    const ModeCase& c = GetParam();
     const QDate untouched(2000, 1, 1);
     caller->Fecha1->setDate(untouched);
     caller->Fecha2->setDate(untouched);
@@ -268,9 +276,8 @@ TEST_P(ListLookupModes, PickWritesTheTargetsOfTheMode)
     EXPECT_TRUE(caller->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryMode, ListLookupModes,
-    ::testing::Values(ModeCase{"TAG", "L-2401", "1", "", "", "", "", {}, {}},
+const ModeCase kEveryMode[] = {
+    ModeCase{"TAG", "L-2401", "1", "", "", "", "", {}, {}},
                       ModeCase{"tag", "L-2401", "1", "", "", "", "", {}, {}},
                       ModeCase{"CLV", "1", "", "", "L-2401", "15-Jan-2025", "15-Jan-2024", {}, {}},
                       ModeCase{"NOR", "1", "", "", "", "", "", {}, {}},
@@ -278,7 +285,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"LOT", "L-2401", "1", "", "", "", "", QDate(2024, 1, 15), QDate(2025, 1, 15)},
                       ModeCase{"lbl", "1", "", "", "L-2401", "", "", {}, {}},
                       ModeCase{"MED", "", "", "", "", "", "", {}, {}},
-                      ModeCase{"", "", "", "", "", "", "", {}, {}}));
+                      ModeCase{"", "", "", "", "", "", "", {}, {}}
+};
+
+TEST_F(ListLookupModes, EveryModePickWritesTheTargetsOfTheMode)
+{
+    for (const ModeCase& c : kEveryMode) {
+        SCOPED_TRACE(c.modo);
+        check(c);
+        resetLookup();
+    }
+}
 
 TEST_F(ListLookup, LotWithoutAnExpiryTakesAYearAheadAndNullsShowAsText)
 {
