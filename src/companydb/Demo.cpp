@@ -27,6 +27,8 @@ const DemoStep kSteps[] = {
     cuentas,
     catalogos,
     diario,
+    inventario,
+    comercial,
 };
 
 void removeFiles(const QString& path)

@@ -32,5 +32,7 @@ void shell(DemoContext& demo);
 void cuentas(DemoContext& demo);
 void catalogos(DemoContext& demo);
 void diario(DemoContext& demo);
+void inventario(DemoContext& demo);
+void comercial(DemoContext& demo);
 
 } // namespace companydb::demo

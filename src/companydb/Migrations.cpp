@@ -18,6 +18,8 @@ const std::vector<Migration>& migrations()
         {5, "diario", schema::kDiario5},
         {6, "diario", schema::kDiario6},
         {7, "diario", schema::kDiario7, schema::diario7},
+        {8, "inventario", schema::kInventario},
+        {9, "comercial", schema::kComercial},
     };
     return list;
 }

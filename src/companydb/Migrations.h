@@ -39,6 +39,8 @@ extern const char* const kDiario5;    // balances as of today
 extern const char* const kDiario6;    // drafts without a date
 extern const char* const kDiario7;    // the company's posted totals, kept
 void diario7(sqlite3* db);            // ... filled from a recount of the posted lines
+extern const char* const kInventario; // articles, presentations, batches, warehouses, suppliers
+extern const char* const kComercial;  // the other modules' catalogues that the lookups list
 } // namespace schema
 
 } // namespace companydb

@@ -20,6 +20,7 @@ const ProcedureRegistry& procedures()
         procs::registerCuentas(r);
         procs::registerCatalogos(r);
         procs::registerDiario(r);
+        procs::registerConsultas(r);
         return r;
     }();
     return registry;

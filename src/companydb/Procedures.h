@@ -116,6 +116,7 @@ void registerShell(ProcedureRegistry& registry);
 void registerCuentas(ProcedureRegistry& registry);
 void registerCatalogos(ProcedureRegistry& registry);
 void registerDiario(ProcedureRegistry& registry);
+void registerConsultas(ProcedureRegistry& registry);
 } // namespace procs
 
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.

@@ -16,6 +16,17 @@ QPointer<QDateEdit> FechaRetorno2;
 QString ConsultaSQL;
 bool CargaInmediata = false;
 
+QString TagDe(const QObject* control)
+{
+    return control ? control->property("Tag").toString() : QString();
+}
+
+void AsignarTag(QObject* control, const QString& valor)
+{
+    if (control)
+        control->setProperty("Tag", valor);
+}
+
 void AbrirConsultaCuentas(platform::ui::Form& caller, platform::ui::MaskedEdit& field, int tipoConsulta,
                           bool disableCaller)
 {

@@ -32,6 +32,11 @@ extern QString ConsultaSQL;
 // Run the query as soon as the lookup is set up.
 extern bool CargaInmediata;
 
+// The Tag of a target control (its dynamic property "Tag"): modes such as
+// "TAG" put the picked code there and the description in the text.
+QString TagDe(const QObject* control);
+void AsignarTag(QObject* control, const QString& valor);
+
 // The caller's steps for the account lookup: query type, origin, mode "MED"
 // and the field as target; the caller disables itself when told; then the
 // lookup is shown (or brought to the front when it is open).

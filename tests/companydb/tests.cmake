@@ -6,6 +6,7 @@ orvanta_add_test(test_companydb
   companydb/StatementsTest.cpp
   companydb/ShellProceduresTest.cpp
   companydb/DatabaseTest.cpp
+  companydb/ConsultasProceduresTest.cpp
   LIBS orvanta_companydb)
 target_compile_definitions(test_companydb PRIVATE SQLITE3_TOOL="sqlite3")
 

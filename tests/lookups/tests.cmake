@@ -3,3 +3,8 @@ orvanta_add_test(test_lookups
   lookups/ZCuentasContaTest.cpp
   lookups/ZCentroCostoTest.cpp
   LIBS orvanta_lookups)
+orvanta_add_test(test_lookups_lists
+  lookups/ZConsultasTest.cpp
+  lookups/ZConsultas2Test.cpp
+  lookups/ConsultasFixture.h
+  LIBS orvanta_lookups)

@@ -1,0 +1,119 @@
+#include "ConsultasComun.h"
+
+#include "Consultas.h"
+
+#include "platform/locale/Locale.h"
+#include "platform/ui/Forms.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+QPointer<QWidget>& focoOrigen()
+{
+    static QPointer<QWidget> foco;
+    return foco;
+}
+
+// The form the open lookup disabled. When another caller takes the lookup
+// over, the first one must not stay disabled for good (a disabled window
+// cannot even be closed).
+QPointer<platform::ui::Form>& deshabilitado()
+{
+    static QPointer<platform::ui::Form> form;
+    return form;
+}
+
+void liberarAnterior(const platform::ui::Form* origen)
+{
+    if (platform::ui::Form* anterior = deshabilitado().data(); anterior && anterior != origen)
+        anterior->setEnabled(true);
+    deshabilitado().clear();
+}
+
+} // namespace
+
+void DeshabilitarOrigen()
+{
+    platform::ui::Form* origen = platform::ui::FormOrigen.data();
+    liberarAnterior(origen);
+    if (!origen)
+        return;
+    deshabilitado() = origen;
+    // A form already disabled (a second set-up) has lost its focus: keep the one remembered.
+    if (origen->isEnabled())
+        focoOrigen() = origen->focusWidget();
+    origen->setEnabled(false);
+}
+
+void RegresarAOrigen(QWidget* foco)
+{
+    platform::ui::Form* origen = platform::ui::FormOrigen.data();
+    liberarAnterior(origen);
+    if (!origen)
+        return;
+    origen->setEnabled(true);
+    if (foco) {
+        foco->window()->activateWindow();
+        foco->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    origen->activateWindow();
+    if (QWidget* last = focoOrigen().data(); last && origen->isAncestorOf(last))
+        last->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* actual = origen->focusWidget())
+        actual->setFocus(Qt::OtherFocusReason);
+    else
+        origen->setFocus(Qt::OtherFocusReason);
+}
+
+QString FechaConsulta(const QVariant& valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return QString();
+    QDate fecha;
+    if (valor.typeId() == QMetaType::QDate)
+        fecha = valor.toDate();
+    else if (valor.typeId() == QMetaType::QDateTime)
+        fecha = valor.toDateTime().date();
+    else
+        fecha = QDate::fromString(valor.toString().left(10), Qt::ISODate);
+    if (!fecha.isValid())
+        return valor.toString();
+    return platform::processLocale().toString(fecha, QStringLiteral("dd-MMM-yyyy"));
+}
+
+QDate LeerFechaConsulta(const QString& texto)
+{
+    const QDate fecha = platform::processLocale().toDate(texto, QStringLiteral("dd-MMM-yyyy"));
+    return fecha.isValid() ? fecha : QDate::fromString(texto.left(10), Qt::ISODate);
+}
+
+void RetornarTagYTexto(const QString& codigo, const QString& texto)
+{
+    if (ControlRetorno) {
+        AsignarTag(ControlRetorno, codigo);
+        ControlRetorno->setText(texto);
+    }
+}
+
+void RetornarTexto(const QString& texto)
+{
+    if (ControlRetorno)
+        ControlRetorno->setText(texto);
+}
+
+void RetornarTexto2(const QString& texto)
+{
+    if (ControlRetorno2)
+        ControlRetorno2->setProperty("text", texto);
+}
+
+void RetornarEtiqueta1(const QString& texto)
+{
+    if (EtiquetaRetorno1)
+        EtiquetaRetorno1->setText(texto);
+}

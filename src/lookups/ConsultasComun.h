@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// Pieces shared by the list and grid lookups.
+
+// Disables the form the lookup returns to (FormOrigen), remembering the
+// control that had its focus, which RegresarAOrigen gives it back. A form an
+// earlier set-up disabled that is no longer FormOrigen is enabled again.
+void DeshabilitarOrigen();
+
+// Enables the form the lookup returns to (FormOrigen) and gives the focus to
+// foco when it is given, otherwise to the control that had the form's focus
+// when it was disabled. Nothing when the form has gone away. An earlier
+// caller that is no longer FormOrigen is enabled too.
+void RegresarAOrigen(QWidget* foco);
+
+// A date field as the lookups show it, "dd-MMM-yyyy" in the process locale; a
+// Null is an empty text and a text that is no date is shown as it came.
+QString FechaConsulta(const QVariant& valor);
+
+// A date shown by FechaConsulta, read back; an invalid date when it is none.
+QDate LeerFechaConsulta(const QString& texto);
+
+// The writes the return modes share, each into its target of the hand-over
+// (Consultas.h); a target that has gone away receives nothing.
+// ControlRetorno: the code in its Tag and the description in its text.
+void RetornarTagYTexto(const QString& codigo, const QString& texto);
+// ControlRetorno's text.
+void RetornarTexto(const QString& texto);
+// The text of ControlRetorno2.
+void RetornarTexto2(const QString& texto);
+// The caption of EtiquetaRetorno1.
+void RetornarEtiqueta1(const QString& texto);
