@@ -116,7 +116,7 @@ TEST_P(CuentasGrabar, TheSaveStopsAtTheFirstFailedCheckKeepingTheInput)
     const Shown shown = dialogs.messages()[0];
     EXPECT_EQ(shown.text, QString::fromUtf8(k.message));
     EXPECT_EQ(shown.icon, k.plainBox ? Icon::None : Icon::Information);
-    EXPECT_EQ(shown.title, k.plainBox ? QApplication::applicationDisplayName() : QStringLiteral("Error"));
+    EXPECT_EQ(shown.title, k.plainBox ? QStringLiteral("Orvanta Conta") : QStringLiteral("Error"));
     EXPECT_EQ(shown.buttons, Buttons::Ok);
     EXPECT_EQ(sentSinceMark().size(), k.statements) << sentSinceMark().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(isLoaded<frmCat_CuentasData>());
