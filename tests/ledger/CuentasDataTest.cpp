@@ -231,7 +231,7 @@ TEST_F(CuentasData, EditingLoadsOnceAndSavesTheChange)
     EXPECT_TRUE(data.Diario->isChecked());
     EXPECT_FALSE(data.Suma->isEnabled()) << "a journal account cannot be a summary one while active";
     EXPECT_EQ(data.IdUsuarioCrea->text(), QStringLiteral("admin"));
-    EXPECT_EQ(data.FechaCrea->text(), QStringLiteral("02-Jan-2024 08:00:00 AM"));
+    EXPECT_EQ(data.FechaCrea->text(), QStringLiteral("02-ene-2024 08:00:00 A.\u00A0M."));
     EXPECT_EQ(data.FechaModifica->text(), QString());
 
     data.Cuenta->setText(QStringLiteral("Caja General Tienda"));

@@ -97,6 +97,10 @@ bool Form::Unload()
         return false;
     }
     forget(this);
+    // Its unload has already handed the focus back to its opener: the toolkit
+    // must not move the activation again when the window goes.
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(nullptr);
     hide();
     deleteLater();
     return true;
