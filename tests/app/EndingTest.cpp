@@ -1,6 +1,7 @@
 // The real program under a real window manager: where it must end, the
 // process exits; its windows carry exactly their own titles.
 #include "support/DemoCompany.h"
+#include "support/Sql.h"
 #include "support/VirtualDisplay.h"
 #include "support/Wait.h"
 
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -21,18 +21,6 @@ const QString kLoginTitle = QStringLiteral("Orvanta Conta ®") + QString(95, QLa
     + QStringLiteral("Version: 1.0.0.370 del 06-MAR-2025");
 const QStringList kAutoLogin = {QStringLiteral("-u"), QStringLiteral("admin"), QStringLiteral("-p"),
                                 QStringLiteral("admin"), QStringLiteral("-c"), QStringLiteral("0")};
-
-void sqlOn(const QString& path, const char* statements)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, statements, nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
-}
 
 // A title as a literal in the regular expression xdotool searches with.
 QString escaped(const QString& title)
@@ -165,7 +153,7 @@ TEST_F(ProgramEnd, LoginClosedWithItsCloseBoxEndsTheProgram)
 
 TEST_F(ProgramEnd, AutomaticLoginThatStartsTheUpdaterEndsTheProgram)
 {
-    sqlOn(company, "UPDATE SYSDATA SET QJVER = '1.0.0.99'"); // newer, compared as text
+    testing_support::runSql(company, "UPDATE SYSDATA SET QJVER = '1.0.0.99'"); // newer, compared as text
     start(kAutoLogin);
     expectEndedCleanly();
     EXPECT_EQ(updaterArgs(), QStringLiteral("/s %1 /m 10 /u admin /p admin /c 0").arg(company));
@@ -173,7 +161,7 @@ TEST_F(ProgramEnd, AutomaticLoginThatStartsTheUpdaterEndsTheProgram)
 
 TEST_F(ProgramEnd, RefusedVersionEndsTheProgramAfterItsMessage)
 {
-    sqlOn(company, "INSERT INTO VersionesRechazadas (IdModuloKey, VersionKey, Version, Mensaje)"
+    testing_support::runSql(company, "INSERT INTO VersionesRechazadas (IdModuloKey, VersionKey, Version, Mensaje)"
                    " SELECT IdModuloKey, '1.0.0.370', '1.0.0.370', 'Esta version ya no puede usarse'"
                    " FROM Modulos WHERE IdModulo = 'QJ'");
     start(kAutoLogin);
@@ -186,7 +174,7 @@ TEST_F(ProgramEnd, RefusedVersionEndsTheProgramAfterItsMessage)
 
 TEST_F(ProgramEnd, NewerVersionWhileAnotherInstanceRunsEndsWithoutTheUpdater)
 {
-    sqlOn(company, "UPDATE SYSDATA SET QJVER = '1.0.0.99'");
+    testing_support::runSql(company, "UPDATE SYSDATA SET QJVER = '1.0.0.99'");
     QLockFile running(dir.filePath(QStringLiteral("orvanta-conta.lock"))); // the other instance
     ASSERT_TRUE(running.tryLock(0));
     start(kAutoLogin);
