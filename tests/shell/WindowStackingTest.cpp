@@ -106,6 +106,7 @@ TEST_F(WindowStacking, ClickOnADisabledOpenerKeepsItsFormAbove)
     platform::ui::openChild(list, edit);
     ASSERT_TRUE(testing_support::waitUntil([&] { return managed(list) && managed(edit); }, 5000));
     ASSERT_TRUE(above(edit, list));
+    EXPECT_EQ(theDisplay->transientFor(id(edit)), id(list));
 
     // A corner of the list, outside the centred edit form.
     clickAt(list, QPoint(15, 15));
@@ -137,6 +138,8 @@ TEST_F(WindowStacking, ForcedPasswordMessageStaysAboveTheLoginAndTheMenu)
         if (samples++ == 0) {
             EXPECT_EQ(box->text(),
                       QStringLiteral("El administrador ha indicado que debe cambiar su contraseña para continuar."));
+            // It belongs to the menu it speaks for, whichever window was active.
+            EXPECT_EQ(theDisplay->transientFor(id(*box)), id(platform::ui::form<frmMenu>()));
         }
         boxAboveLogin = boxAboveLogin && platform::ui::isLoaded<fLogin>()
             && above(*box, platform::ui::form<fLogin>());

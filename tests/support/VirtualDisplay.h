@@ -123,6 +123,15 @@ public:
         return ids;
     }
 
+    // The window that a window belongs to (WM_TRANSIENT_FOR), 0 for none.
+    unsigned long transientFor(unsigned long window) const
+    {
+        const QString out =
+            tool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_TRANSIENT_FOR")});
+        const qsizetype hash = out.indexOf(QLatin1Char('#'));
+        return hash < 0 ? 0 : out.mid(hash + 1).trimmed().toULong(nullptr, 16);
+    }
+
     // The title the window manager shows for a window.
     QString title(unsigned long window) const
     {
