@@ -7,7 +7,12 @@ PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev googletest libgtest-dev 
           libbenchmark-dev fonts-liberation2 fontconfig locales
           libsqlite3-dev sqlite3 libsodium-dev
           libqt6sql6-odbc unixodbc tdsodbc libsqliteodbc
-          libxlsxwriter-dev python3 python3-openpyxl python3-xlrd)
+          libxlsxwriter-dev python3 python3-openpyxl python3-xlrd
+          qt6-translations-l10n
+          xvfb xauth openbox xdotool x11-utils)
+# qt6-translations-l10n: the toolkit's Spanish buttons and dialogs.
+# xvfb, openbox, xdotool, x11-utils: the tests that need a real window manager
+# (stacking, the close box, titles as the desktop shows them).
 
 SUDO=""
 [[ $(id -u) -ne 0 ]] && SUDO="sudo"

@@ -339,7 +339,7 @@ void frmCat_CuentasData::btActualizar_Click()
     const double tipo = ValorNumerico(IdTipoCuenta->Tag);
     if (tipo == 0) {
         dialogs().message(QStringLiteral("Debe seleccionar un tipo de cuenta"), Icon::None, Buttons::Ok,
-                          QApplication::applicationDisplayName());
+                          programTitle());
         return;
     }
     if (!ValidarCuentaMayor())

@@ -224,7 +224,7 @@ void frmMov_PartidasData::Form_KeyUp(int KeyCode)
         return;
     if (IdTipoPartida->Tag.isEmpty()) {
         dialogs().message(QStringLiteral("Debe seleccionar un tipo de partida"), Icon::None, Buttons::Ok,
-                          QApplication::applicationDisplayName());
+                          programTitle());
         return;
     }
     if (!fechaValida()) {

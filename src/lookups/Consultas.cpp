@@ -36,7 +36,7 @@ void AbrirConsultaCuentas(platform::ui::Form& caller, platform::ui::MaskedEdit& 
     MascaraRetorno = &field;
     if (disableCaller)
         caller.setEnabled(false);
-    platform::ui::form<zCuentasConta>().Show();
+    platform::ui::showAbove(caller, platform::ui::form<zCuentasConta>());
 }
 
 namespace {

@@ -58,7 +58,7 @@ fLogin::fLogin()
     tUsuario->setMaxLength(20);
     tClave = new QLineEdit(this);
     tClave->setMaxLength(20);
-    tClave->setEchoMode(QLineEdit::Password);
+    passwordBox(tClave);
     IdConexion = new MultiCombo(this);
     fields->addRow(QStringLiteral("Usuario:"), tUsuario);
     fields->addRow(QStringLiteral("Contraseña:"), tClave);
@@ -164,7 +164,16 @@ void fLogin::Ingresar()
         return; // the program is ending, or the check could not be made
     }
     MostrarMenuInicial(IdConexion->columnText(0));
+    ingresado_ = true;
     Unload();
+}
+
+void fLogin::Form_Unload(bool& /*Cancel*/)
+{
+    // Closed without logging in (its close box): no window is left, so the
+    // program ends.
+    if (!ingresado_)
+        TerminarPrograma();
 }
 
 void fLogin::cSalir_Click() { TerminarPrograma(); }

@@ -15,6 +15,7 @@ public:
 
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_Unload(bool& Cancel) override;
 
     // Reloads the connection list from the workstation file.
     void CargarConexiones();
@@ -35,4 +36,5 @@ public:
 
 private:
     bool ingresando_ = false;
+    bool ingresado_ = false;
 };

@@ -26,7 +26,7 @@ frmLogin::frmLogin()
     tUsuario->setMaxLength(20);
     tClave = new QLineEdit(this);
     tClave->setMaxLength(20);
-    tClave->setEchoMode(QLineEdit::Password);
+    passwordBox(tClave);
     tConexion = new QComboBox(this);
     fields->addRow(QStringLiteral("Usuario:"), tUsuario);
     fields->addRow(QStringLiteral("Contraseña:"), tClave);

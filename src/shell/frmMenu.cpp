@@ -149,10 +149,9 @@ void frmMenu::Form_Activate()
     if (!CambiarClave)
         return;
     dialogs().message(QStringLiteral("El administrador ha indicado que debe cambiar su contraseña para continuar."),
-                      Icon::Information, Buttons::Ok, QGuiApplication::applicationDisplayName());
-    setEnabled(false);
+                      Icon::Information, Buttons::Ok, programTitle());
     FormOrigen = this;
-    form<frmSys_Password>().Show();
+    openChild(*this, form<frmSys_Password>());
 }
 
 void frmMenu::Form_Unload(bool& /*Cancel*/) { TerminarPrograma(); }

@@ -7,7 +7,6 @@
 #include "platform/ui/Keys.h"
 
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 
 using namespace platform::ui;
@@ -20,7 +19,7 @@ frmSys_Password::frmSys_Password()
     for (QLineEdit** box : {&cAnterior, &cActual, &cActual2}) {
         *box = new QLineEdit(this);
         (*box)->setMaxLength(20);
-        (*box)->setEchoMode(QLineEdit::Password);
+        passwordBox(*box);
         (*box)->setMinimumWidth(220);
         installSelectOnFocus(*box);
     }
@@ -45,7 +44,7 @@ void frmSys_Password::btActualizar_Click()
     }
     if (nueva != cActual2->text().trimmed()) {
         dialogs().message(QStringLiteral("LA NUEVA CLAVE NO CONCUERDA"), Icon::None, Buttons::Ok,
-                          QGuiApplication::applicationDisplayName());
+                          programTitle());
         return;
     }
     // An empty password could never be typed at the login again.

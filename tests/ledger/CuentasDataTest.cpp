@@ -116,7 +116,7 @@ TEST_P(CuentasGrabar, TheSaveStopsAtTheFirstFailedCheckKeepingTheInput)
     const Shown shown = dialogs.messages()[0];
     EXPECT_EQ(shown.text, QString::fromUtf8(k.message));
     EXPECT_EQ(shown.icon, k.plainBox ? Icon::None : Icon::Information);
-    EXPECT_EQ(shown.title, k.plainBox ? QApplication::applicationDisplayName() : QStringLiteral("Error"));
+    EXPECT_EQ(shown.title, k.plainBox ? QStringLiteral("Orvanta Conta") : QStringLiteral("Error"));
     EXPECT_EQ(shown.buttons, Buttons::Ok);
     EXPECT_EQ(sentSinceMark().size(), k.statements) << sentSinceMark().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(isLoaded<frmCat_CuentasData>());
@@ -231,7 +231,7 @@ TEST_F(CuentasData, EditingLoadsOnceAndSavesTheChange)
     EXPECT_TRUE(data.Diario->isChecked());
     EXPECT_FALSE(data.Suma->isEnabled()) << "a journal account cannot be a summary one while active";
     EXPECT_EQ(data.IdUsuarioCrea->text(), QStringLiteral("admin"));
-    EXPECT_EQ(data.FechaCrea->text(), QStringLiteral("02-Jan-2024 08:00:00 AM"));
+    EXPECT_EQ(data.FechaCrea->text(), QStringLiteral("02-ene-2024 08:00:00 A.\u00A0M."));
     EXPECT_EQ(data.FechaModifica->text(), QString());
 
     data.Cuenta->setText(QStringLiteral("Caja General Tienda"));

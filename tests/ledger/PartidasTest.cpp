@@ -200,7 +200,7 @@ TEST_F(PartidasTest, InsertNeedsATypeAndADateAndSavesTheHeaderOnce)
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Debe seleccionar un tipo de partida"));
     EXPECT_EQ(dialogs.messages()[0].icon, Icon::None);
-    EXPECT_EQ(dialogs.messages()[0].title, QApplication::applicationDisplayName());
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Orvanta Conta"));
 
     choose(data.IdTipoPartida, QStringLiteral("AJU"));
     data.Fecha->setMaskedText(QStringLiteral("31-02-%1").arg(thisYear()));

@@ -60,7 +60,7 @@ TEST_F(Periodos, ChoosingAPeriodShowsItsMonths)
     EXPECT_EQ(f.vsData->textMatrix(1, 3), QString::number(thisYear() - 1));
     EXPECT_EQ(gridColumn(f.vsData, 4), QStringList(12, QStringLiteral("Cerrado")));
     EXPECT_EQ(f.vsData->textMatrix(1, 5), QStringLiteral("contador"));
-    EXPECT_EQ(f.vsData->textMatrix(1, 6), QStringLiteral("05-Feb-%1 05:30:00 PM").arg(thisYear() - 1));
+    EXPECT_EQ(f.vsData->textMatrix(1, 6), QStringLiteral("05-feb-%1 05:30:00 P.\u00A0M.").arg(thisYear() - 1));
 
     choose(f, 1);
     EXPECT_EQ(gridColumn(f.vsData, 4), QStringList(12, QStringLiteral("Abierto")));

@@ -59,9 +59,9 @@ TEST_F(Sucursales, LoadListsTheBranchesAndEachTabReloadsItsOwnGrid)
     // Dates as "dd-MMM-yyyy HH:MM:SS AMPM"; a Null modification shows as empty text.
     const int nor = rowOf(f.vsSucursales, QStringLiteral("NOR"));
     EXPECT_EQ(f.vsSucursales->textMatrix(nor, 3), QStringLiteral("admin"));
-    EXPECT_EQ(f.vsSucursales->textMatrix(nor, 4), QStringLiteral("02-Jan-%1 08:15:00 AM").arg(thisYear() - 1));
+    EXPECT_EQ(f.vsSucursales->textMatrix(nor, 4), QStringLiteral("02-ene-%1 08:15:00 A.\u00A0M.").arg(thisYear() - 1));
     EXPECT_EQ(f.vsSucursales->textMatrix(nor, 5), QStringLiteral("contador"));
-    EXPECT_EQ(f.vsSucursales->textMatrix(nor, 6), QStringLiteral("17-Jun-%1 03:42:09 PM").arg(thisYear() - 1));
+    EXPECT_EQ(f.vsSucursales->textMatrix(nor, 6), QStringLiteral("17-jun-%1 03:42:09 P.\u00A0M.").arg(thisYear() - 1));
     const int cen = rowOf(f.vsSucursales, QStringLiteral("CEN"));
     EXPECT_EQ(f.vsSucursales->textMatrix(cen, 5), QString());
     EXPECT_EQ(f.vsSucursales->textMatrix(cen, 6), QString());

@@ -45,7 +45,7 @@ TEST_F(TiposPartidas, TheListShowsEveryTypeWithItsAuditColumns)
     const int ing = rowOf(f.vsData, QStringLiteral("ING"));
     ASSERT_GT(ing, 0);
     EXPECT_EQ(f.vsData->textMatrix(ing, 2), QStringLiteral("Ingresos Varios"));
-    EXPECT_EQ(f.vsData->textMatrix(ing, 4), QStringLiteral("02-Jan-%1 08:15:00 AM").arg(thisYear() - 1));
+    EXPECT_EQ(f.vsData->textMatrix(ing, 4), QStringLiteral("02-ene-%1 08:15:00 A.\u00A0M.").arg(thisYear() - 1));
     EXPECT_EQ(f.vsData->textMatrix(ing, 5), QStringLiteral("contador"));
     EXPECT_TRUE(f.vsData->textMatrix(ing, 6).contains(QStringLiteral("-%1 ").arg(thisYear())));
     EXPECT_EQ(f.vsData->textMatrix(1, 6), QString()) << "never modified";

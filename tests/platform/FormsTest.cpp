@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace platform::ui;
@@ -192,4 +193,51 @@ TEST_F(FormsTest, SelectOnFocusAlsoAfterAMouseClick)
     second->deselect();
     selectFocusedText();
     EXPECT_EQ(second->selectedText(), QStringLiteral("second text"));
+}
+
+TEST_F(FormsTest, AnOpenedFormBelongsToItsOpenerAndMessagesSpeakForTheFormInFront)
+{
+    ListForm& list = form<ListForm>();
+    list.Show();
+    EXPECT_EQ(speakingWindow(), &list);
+    EditForm& edit = form<EditForm>();
+    openChild(list, edit);
+    // The window manager keeps a transient dialog window above its owner.
+    ASSERT_NE(edit.windowHandle(), nullptr);
+    EXPECT_EQ(edit.windowHandle()->transientParent(), list.windowHandle());
+    EXPECT_EQ(edit.windowType(), Qt::Dialog);
+    EXPECT_EQ(speakingWindow(), &edit) << "a message of the open form stays above it";
+
+    edit.close();
+    EXPECT_EQ(speakingWindow(), &list) << "back at the list, its messages are its own";
+
+    // A disabled form is never a message's parent: the box would be disabled with it.
+    list.setEnabled(false);
+    EXPECT_NE(speakingWindow(), &list);
+    list.setEnabled(true);
+
+    // The menu's way: a hidden opener leaves its form a window of its own.
+    ListForm& menu = list;
+    EditForm& option = form<EditForm>();
+    openChildHiding(menu, option);
+    EXPECT_EQ(option.windowType(), Qt::Window);
+}
+
+TEST_F(FormsTest, EndingBeforeTheEventLoopIsKeptForTheStart)
+{
+    setEndProgramHandler({}); // the real behaviour
+    form<ListForm>().Show();
+    endProgram(4); // no loop runs: exit() alone would be lost
+    ASSERT_TRUE(programEnd().has_value());
+    EXPECT_EQ(*programEnd(), 4);
+    EXPECT_TRUE(loadedForms().isEmpty());
+}
+
+TEST_F(FormsTest, PasswordBoxShowsStars)
+{
+    QLineEdit box;
+    passwordBox(&box);
+    box.setText(QStringLiteral("clave"));
+    EXPECT_EQ(box.displayText(), QStringLiteral("*****"));
+    EXPECT_EQ(box.text(), QStringLiteral("clave"));
 }

@@ -1,6 +1,9 @@
 #include "platform/locale/Locale.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QMessageBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -97,8 +100,40 @@ TEST(ProcessLocale, IsTheSameWhateverTheSystemLocale)
     EXPECT_EQ(platform::formatAmount(-0.001), QStringLiteral("0.00"));
     EXPECT_EQ(platform::formatAmount(-1500), QStringLiteral("-1,500.00"));
     EXPECT_EQ(QLocale().toString(QDate(2025, 3, 5), QStringLiteral("dd-MMM-yyyy")),
-              QStringLiteral("05-Mar-2025"));
+              QStringLiteral("05-mar-2025"));
     EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1,234.50"));
     EXPECT_EQ(QString::number(0.5), QStringLiteral("0.5"));
     EXPECT_EQ(std::to_string(0.5).substr(0, 3), "0.5") << "C library numbers must use a point";
+}
+
+// Spanish words, the amounts' own point and comma; what is shown reads back.
+TEST(ProcessLocale, ShowsSpanishMonthsWithThePointOfTheAmounts)
+{
+    const QLocale shown; // the process's default, as every widget uses it
+    const struct {
+        QString text;
+        const char* expected;
+    } cases[] = {
+        {shown.toString(QDate(2026, 12, 12), QStringLiteral("dd-MMM-yyyy")), "12-dic-2026"},
+        {shown.toString(QDate(2026, 1, 2), QStringLiteral("dd-MMM-yyyy")), "02-ene-2026"},
+        {platform::processLocale().toString(QDate(2026, 8, 31), QStringLiteral("dd-MMM-yyyy")), "31-ago-2026"},
+        {shown.toString(1234.56, 'f', 2), "1,234.56"},
+        {platform::formatAmount(1234.56), "1,234.56"},
+        {platform::numberToText(1234.56), "1234.56"},
+        {shown.toDate(QStringLiteral("12-dic-2026"), QStringLiteral("dd-MMM-yyyy")).toString(Qt::ISODate),
+         "2026-12-12"},
+        {QString::number(shown.toDouble(QStringLiteral("1,234.56")), 'f', 2), "1234.56"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, QString::fromUtf8(c.expected));
+}
+
+TEST(ToolkitTranslations, StandardButtonsSpeakSpanish)
+{
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("&Sí"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&No"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimir"));
+    EXPECT_TRUE(platform::loadToolkitTranslations()) << "installed once, and kept";
 }

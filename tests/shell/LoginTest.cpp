@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "shell/frmSys_Password.h"
 
 #include "shell/fLogin.h"
 #include "shell/frmCat_Conexiones.h"
@@ -316,6 +317,35 @@ TEST_F(Login, SalirEndsTheProgram)
     fLogin& login = start();
     QTest::mouseClick(login.cSalir, Qt::LeftButton);
     EXPECT_EQ(ended, 0);
+}
+
+TEST_F(Login, ItsCloseBoxEndsTheProgramButALoginDoesNot)
+{
+    fLogin& login = start();
+    login.close(); // the window's close box
+    EXPECT_EQ(ended, 0) << "no window would be left";
+
+    ended.reset();
+    fLogin& again = start();
+    type(again, QStringLiteral("admin"), QStringLiteral("admin"));
+    again.cLogIn_Click();
+    EXPECT_FALSE(isLoaded<fLogin>());
+    EXPECT_TRUE(form<frmMenu>().isVisible());
+    EXPECT_FALSE(ended.has_value()) << "unloaded by the login, the window hands over to the menu";
+}
+
+TEST_F(Login, PasswordBoxesShowStars)
+{
+    fLogin& login = start();
+    testing_support::type(login.tClave, QStringLiteral("clave"));
+    EXPECT_EQ(login.tClave->displayText(), QStringLiteral("*****"));
+    EXPECT_EQ(login.tClave->text(), QStringLiteral("clave"));
+
+    frmSys_Password& password = form<frmSys_Password>();
+    for (QLineEdit* box : {password.cAnterior, password.cActual, password.cActual2}) {
+        testing_support::type(box, QStringLiteral("abc"));
+        EXPECT_EQ(box->displayText(), QStringLiteral("***"));
+    }
 }
 
 TEST_F(Login, OlderLoginWindowUsesTheRowsCatalogAsOneValueAndItsOwnModule)

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "support/DemoCompany.h"
+#include "support/Sql.h"
 
 #include <QCoreApplication>
 #include <sqlite3.h>
@@ -86,17 +87,7 @@ protected:
     }
 
     // Runs SQL on a company file with the SQLite API (data the client cannot set).
-    static void sqlOn(const QString& path, const char* statements)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        char* message = nullptr;
-        const int rc = sqlite3_exec(db, statements, nullptr, nullptr, &message);
-        const std::string text = message ? message : "";
-        sqlite3_free(message);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << text;
-    }
+    static void sqlOn(const QString& path, const char* statements) { testing_support::runSql(path, statements); }
     void sql(const char* statement) { sqlOn(company, statement); }
 
     // How many statements sent so far contain the text.

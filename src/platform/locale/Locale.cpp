@@ -1,5 +1,9 @@
 #include "Locale.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -10,7 +14,9 @@ namespace platform {
 namespace {
 const QLocale& theLocale()
 {
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    // Spanish month names ("12-dic-2026") with the point and comma of
+    // "##,##0.00" ("1,234.56"), whatever the system's locale.
+    static const QLocale locale(QLocale::Spanish, QLocale::Guatemala);
     return locale;
 }
 } // namespace
@@ -21,6 +27,27 @@ void initProcessLocale()
     // Qt sets the C library's locale from the environment; numbers must never
     // follow it (a decimal comma would end up in statements).
     std::setlocale(LC_NUMERIC, "C");
+    loadToolkitTranslations();
+}
+
+bool loadToolkitTranslations()
+{
+    // Standard buttons ("Sí", "No"), the print and file dialogs: the
+    // toolkit's own Spanish catalogue, installed once for the process.
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    if (!QCoreApplication::instance())
+        return false;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(theLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
 }
 
 QLocale processLocale() { return theLocale(); }

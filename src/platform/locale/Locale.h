@@ -18,9 +18,14 @@ private:
     QString message_;
 };
 
-// Sets the one locale of the process. Call once, after the QApplication exists
+// Sets the one locale of the process, Spanish (Guatemala), and loads the
+// toolkit's Spanish translations. Call once, after the QApplication exists
 // (Qt adopts the system locale for the C library when the application starts).
 void initProcessLocale();
+
+// Installs the toolkit's own Spanish translations; false when they cannot be
+// found (the standard buttons then stay in English).
+bool loadToolkitTranslations();
 
 // The locale used for every display and every parse.
 QLocale processLocale();

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Forms.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -15,7 +17,8 @@ namespace platform::ui {
 
 namespace {
 
-QWidget* parentWindow() { return QApplication::activeWindow(); }
+// The box stays above the window it speaks for.
+QWidget* parentWindow() { return speakingWindow(); }
 
 class RealDialogs final : public Dialogs {
 public:
@@ -100,6 +103,8 @@ Dialogs* current = nullptr;
 } // namespace
 
 Dialogs& dialogs() { return current ? *current : realDialogs; }
+
+QString programTitle() { return QStringLiteral("Orvanta Conta"); }
 
 void setDialogs(Dialogs* replacement) { current = replacement; }
 

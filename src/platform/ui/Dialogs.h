@@ -36,6 +36,10 @@ Dialogs& dialogs();
 // Installs a replacement (not owned); nullptr restores the real dialogs.
 void setDialogs(Dialogs* replacement);
 
+// The title of a message box that has none of its own (the program's name).
+// Window titles themselves carry nothing but their own captions.
+QString programTitle();
+
 // Yes/No question with the question icon.
 bool askYesNo(const QString& text, const QString& title);
 

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <utility>
 #include <vector>
@@ -37,6 +38,31 @@ std::function<void(int)>& endHandler()
     return handler;
 }
 
+std::optional<int> ended;
+
+// The form the program speaks for now (see speakingWindow).
+QPointer<Form>& speaker()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
+// The user's activating a form by a click makes it the one spoken for.
+void followActivation()
+{
+    static bool following = false;
+    if (following || !qGuiApp)
+        return;
+    following = true;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* window) {
+        if (!window)
+            return;
+        for (const Entry& e : registry())
+            if (!e.form.isNull() && e.form->windowHandle() == window)
+                speaker() = e.form;
+    });
+}
+
 } // namespace
 
 namespace detail {
@@ -53,7 +79,7 @@ void addForm(std::type_index type, Form* form) { registry().push_back({type, for
 
 } // namespace detail
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {}
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) { followActivation(); }
 
 Form::~Form() { forget(this); }
 
@@ -71,6 +97,10 @@ bool Form::Unload()
         return false;
     }
     forget(this);
+    // Its unload has already handed the focus back to its opener: the toolkit
+    // must not move the activation again when the window goes.
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(nullptr);
     hide();
     deleteLater();
     return true;
@@ -90,6 +120,7 @@ void Form::Show()
     show();
     raise();
     activateWindow();
+    speaker() = this;
     Form_Activate();
 }
 
@@ -113,10 +144,27 @@ QList<Form*> loadedForms()
     return out;
 }
 
+void showAbove(Form& opener, Form& child)
+{
+    if (&opener != &child && opener.isVisible()) {
+        // Window managers keep a transient window above the window it belongs
+        // to, and only dialog windows are told as transient.
+        if (child.windowType() != Qt::Dialog)
+            child.setWindowFlags((child.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        opener.winId();
+        child.winId();
+        if (child.windowHandle()->transientParent() != opener.windowHandle()) {
+            child.hide(); // the window manager learns the owner when the window is shown
+            child.windowHandle()->setTransientParent(opener.windowHandle());
+        }
+    }
+    child.Show();
+}
+
 void openChild(Form& opener, Form& child)
 {
     opener.setEnabled(false);
-    child.Show();
+    showAbove(opener, child);
 }
 
 void openChildHiding(Form& opener, Form& child)
@@ -137,6 +185,7 @@ void returnTo(Form* opener)
         last->setFocus(Qt::OtherFocusReason);
     else
         opener->setFocus(Qt::OtherFocusReason);
+    speaker() = opener;
     opener->Form_Activate();
 }
 
@@ -148,6 +197,7 @@ void endProgram(int exitCode)
         endHandler()(exitCode);
         return;
     }
+    ended = exitCode;
     const QList<Form*> forms = loadedForms();
     registry().clear();
     for (Form* f : forms) {
@@ -161,6 +211,24 @@ void endProgram(int exitCode)
 }
 
 void setEndProgramHandler(std::function<void(int)> handler) { endHandler() = std::move(handler); }
+
+std::optional<int> programEnd() { return ended; }
+
+QWidget* speakingWindow()
+{
+    // A box whose parent is disabled would be disabled with it: never one of those.
+    if (Form* f = speaker().data(); f && f->isVisible() && f->isEnabled())
+        return f;
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isEnabled() ? active : nullptr;
+}
+
+void passwordBox(QLineEdit* box)
+{
+    box->setEchoMode(QLineEdit::Password);
+    // The style's own character ("●" in most) is not the one users know here.
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+}
 
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
 {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <typeindex>
 
 namespace platform::ui {
@@ -75,7 +77,10 @@ QList<Form*> loadedForms();
 // The form that shared dialogs return to; the last opener wins.
 extern QPointer<Form> FormOrigen;
 
-// Disables the opener and shows the child modeless.
+// Shows the child modeless and keeps it above its opener (a transient window
+// of it), so that a click on the opener cannot hide the child.
+void showAbove(Form& opener, Form& child);
+// Disables the opener and shows the child modeless above it.
 void openChild(Form& opener, Form& child);
 // Hides the opener (the menu's way) and shows the child modeless.
 void openChildHiding(Form& opener, Form& child);
@@ -84,11 +89,22 @@ void returnTo(Form* opener);
 // returnTo(FormOrigen) when that form still exists.
 void returnToOrigin();
 
+// The window a message box speaks for: the form last shown, returned to or
+// activated by the user, while it is visible and enabled; else the active
+// window. Null when there is none.
+QWidget* speakingWindow();
+
 // Ends the program: every form is destroyed without asking, and every event
 // loop (a nested dialog's too) stops.
 void endProgram(int exitCode = 0);
+// The exit code once endProgram ran: an ending asked before the main event
+// loop runs is kept here, since such a loop would not know of it.
+std::optional<int> programEnd();
 // Replaces what endProgram does (tests); an empty function restores it.
 void setEndProgramHandler(std::function<void(int)> handler);
+
+// A password box: typed characters shown as "*".
+void passwordBox(QLineEdit* box);
 
 // The row of command buttons at the foot of a form, aligned to the right.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);

@@ -137,7 +137,7 @@ TEST_F(FrameTest, HeaderFooterAndPreviewFollowTheFrame)
     ASSERT_EQ(logo.size(), 1u);
     EXPECT_EQ(d.images[logo[0]->image].toImage(), zCommon::LogoIncorporado(3).toImage());
     EXPECT_TRUE(d.texts(QStringLiteral("Exported")).isEmpty()) << "hidden flag";
-    static const QRegularExpression stamp(QStringLiteral(R"(^\d{2}-[A-Z][a-z]{2}-\d{4}   \d{2}:\d{2}:\d{2}$)"));
+    static const QRegularExpression stamp(QStringLiteral(R"(^\d{2}-[a-z]{3,4}-\d{4}   \d{2}:\d{2}:\d{2}$)"));
     for (int p = 0; p < d.pageCount(); ++p) {
         const auto date = d.find(p, QStringLiteral("REPORTDATE"));
         ASSERT_EQ(date.size(), 1u);
