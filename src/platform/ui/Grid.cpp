@@ -2,9 +2,12 @@
 
 #include "platform/locale/Locale.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
@@ -44,6 +47,7 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent), amounts_(new AmountDelegate(
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setMinimumWidth(FixedColumnWidth);
+    applyRowHeight();
 
     // Without header items Qt numbers the header sections; the fixed row and
     // column start blank instead.
@@ -145,7 +149,9 @@ void Grid::setCellChecked(int row, int col, bool checked)
     if (!cellItem(row, col))
         setTextMatrix(row, col, QString());
     QTableWidgetItem* cell = cellItem(row, col);
-    cell->setFlags((cell->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+    // Shown, never toggled by the user: the grid is read-only, and its owner
+    // alone decides what a check means.
+    cell->setFlags(cell->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable));
     cell->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -184,6 +190,27 @@ void Grid::setDataRows(const QList<QStringList>& rows)
         for (int c = 1; c <= texts.size(); ++c)
             setTextMatrix(r, c, texts[c - 1]);
     }
+}
+
+void Grid::applyRowHeight()
+{
+    // Every grid of the program has the same rows: the text with the header's
+    // own margins, never lower than a check box needs.
+    QStyleOptionViewItem check;
+    check.initFrom(this);
+    check.features = QStyleOptionViewItem::HasCheckIndicator;
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &check, this);
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader());
+    const int height = std::max(fontMetrics().height(), indicator) + margins;
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void Grid::changeEvent(QEvent* event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        applyRowHeight();
 }
 
 void Grid::autoSize()
