@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -216,6 +218,23 @@ void Grid::changeEvent(QEvent* event)
 void Grid::autoSize()
 {
     resizeColumnsToContents();
+    updateGeometry(); // the form's minimum size follows the columns
+}
+
+QSize Grid::minimumSizeHint() const
+{
+    QSize hint = QTableWidget::minimumSizeHint();
+    // Wide enough to show every column whole, as far as the screen allows: a
+    // form made as small as it goes still shows its last column.
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden())
+        width += std::max(verticalHeader()->minimumWidth(), verticalHeader()->sizeHint().width());
+    for (int c = 0; c < columnCount(); ++c)
+        width += isColumnHidden(c) ? 0 : columnWidth(c);
+    if (const QScreen* s = screen())
+        width = std::min(width, s->availableGeometry().width() * 9 / 10);
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
 }
 
 void Grid::setAmountColumn(int col, bool amount)

@@ -48,6 +48,9 @@ public:
     // Columns fit their contents (header included), as they are shown.
     void autoSize();
 
+    // Room for every column whole, up to nine tenths of the screen's width.
+    QSize minimumSizeHint() const override;
+
     // An amount column shows its numbers as "##,##0.00"; textMatrix still gives
     // the value as it was put in, and a text that is no number is shown as is.
     void setAmountColumn(int col, bool amount);

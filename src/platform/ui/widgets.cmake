@@ -1,4 +1,5 @@
 target_sources(orvanta_platform PRIVATE
+  ui/Fields.cpp ui/Fields.h
   ui/Grid.cpp ui/Grid.h
   ui/MaskedEdit.cpp ui/MaskedEdit.h
   ui/MultiCombo.cpp ui/MultiCombo.h
