@@ -5,11 +5,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/locale/Locale.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Toolbar.h"
 
 #include <QDateTime>
 #include <QHeaderView>
-#include <QPainter>
-#include <QPixmap>
 #include <QTreeWidget>
 
 QString FechaHoraCatalogo(const QVariant& Valor)
@@ -37,26 +36,10 @@ QString FechaHoraCatalogo(const QVariant& Valor)
 
 QIcon IconoCatalogo(char Tipo)
 {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (Tipo == 'A') {
-        p.setPen(QPen(QColor(0x2e, 0x7d, 0x32), 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(12, 4, 12, 20);
-        p.drawLine(4, 12, 20, 12);
-    } else if (Tipo == 'M') {
-        // A pencil.
-        p.setPen(QPen(QColor(0x1e, 0x50, 0x9c), 2));
-        p.setBrush(QColor(0xf2, 0xc1, 0x4e));
-        const QPointF cuerpo[] = {{5, 19}, {6, 14}, {16, 4}, {20, 8}, {10, 18}};
-        p.drawPolygon(cuerpo, 5);
-    } else {
-        p.setPen(QPen(QColor(0xc6, 0x28, 0x28), 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(5, 5, 19, 19);
-        p.drawLine(19, 5, 5, 19);
-    }
-    return QIcon(pixmap);
+    // The toolbars' pictures, so buttons and toolbars look alike.
+    return platform::ui::commandIcon(Tipo == 'A'   ? QStringLiteral("Nuevo")
+                                     : Tipo == 'M' ? QStringLiteral("Modificar")
+                                                   : QStringLiteral("Eliminar"));
 }
 
 platform::ui::Grid* NuevoGridCatalogo(QWidget* parent, const QStringList& Encabezados)

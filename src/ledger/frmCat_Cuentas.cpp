@@ -72,8 +72,6 @@ frmCat_Cuentas::frmCat_Cuentas()
     vsData->setColumnHidden(cIdCuenta - 1, true);
     vsData->horizontalHeader()->setSectionsClickable(false);
     vsData->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    // Compact rows: a chart is long.
-    vsData->verticalHeader()->setDefaultSectionSize(vsData->fontMetrics().height() + 6);
     layout->addWidget(vsData, 1);
 
     connect(Toolbar1, &Toolbar::buttonClick, this, &frmCat_Cuentas::Toolbar1_ButtonClick);

@@ -8,6 +8,7 @@
 
 #include "platform/locale/Locale.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Fields.h"
 
 #include <QApplication>
 #include <QDate>
@@ -64,6 +65,7 @@ frmMov_PartidasData::frmMov_PartidasData()
     IdDiario->setFocusPolicy(Qt::NoFocus);
     IdDiario->setAlignment(Qt::AlignRight);
     IdDiario->setMaximumWidth(120);
+    fitText(IdDiario, QStringLiteral("8888888888")); // the number whole, however small the form
     IdTipoPartida = new MultiCombo(this);
     IdTipoPartida->setMinimumWidth(220);
     Fecha = new MaskedEdit(this);

@@ -120,11 +120,4 @@ void zCentroCosto::btActualizar_Click()
 
 void zCentroCosto::btRegresar_Click() { Unload(); }
 
-void zCentroCosto::Form_Unload(bool& /*Cancel*/)
-{
-    if (Form* origin = FormOrigen.data()) {
-        origin->setEnabled(true);
-        origin->activateWindow();
-        origin->setFocus(Qt::OtherFocusReason);
-    }
-}
+void zCentroCosto::Form_Unload(bool& /*Cancel*/) { returnToOrigin(); }

@@ -82,14 +82,8 @@ void zCuentasConta::Seleccionar()
 
 void zCuentasConta::Form_Unload(bool& /*Cancel*/)
 {
-    if (Form* origin = FormOrigen.data()) {
-        origin->setEnabled(true);
-        origin->activateWindow();
-        if (QWidget* last = origin->focusWidget())
-            last->setFocus(Qt::OtherFocusReason);
-        else
-            origin->setFocus(Qt::OtherFocusReason);
-    }
+    // Back in the field that opened the lookup, so Enter goes on from there.
+    returnToOrigin(MascaraRetorno.data());
 }
 
 bool zCuentasConta::eventFilter(QObject* watched, QEvent* event)

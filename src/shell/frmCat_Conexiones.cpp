@@ -54,8 +54,12 @@ void frmCat_Conexiones::Form_Load()
 
 void frmCat_Conexiones::Form_Unload(bool& Cancel)
 {
-    if (Tag == QStringLiteral("S") && !GuardarConexiones()) {
-        Cancel = true; // the edits stay on screen rather than being lost
+    // A file that cannot be written must not keep the user here: once the
+    // failure is shown, the user leaves without the edits or stays to retry.
+    if (Tag == QStringLiteral("S") && !GuardarConexiones()
+        && !askYesNo(QStringLiteral("Los cambios no se guardaron. Desea salir y perder los cambios?"),
+                     QStringLiteral("Salir?"))) {
+        Cancel = true;
         return;
     }
     // Reloaded first: coming back may run the automatic login at once, and it

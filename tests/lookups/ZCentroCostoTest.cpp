@@ -2,8 +2,12 @@
 
 #include "lookups/zCentroCosto.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
+
+#include "support/Wait.h"
 
 using namespace platform::ui;
 
@@ -139,3 +143,30 @@ TEST(AsignarMiembro, PropertiesOrChildBoxesAndNothingElse)
 }
 
 #include "ZCentroCostoTest.moc"
+
+TEST_F(CostCentrePicker, LeavingGivesTheFocusBackToTheCallersField)
+{
+    // The picker, as its caller opens it: the caller's field had the focus.
+    delete picker;
+    caller->setEnabled(true);
+    caller->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(caller));
+    caller->CentroCosto->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(caller->CentroCosto->hasFocus());
+    const auto open = [this] {
+        caller->setEnabled(false);
+        picker = &form<zCentroCosto>();
+        picker->Show();
+    };
+    const std::function<void()> leave[] = {[this] { picker->btActualizar_Click(); },
+                                           [this] { picker->btRegresar_Click(); }, [this] { picker->close(); }};
+    for (const auto& how : leave) {
+        open();
+        how();
+        ASSERT_FALSE(isLoaded<zCentroCosto>());
+        EXPECT_TRUE(caller->isEnabled());
+        EXPECT_EQ(caller->focusWidget(), caller->CentroCosto);
+        EXPECT_TRUE(testing_support::waitUntil(
+            [this] { return QApplication::focusWidget() == caller->CentroCosto; }, 5000));
+    }
+}

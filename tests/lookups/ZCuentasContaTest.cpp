@@ -3,9 +3,13 @@
 #include "lookups/Consultas.h"
 #include "lookups/zCuentasConta.h"
 
+#include "platform/ui/Keys.h"
+#include "support/Wait.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QStyleOption>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -29,6 +33,12 @@ public:
 };
 
 class frmOtroLlamador : public frmLlamador {};
+
+// A caller whose Enter moves to the next field, as the edit forms do.
+class frmLlamadorConTeclas : public frmLlamador {
+public:
+    frmLlamadorConTeclas() { installKeyPreview(this); }
+};
 
 } // namespace
 
@@ -274,4 +284,34 @@ TEST_F(AccountLookup, HeaderClickSortsAndTypingJumps)
     grid->setCurrentCell(0, 1);
     grid->keyboardSearch(target.left(3));
     EXPECT_TRUE(grid->textMatrix(grid->row(), 2).startsWith(target.left(3)));
+}
+
+TEST_F(AccountLookup, ThePickLeavesTheFocusInTheFieldSoOneEnterGoesOn)
+{
+    for (const bool disables : {true, false}) {
+        frmLlamadorConTeclas& caller = form<frmLlamadorConTeclas>();
+        caller.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&caller));
+        InstalarConsultaCuentas(caller, *caller.Desde, 1, disables);
+        caller.Desde->setFocus(Qt::MouseFocusReason);
+        f1(caller.Desde);
+        ASSERT_TRUE(isLoaded<zCuentasConta>());
+        lookup().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lookup()));
+        const int r = firstAccountRow();
+        ASSERT_GT(r, 0);
+        lookup().vsData->setRow(r);
+        QTest::keyClick(lookup().vsData, Qt::Key_Return);
+        ASSERT_FALSE(isLoaded<zCuentasConta>());
+        EXPECT_EQ(caller.focusWidget(), caller.Desde) << "disabled: " << disables;
+        ASSERT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == caller.Desde; }, 5000))
+            << "disabled: " << disables;
+
+        QTest::keyClick(caller.Desde, Qt::Key_Return);
+        EXPECT_TRUE(caller.Hasta->hasFocus()) << "one Enter moves on; disabled: " << disables;
+        QStyleOption option;
+        option.initFrom(caller.Hasta);
+        EXPECT_TRUE(option.state & QStyle::State_KeyboardFocusChange) << "the focus frame is drawn";
+        delete &caller;
+    }
 }

@@ -7,11 +7,14 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include "support/Wait.h"
 
 using namespace platform::ui;
 
@@ -41,6 +44,49 @@ public:
     }
     bool keep = false;
 };
+
+// Three fields in tab order, with the key preview; records how each got the focus.
+class FieldsForm : public Form {
+public:
+    FieldsForm()
+    {
+        auto* layout = new QVBoxLayout(this);
+        for (QLineEdit*& field : fields) {
+            field = new QLineEdit(this);
+            field->installEventFilter(this);
+            layout->addWidget(field);
+        }
+        installKeyPreview(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            reasons.append({watched, static_cast<QFocusEvent*>(event)->reason()});
+        return Form::eventFilter(watched, event);
+    }
+    Qt::FocusReason lastReason(QObject* field) const
+    {
+        for (auto it = reasons.crbegin(); it != reasons.crend(); ++it)
+            if (it->first == field)
+                return it->second;
+        return Qt::NoFocusReason;
+    }
+    QLineEdit* fields[3] = {};
+    QList<std::pair<QObject*, Qt::FocusReason>> reasons;
+};
+
+class FieldsChild : public Form {
+public:
+    void Form_Unload(bool&) override { returnTo(&form<FieldsForm>()); }
+};
+
+// Whether the style draws the focus frame of the widget: as for the Tab key.
+bool focusFrameShown(QWidget* w)
+{
+    QStyleOption option;
+    option.initFrom(w);
+    return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+}
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -240,4 +286,63 @@ TEST_F(FormsTest, PasswordBoxShowsStars)
     box.setText(QStringLiteral("clave"));
     EXPECT_EQ(box.displayText(), QStringLiteral("*****"));
     EXPECT_EQ(box.text(), QStringLiteral("clave"));
+}
+
+TEST_F(FormsTest, ReturnGivesTheFocusBackToTheFieldTheUserLeftFrom)
+{
+    FieldsForm& f = form<FieldsForm>();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QLineEdit* second = f.fields[1];
+    second->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(second->hasFocus());
+
+    // Disabling the opener takes the focus from its field; coming back returns it.
+    openChild(f, form<FieldsChild>());
+    EXPECT_NE(f.focusWidget(), second);
+    form<FieldsChild>().close();
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(f.focusWidget(), second);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == second; }, 5000));
+    EXPECT_TRUE(focusFrameShown(second));
+
+    // A lookup names the field it returns to; a control of another form is no target.
+    struct Case {
+        QWidget* field;
+        QLineEdit* expected;
+    };
+    QLineEdit stranger;
+    const Case cases[] = {{f.fields[2], f.fields[2]}, {&stranger, f.fields[2]}, {nullptr, f.fields[2]},
+                          {f.fields[0], f.fields[0]}};
+    FormOrigen = &f;
+    for (const Case& c : cases) {
+        f.setEnabled(false);
+        returnToOrigin(c.field);
+        EXPECT_EQ(f.focusWidget(), c.expected);
+        EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == c.expected; }, 5000));
+    }
+}
+
+TEST_F(FormsTest, EnterAndEscapeMoveTheFocusAsTabDoesAndTheFrameShows)
+{
+    FieldsForm& f = form<FieldsForm>();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.fields[0]->setFocus(Qt::MouseFocusReason);
+    struct Step {
+        Qt::Key key;
+        int to;
+        Qt::FocusReason reason;
+    };
+    const Step steps[] = {{Qt::Key_Return, 1, Qt::TabFocusReason},
+                          {Qt::Key_Enter, 2, Qt::TabFocusReason},
+                          {Qt::Key_Escape, 1, Qt::BacktabFocusReason},
+                          {Qt::Key_Escape, 0, Qt::BacktabFocusReason}};
+    for (const Step& s : steps) {
+        f.setAttribute(Qt::WA_KeyboardFocusChange, false); // as after a mouse click
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        ASSERT_TRUE(f.fields[s.to]->hasFocus()) << s.to;
+        EXPECT_EQ(f.lastReason(f.fields[s.to]), s.reason) << s.to;
+        EXPECT_TRUE(focusFrameShown(f.fields[s.to])) << s.to;
+    }
 }

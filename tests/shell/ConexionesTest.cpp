@@ -7,6 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 
 using namespace platform::ui;
 
@@ -231,17 +235,94 @@ TEST_F(ConnectionsEditor, NewOnAnEmptyListProposesOne)
     EXPECT_EQ(form<frmCat_ConexionesData>().Correlativo->text(), QStringLiteral("1"));
 }
 
-TEST_F(ConnectionsEditor, FailedWriteIsShownAndKeepsTheEdits)
+TEST_F(ConnectionsEditor, FailedWriteIsShownOnceThenTheUserStaysToRetry)
 {
     add(QStringLiteral("Empresa Nueva"), QStringLiteral("servidor-nuevo"));
     // The file turns into a folder: nothing can be written there.
     ASSERT_TRUE(QFile::remove(ini));
     ASSERT_TRUE(QDir().mkdir(ini));
+    const auto closeBy = [this](bool closeBox) {
+        if (closeBox)
+            list->close();
+        else
+            list->Toolbar1->click(QStringLiteral("S"));
+    };
+    for (const bool closeBox : {false, true}) {
+        dialogs.clear();
+        dialogs.answer(Answer::Ok); // the failure
+        dialogs.answer(Answer::No); // stay
+        closeBy(closeBox);
+        const auto shown = dialogs.messages();
+        ASSERT_EQ(shown.size(), 2u) << "the failure once, then the question";
+        EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+        EXPECT_TRUE(shown[0].text.contains(ini)) << shown[0].text.toStdString();
+        EXPECT_EQ(shown[1].text, QStringLiteral("Los cambios no se guardaron. Desea salir y perder los cambios?"));
+        EXPECT_EQ(shown[1].title, QStringLiteral("Salir?"));
+        EXPECT_EQ(shown[1].icon, Icon::Question);
+        EXPECT_EQ(shown[1].buttons, Buttons::YesNo);
+        ASSERT_TRUE(isLoaded<frmCat_Conexiones>()) << "stays: " << closeBox;
+        EXPECT_EQ(list->vsData->rows(), 5) << "the edits are kept";
+        EXPECT_FALSE(login->isEnabled());
+    }
+
+    // The folder goes away again: the next close writes the edits and leaves.
+    ASSERT_TRUE(QDir().rmdir(ini));
+    dialogs.clear();
     list->Toolbar1->click(QStringLiteral("S"));
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
-    EXPECT_TRUE(dialogs.messages()[0].text.contains(ini));
-    ASSERT_TRUE(isLoaded<frmCat_Conexiones>());
-    EXPECT_EQ(list->vsData->rows(), 5);
-    EXPECT_FALSE(login->isEnabled());
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
+    EXPECT_EQ(read(4, "NOMBRE"), QStringLiteral("Empresa Nueva"));
+    EXPECT_TRUE(login->isEnabled());
+    EXPECT_EQ(login->IdConexion->rowCount(), 4);
+}
+
+TEST_F(ConnectionsEditor, LeavingAfterAFailedWriteDropsTheEditsAndFreesTheLogin)
+{
+    add(QStringLiteral("Empresa Nueva"), QStringLiteral("servidor-nuevo"));
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkdir(ini)); // nothing can be written there
+
+    dialogs.answer(Answer::Ok);  // the failure
+    dialogs.answer(Answer::Yes); // leave without the edits
+    list->close();
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
+    EXPECT_TRUE(QFileInfo(ini).isDir()) << "nothing written";
+    ASSERT_TRUE(login->isEnabled()) << "the login window is usable again";
+    EXPECT_EQ(login->IdConexion->rowCount(), 0) << "the list as the file gives it: none";
+    QTest::mouseClick(login->cSalir, Qt::LeftButton);
+    EXPECT_EQ(ended, 0) << "\"Salir\" ends the program";
+}
+
+TEST_F(ConnectionsEditor, AClickDoesNotToggleTheWebServiceCheck)
+{
+    const QByteArray before = readAll(ini);
+    Grid* grid = list->vsData;
+    ASSERT_TRUE(list->isVisible());
+    grid->autoSize();
+    for (int r = 1; r <= 3; ++r) {
+        const bool checked = grid->cellChecked(r, 6);
+        QTableWidgetItem* cell = grid->item(r - 1, 5);
+        ASSERT_NE(cell, nullptr);
+        grid->scrollToItem(cell);
+        // Where the delegate draws the check box, as its own click test finds it.
+        QStyleOptionViewItem option;
+        option.initFrom(grid->viewport());
+        option.rect = grid->visualItemRect(cell);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.checkState = checked ? Qt::Checked : Qt::Unchecked;
+        const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+        ASSERT_TRUE(box.isValid());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+        EXPECT_EQ(grid->cellChecked(r, 6), checked) << "click, row " << r;
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+        EXPECT_EQ(grid->cellChecked(r, 6), checked) << "double-click, row " << r;
+        grid->setCurrentCell(r - 1, 5);
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_EQ(grid->cellChecked(r, 6), checked) << "space, row " << r;
+    }
+    EXPECT_EQ(list->Tag, QStringLiteral("N"));
+    list->Toolbar1->click(QStringLiteral("S"));
+    EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
+    EXPECT_EQ(readAll(ini), before) << "nothing was saved unasked";
 }

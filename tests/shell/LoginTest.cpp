@@ -8,6 +8,7 @@
 #include "shell/frmMenu.h"
 
 #include "platform/db/ConnectionString.h"
+#include "support/ReceivedStatements.h"
 #include "support/Typing.h"
 
 #include <QTest>
@@ -79,6 +80,7 @@ TEST_F(Login, GoodLoginLoadsTheSessionAndShowsTheMenu)
     fLogin& login = start();
     QPointer<fLogin> guard(&login);
     type(login, QStringLiteral("admin"), QStringLiteral("admin"));
+    testing_support::ReceivedStatements received;
     QTest::mouseClick(login.cLogIn, Qt::LeftButton);
     ASSERT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
 
@@ -102,7 +104,7 @@ TEST_F(Login, GoodLoginLoadsTheSessionAndShowsTheMenu)
     // The statements of the road, in order, with the password masked in the log.
     const QStringList log = platform::db::statementLog();
     const QStringList expected = {
-        QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', @Contrasena="),
+        QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', @Contrasena='***', @Modulo='QJ'"),
         QStringLiteral("Exec juvGetMenu @Opcion = 'A', @IdModulo = 'QJ'"),
         QStringLiteral("SELECT * FROM SYSDATA"),
         QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='admin'"),
@@ -111,8 +113,11 @@ TEST_F(Login, GoodLoginLoadsTheSessionAndShowsTheMenu)
     };
     ASSERT_EQ(log.size(), expected.size()) << log.join(QLatin1Char('\n')).toStdString();
     for (int i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(log[i].startsWith(expected[i])) << log[i].toStdString();
-    EXPECT_FALSE(log.join(QString()).contains(QStringLiteral("'admin', @Modulo"))) << "password masked";
+        EXPECT_EQ(log[i], expected[i]);
+    EXPECT_EQ(received.texts(QStringLiteral("Exec juvGetUsuarios")),
+              QStringList{QStringLiteral(
+                  "Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', @Contrasena='admin', @Modulo='QJ'")})
+        << "the database gets the password the log masks";
 
     // The login time is the user's own, from the clock at the login.
     const auto lastLogin = [this](const char* user) {
@@ -174,11 +179,48 @@ TEST_F(Login, RefusalsKeepTheLoginWindowAsItWas)
 TEST_F(Login, QuoteInTheUserCodeCannotChangeTheStatement)
 {
     fLogin& login = start();
+    testing_support::ReceivedStatements received;
     type(login, QStringLiteral("admin' --"), QStringLiteral("x' OR '1'='1"));
     login.cLogIn_Click();
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(isLoaded<fLogin>()) << "not logged in";
-    EXPECT_EQ(sent(QStringLiteral("@IdUsuario='admin'' --'")), 1);
+    EXPECT_EQ(received.texts(), QStringList{QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin'' --', "
+                                                           "@Contrasena='x'' OR ''1''=''1', @Modulo='QJ'")});
+}
+
+TEST_F(Login, UserAndPasswordAreSentAsTypedBlanksIncluded)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* statement;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"admin", "otra ", "Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', @Contrasena='otra ', @Modulo='QJ'",
+         false},
+        {"admin", " admin",
+         "Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', @Contrasena=' admin', @Modulo='QJ'", false},
+        // The database, as SQL Server does, does not count trailing blanks.
+        {"admin", "admin ",
+         "Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', @Contrasena='admin ', @Modulo='QJ'", true},
+    };
+    fLogin& login = start(); // the refusals keep it, the last one logs in
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password);
+        dialogs.clear();
+        platform::db::clearStatementLog();
+        testing_support::ReceivedStatements received;
+        type(login, QString::fromUtf8(c.user), QString::fromUtf8(c.password));
+        login.cLogIn_Click();
+        const QStringList logins = received.texts(QStringLiteral("Exec juvGetUsuarios"));
+        ASSERT_EQ(logins.size(), 1);
+        EXPECT_EQ(logins[0], QString::fromUtf8(c.statement));
+        EXPECT_EQ(platform::db::statementLog().value(0),
+                  QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', @Contrasena='***', @Modulo='QJ'"));
+        EXPECT_EQ(isLoaded<frmMenu>(), c.accepted);
+        EXPECT_EQ(dialogs.messages().empty(), c.accepted);
+    }
 }
 
 TEST_F(Login, ConnectionThatCannotBeUsedIsShownAndTheWindowStays)
@@ -361,6 +403,7 @@ TEST_F(Login, OlderLoginWindowUsesTheRowsCatalogAsOneValueAndItsOwnModule)
         }
         dialogs.clear();
         platform::db::clearStatementLog();
+        testing_support::ReceivedStatements received;
         frmLogin& old = form<frmLogin>();
         ASSERT_EQ(old.tConexion->count(), 1);
         EXPECT_EQ(old.tVersion->text(), QStringLiteral("Version: 1.0.0.370"));
@@ -369,7 +412,12 @@ TEST_F(Login, OlderLoginWindowUsesTheRowsCatalogAsOneValueAndItsOwnModule)
         old.tClave->setText(QStringLiteral("admin"));
         old.cIngresar_Click();
         EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
-        EXPECT_EQ(sent(QStringLiteral("', @Modulo='Principal'")), 1);
+        EXPECT_EQ(received.texts(QStringLiteral("Exec juvGetUsuarios")),
+                  QStringList{QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', "
+                                             "@Contrasena='admin', @Modulo='Principal'")});
+        EXPECT_EQ(platform::db::statementLog().value(0),
+                  QStringLiteral("Exec juvGetUsuarios @Opcion='03', @IdUsuario='admin', @Contrasena='***', "
+                                 "@Modulo='Principal'"));
         const auto info = platform::db::parseConnectionString(CadenaConexion);
         EXPECT_EQ(info.catalog, QString::fromUtf8(catalog));
         EXPECT_EQ(info.userId, QStringLiteral("juv"));

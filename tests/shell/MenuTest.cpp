@@ -5,6 +5,8 @@
 #include "shell/frmSys_Password.h"
 #include "shell/zCommon.h"
 
+#include "support/ReceivedStatements.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QTest>
@@ -98,7 +100,17 @@ TEST_F(Menu, FavouritesAddedAndRemoved)
     EXPECT_TRUE(menu.mnFav[0]->isEnabled());
     EXPECT_FALSE(menu.mnFav[1]->isEnabled());
     const int before = menu.lvOpciones->topLevelItemCount();
+    // The key of the chosen row, as the server listed it.
+    const auto key = [&menu] {
+        const QTreeWidgetItem* row = menu.lvOpciones->currentItem();
+        return row ? row->text(0) : QStringLiteral("<no row>");
+    };
+    const QString option = key();
+    ASSERT_FALSE(option.isEmpty());
+    mark();
     menu.mnFav[0]->trigger();
+    EXPECT_EQ(sentSinceMark(),
+              QStringList{QStringLiteral("Exec juvSetMenu @Opcion='A', @IdUsuario='admin', @IdTabla=") + option});
     EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), before) << "adding leaves the visible list";
     EXPECT_TRUE(dialogs.messages().empty());
 
@@ -107,7 +119,11 @@ TEST_F(Menu, FavouritesAddedAndRemoved)
     clickOption(menu, QStringLiteral("ZR01"), 2);
     EXPECT_FALSE(menu.mnFav[0]->isEnabled());
     EXPECT_TRUE(menu.mnFav[1]->isEnabled());
+    const QString favourite = key();
+    ASSERT_NE(favourite, option) << "a favourite has a key of its own";
+    mark();
     menu.mnFav[1]->trigger();
+    EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvSetMenu @Opcion='B', @IdTabla=") + favourite});
     EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), 0) << "the row goes at once";
     chooseGroup(menu, QStringLiteral("FV"));
     EXPECT_EQ(menu.lvOpciones->topLevelItemCount(), 0);
@@ -219,6 +235,46 @@ TEST_F(Menu, OptionalPasswordChangeReturnsToTheMenu)
     EXPECT_FALSE(ended.has_value());
     EXPECT_TRUE(menu.isVisible());
     EXPECT_TRUE(menu.isEnabled());
+}
+
+TEST_F(Menu, PasswordChangeSendsTheCurrentPasswordAsTypedAndTheNewOneTrimmed)
+{
+    frmMenu& menu = loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    chooseGroup(menu, QStringLiteral("ZA"));
+    clickOption(menu, QStringLiteral("ZZZ"));
+    ASSERT_TRUE(isLoaded<frmSys_Password>());
+    frmSys_Password& pw = form<frmSys_Password>();
+    struct Case {
+        const char* current;
+        const char* fresh;
+        const char* again;
+        const char* statement;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"otra ", " Nueva-1 ", "Nueva-1",
+         "Exec juvSetUsuarios @IDUSUARIO='admin', @CLAVE='otra ', @NUEVA='Nueva-1', @OPCION='02'", false},
+        // The database, as SQL Server does, does not count trailing blanks.
+        {"admin ", "Nueva-1", "Nueva-1 ",
+         "Exec juvSetUsuarios @IDUSUARIO='admin', @CLAVE='admin ', @NUEVA='Nueva-1', @OPCION='02'", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        dialogs.clear();
+        mark();
+        testing_support::ReceivedStatements received;
+        pw.cAnterior->setText(QString::fromUtf8(c.current));
+        pw.cActual->setText(QString::fromUtf8(c.fresh));
+        pw.cActual2->setText(QString::fromUtf8(c.again));
+        pw.btActualizar_Click();
+        EXPECT_EQ(received.texts(), QStringList{QString::fromUtf8(c.statement)});
+        EXPECT_EQ(sentSinceMark(),
+                  QStringList{QStringLiteral(
+                      "Exec juvSetUsuarios @IDUSUARIO='admin', @CLAVE='***', @NUEVA='***', @OPCION='02'")});
+        EXPECT_EQ(isLoaded<frmSys_Password>(), !c.accepted);
+        EXPECT_EQ(messageTexts(), c.accepted ? QStringList() : QStringList{QStringLiteral("CLAVE ACTUAL INVALIDA")});
+    }
+    EXPECT_TRUE(menu.isVisible());
 }
 
 TEST_F(Menu, ClosingTheMenuEndsTheProgram)

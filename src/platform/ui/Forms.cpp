@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "Keys.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -79,7 +81,25 @@ void addForm(std::type_index type, Form* form) { registry().push_back({type, for
 
 } // namespace detail
 
-Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) { followActivation(); }
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    followActivation();
+    trackFocus();
+}
+
+void Form::trackFocus()
+{
+    // One watcher for every form. A form being destroyed is no Form any more
+    // to qobject_cast, so it is never written to.
+    static QPointer<QCoreApplication> watched;
+    if (!qApp || watched == qApp)
+        return;
+    watched = qApp;
+    connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        if (Form* form = now ? qobject_cast<Form*>(now->window()) : nullptr)
+            form->lastFocus_ = now;
+    });
+}
 
 Form::~Form() { forget(this); }
 
@@ -173,7 +193,9 @@ void openChildHiding(Form& opener, Form& child)
     child.Show();
 }
 
-void returnTo(Form* opener)
+void returnTo(Form* opener) { returnTo(opener, nullptr); }
+
+void returnTo(Form* opener, QWidget* field)
 {
     if (!opener)
         return;
@@ -181,15 +203,22 @@ void returnTo(Form* opener)
     opener->show();
     opener->raise();
     opener->activateWindow();
-    if (QWidget* last = opener->focusWidget())
-        last->setFocus(Qt::OtherFocusReason);
-    else
-        opener->setFocus(Qt::OtherFocusReason);
+    const auto usable = [opener](QWidget* w) {
+        return w && w != opener && w->window() == opener && w->isEnabled() && w->isVisibleTo(opener)
+            && w->focusPolicy() != Qt::NoFocus;
+    };
+    QWidget* target = usable(field) ? field
+        : usable(opener->lastFocus_) ? opener->lastFocus_.data()
+        : usable(opener->focusWidget()) ? opener->focusWidget()
+                                        : opener;
+    focusByKeyboard(target);
     speaker() = opener;
     opener->Form_Activate();
 }
 
 void returnToOrigin() { returnTo(FormOrigen.data()); }
+
+void returnToOrigin(QWidget* field) { returnTo(FormOrigen.data(), field); }
 
 void endProgram(int exitCode)
 {

@@ -43,8 +43,13 @@ protected:
 
 private:
     friend void endProgram(int);
+    friend void returnTo(Form*, QWidget*);
+    static void trackFocus();
     bool unloading_ = false;
     bool placed_ = false;
+    // The control that last had the focus here: disabling the form takes the
+    // focus away, and coming back gives it to this control again.
+    QPointer<QWidget> lastFocus_;
 };
 
 namespace detail {
@@ -85,9 +90,15 @@ void openChild(Form& opener, Form& child);
 // Hides the opener (the menu's way) and shows the child modeless.
 void openChildHiding(Form& opener, Form& child);
 // Enables, shows and focuses the form, then runs its activation behaviour.
+// The focus goes, as the keyboard gives it, to the control the user left the
+// form from.
 void returnTo(Form* opener);
+// The same, the focus going to field when it is a usable control of the form
+// (the field whose lookup is coming back).
+void returnTo(Form* opener, QWidget* field);
 // returnTo(FormOrigen) when that form still exists.
 void returnToOrigin();
+void returnToOrigin(QWidget* field);
 
 // The window a message box speaks for: the form last shown, returned to or
 // activated by the user, while it is visible and enabled; else the active

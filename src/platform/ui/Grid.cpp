@@ -2,9 +2,14 @@
 
 #include "platform/locale/Locale.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
@@ -44,6 +49,7 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent), amounts_(new AmountDelegate(
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setMinimumWidth(FixedColumnWidth);
+    applyRowHeight();
 
     // Without header items Qt numbers the header sections; the fixed row and
     // column start blank instead.
@@ -145,7 +151,9 @@ void Grid::setCellChecked(int row, int col, bool checked)
     if (!cellItem(row, col))
         setTextMatrix(row, col, QString());
     QTableWidgetItem* cell = cellItem(row, col);
-    cell->setFlags((cell->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+    // Shown, never toggled by the user: the grid is read-only, and its owner
+    // alone decides what a check means.
+    cell->setFlags(cell->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEditable));
     cell->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -186,9 +194,47 @@ void Grid::setDataRows(const QList<QStringList>& rows)
     }
 }
 
+void Grid::applyRowHeight()
+{
+    // Every grid of the program has the same rows: the text with the header's
+    // own margins, never lower than a check box needs.
+    QStyleOptionViewItem check;
+    check.initFrom(this);
+    check.features = QStyleOptionViewItem::HasCheckIndicator;
+    const int indicator = style()->pixelMetric(QStyle::PM_IndicatorHeight, &check, this);
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader());
+    const int height = std::max(fontMetrics().height(), indicator) + margins;
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void Grid::changeEvent(QEvent* event)
+{
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        applyRowHeight();
+}
+
 void Grid::autoSize()
 {
     resizeColumnsToContents();
+    updateGeometry(); // the form's minimum size follows the columns
+}
+
+QSize Grid::minimumSizeHint() const
+{
+    QSize hint = QTableWidget::minimumSizeHint();
+    // Wide enough to show every column whole, as far as the screen allows: a
+    // form made as small as it goes still shows its last column.
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden())
+        width += std::max(verticalHeader()->minimumWidth(), verticalHeader()->sizeHint().width());
+    for (int c = 0; c < columnCount(); ++c)
+        width += isColumnHidden(c) ? 0 : columnWidth(c);
+    if (const QScreen* s = screen())
+        width = std::min(width, s->availableGeometry().width() * 9 / 10);
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
 }
 
 void Grid::setAmountColumn(int col, bool amount)

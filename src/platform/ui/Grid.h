@@ -8,7 +8,8 @@ namespace platform::ui {
 // Grid numbered as the forms number it: row 0 is the fixed header row (the
 // horizontal header), column 0 the fixed, narrow, blank column (the vertical
 // header); data rows and columns count from 1. Cell (r, c) with r, c >= 1 is
-// table cell (r - 1, c - 1). Read-only, whole-row selection.
+// table cell (r - 1, c - 1). Read-only, whole-row selection; every grid has
+// the same row height.
 class Grid : public QTableWidget {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ public:
     // A number that is not a data row leaves no current row.
     void setRow(int row);
 
-    // Check box cells (data cells only).
+    // Check box cells (data cells only), shown read-only: a click does not toggle them.
     bool cellChecked(int row, int col) const;
     void setCellChecked(int row, int col, bool checked);
 
@@ -47,11 +48,18 @@ public:
     // Columns fit their contents (header included), as they are shown.
     void autoSize();
 
+    // Room for every column whole, up to nine tenths of the screen's width.
+    QSize minimumSizeHint() const override;
+
     // An amount column shows its numbers as "##,##0.00"; textMatrix still gives
     // the value as it was put in, and a text that is no number is shown as is.
     void setAmountColumn(int col, bool amount);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyRowHeight();
     bool isCell(int row, int col) const;
     QTableWidgetItem* cellItem(int row, int col) const;
     void blankHeaders(Qt::Orientation orientation, int first, int last);

@@ -74,7 +74,7 @@ void moveFocus(QWidget* form, QWidget* from, bool forward)
         if (!w || w == from)
             return;
         if (takesTabFocus(w, form)) {
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            focusByKeyboard(w, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
     }
@@ -188,6 +188,16 @@ void selectFocusedText()
 {
     if (QLineEdit* edit = editOf(QApplication::focusWidget()))
         edit->selectAll();
+}
+
+void focusByKeyboard(QWidget* widget, Qt::FocusReason reason)
+{
+    if (!widget)
+        return;
+    // Qt marks the window only for a real Tab key; Enter and Escape move the
+    // focus too, and the styles draw the focus frame only on a marked window.
+    widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    widget->setFocus(reason);
 }
 
 } // namespace platform::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include <functional>
 
 class QWidget;
@@ -30,5 +32,9 @@ void installSelectOnFocus(QWidget* box);
 
 // Selects the whole text of the box that has the focus.
 void selectFocusedText();
+
+// Gives the widget the focus as the Tab key does: with that reason, and with
+// its window marked as moved by the keyboard, so the focus frame is drawn.
+void focusByKeyboard(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusReason);
 
 } // namespace platform::ui

@@ -1,5 +1,9 @@
 #include "MaskedEdit.h"
 
+#include "Fields.h"
+
+#include <algorithm>
+
 namespace platform::ui {
 
 namespace {
@@ -29,12 +33,26 @@ MaskedEdit::MaskedEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void MaskedEdit::setMask(const QString& mask)
 {
+    mask_ = mask;
+    updateGeometry();
     setInputMask(QString());
     clear();
     if (mask.isEmpty())
         return;
     setInputMask(toQtMask(mask));
     setCursorPosition(0);
+}
+
+QSize MaskedEdit::minimumSizeHint() const
+{
+    QSize hint = QLineEdit::minimumSizeHint();
+    if (mask_.isEmpty())
+        return hint;
+    // Every digit position as wide as the widest digit.
+    QString widest = mask_;
+    widest.replace(QLatin1Char('#'), QLatin1Char('8')).replace(QLatin1Char('9'), QLatin1Char('8'));
+    hint.setWidth(std::max(hint.width(), widthForText(this, widest)));
+    return hint;
 }
 
 QString MaskedEdit::maskedText() const

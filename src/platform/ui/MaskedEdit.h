@@ -22,6 +22,12 @@ public:
     // Lays a text into the mask: "1.1.01", "1101" and "1.1" all fill from the
     // first position; characters that fit no position are dropped.
     void setMaskedText(const QString& text);
+
+    // Never less than the whole mask needs: a squeezed form cuts no digit.
+    QSize minimumSizeHint() const override;
+
+private:
+    QString mask_;
 };
 
 } // namespace platform::ui
