@@ -93,7 +93,7 @@ const GridCase kAllTypes[] = {
                  QStringList{"1001", "Bolsa 454 g", "Alimentos del Istmo"}},
         GridCase{2, "ART-001", QStringList{"Id-Lote", "Numero de Lote", "F/Produccion", "F/Vencimiento"},
                  "Exec juvGetConsultas @Opcion=2, @IdArticulo='ART-001', @Consulta='D''Ñá'",
-                 QStringList{"1", "L-2401", "15-Jan-2024", "15-Jan-2025"}},
+                 QStringList{"1", "L-2401", "15-ene-2024", "15-ene-2025"}},
         GridCase{3, "", QStringList{"SKU", "Codigo", "Articulo", "Presentacion", "Proveedor"},
                  "Exec juvGetConsultas @Opcion=3, @Consulta='D''Ñá'",
                  QStringList{"1001", "ART-001", "Café Tostado Molido", "Bolsa 454 g", "Alimentos del Istmo"}},
@@ -251,7 +251,7 @@ TEST_F(GridLookup, ImmediateLoadIsConsumedAndRetargetingRedoesTheSetUp)
     query(d, QString());
     EXPECT_EQ(sentSinceMark(), (QStringList{QStringLiteral("Exec juvGetConsultas @Opcion=1, @IdArticulo='ART-001', @Consulta=''"),
                                             QStringLiteral("Exec juvGetConsultas @Opcion=2, @IdArticulo='ART-003', @Consulta=''")}));
-    EXPECT_EQ(row(d, 1), (QStringList{"3", "LP-0311", "11-Mar-2024", "11-Mar-2026"}));
+    EXPECT_EQ(row(d, 1), (QStringList{"3", "LP-0311", "11-mar-2024", "11-mar-2026"}));
     // Columns a type showed stay shown until the dialog unloads.
     EXPECT_EQ(visibleHeaders(d), (QStringList{"Id-Lote", "Numero de Lote", "F/Produccion", "F/Vencimiento"}));
 }

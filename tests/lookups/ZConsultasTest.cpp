@@ -261,7 +261,7 @@ void ListLookupModes::check(const ModeCase& c)
     l.Consulta->setText(QStringLiteral("lo que sea"));
     QTest::keyClick(l.Consulta, Qt::Key_Return);
     ASSERT_EQ(l.lvData->topLevelItemCount(), 2);
-    EXPECT_EQ(row(l, 0), (QStringList{"1", "L-2401", "15-Jan-2024", "15-Jan-2025"}));
+    EXPECT_EQ(row(l, 0), (QStringList{"1", "L-2401", "15-ene-2024", "15-ene-2025"}));
     selectRow(l, 0);
     l.lvData_DblClick();
     EXPECT_FALSE(isLoaded<zConsultas>());
@@ -279,7 +279,7 @@ void ListLookupModes::check(const ModeCase& c)
 const ModeCase kEveryMode[] = {
     ModeCase{"TAG", "L-2401", "1", "", "", "", "", {}, {}},
                       ModeCase{"tag", "L-2401", "1", "", "", "", "", {}, {}},
-                      ModeCase{"CLV", "1", "", "", "L-2401", "15-Jan-2025", "15-Jan-2024", {}, {}},
+                      ModeCase{"CLV", "1", "", "", "L-2401", "15-ene-2025", "15-ene-2024", {}, {}},
                       ModeCase{"NOR", "1", "", "", "", "", "", {}, {}},
                       ModeCase{"TXT", "1", "", "L-2401", "", "", "", {}, {}},
                       ModeCase{"LOT", "L-2401", "1", "", "", "", "", QDate(2024, 1, 15), QDate(2025, 1, 15)},
@@ -303,7 +303,7 @@ TEST_F(ListLookup, LotWithoutAnExpiryTakesAYearAheadAndNullsShowAsText)
     zConsultas& l = open(21, QStringLiteral("LOT"));
     QTest::keyClick(l.Consulta, Qt::Key_Return);
     ASSERT_EQ(l.lvData->topLevelItemCount(), 1);
-    EXPECT_EQ(row(l, 0), (QStringList{"5", "GA-100", "01-Sep-2024", ""}));
+    EXPECT_EQ(row(l, 0), (QStringList{"5", "GA-100", "01-sept-2024", ""}));
     selectRow(l, 0);
     l.lvData_DblClick();
     EXPECT_EQ(caller->Fecha1->date(), QDate(2024, 9, 1));
@@ -313,8 +313,8 @@ TEST_F(ListLookup, LotWithoutAnExpiryTakesAYearAheadAndNullsShowAsText)
     zConsultas& duas = open(22, QStringLiteral("NOR"));
     QTest::keyClick(duas.Consulta, Qt::Key_Return);
     ASSERT_EQ(duas.lvData->topLevelItemCount(), 3);
-    EXPECT_EQ(row(duas, 0), (QStringList{"3", "GT-2024-0002377", "ERROR", "23-Sep-2024", ""}));
-    EXPECT_EQ(row(duas, 1), (QStringList{"2", "GT-2024-0002041", "Importación temporal", "02-Jul-2024", "02-Jan-2025"}));
+    EXPECT_EQ(row(duas, 0), (QStringList{"3", "GT-2024-0002377", "ERROR", "23-sept-2024", ""}));
+    EXPECT_EQ(row(duas, 1), (QStringList{"2", "GT-2024-0002041", "Importación temporal", "02-jul-2024", "02-ene-2025"}));
 }
 
 // ---- Keys, the sticky immediate load, a vanished caller ------------------------------

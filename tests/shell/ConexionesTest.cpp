@@ -285,7 +285,9 @@ TEST_F(ConnectionsEditor, LeavingAfterAFailedWriteDropsTheEditsAndFreesTheLogin)
     dialogs.answer(Answer::Ok);  // the failure
     dialogs.answer(Answer::Yes); // leave without the edits
     list->close();
-    ASSERT_EQ(dialogs.messages().size(), 2u);
+    // The failure, the question, and the login telling that its file cannot be read.
+    ASSERT_EQ(dialogs.messages().size(), 3u);
+    EXPECT_TRUE(dialogs.messages()[2].text.contains(ini)) << dialogs.messages()[2].text.toStdString();
     EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
     EXPECT_TRUE(QFileInfo(ini).isDir()) << "nothing written";
     ASSERT_TRUE(login->isEnabled()) << "the login window is usable again";
