@@ -2,6 +2,7 @@
 // levels): the list's statement through Connection, with and without a
 // filter, the balances of every account, and the list form's whole reload
 // (statement, grid fill with bold summary rows, column sizing).
+#include "BenchDemo.h"
 #include "companydb/CompanyDb.h"
 #include "ledger/frmCat_Cuentas.h"
 #include "platform/db/Connection.h"
@@ -141,11 +142,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("empresa.sqlite"));
-    companydb::Options options;
-    options.passwordOpsLimit = 1;
-    options.passwordMemLimit = 8192;
-    companydb::createDemoCompany(path, options);
+    const std::optional<QString> demo = bench::demoCompany(dir, "empresa.sqlite");
+    if (!demo)
+        return 1;
+    const QString& path = *demo;
     const int accounts = growChart(path);
     std::fprintf(stderr, "Chart of accounts: %d accounts\n", accounts);
 

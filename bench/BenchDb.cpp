@@ -1,6 +1,7 @@
 // The full path of a statement (text -> reader -> procedure -> recordset through
 // Connection, the handle cached behind it) beside the same query run directly on
 // SQLite, for a one-row answer and for a 5,000-row answer.
+#include "BenchDemo.h"
 #include "companydb/CompanyDb.h"
 #include "platform/db/Connection.h"
 
@@ -194,16 +195,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("bench.db"));
-    companydb::Options options;
-    options.passwordOpsLimit = 1;
-    options.passwordMemLimit = 8192;
-    try {
-        companydb::createDemoCompany(path, options);
-    } catch (const companydb::Error& e) {
-        std::fprintf(stderr, "demo company: %s\n", e.what());
+    const std::optional<QString> demo = bench::demoCompany(dir, "bench.db");
+    if (!demo)
         return 1;
-    }
+    const QString& path = *demo;
     gPath = path.toStdString();
     addUsers(gPath);
     gConnectionString = QStringLiteral("Provider=SQLOLEDB.1;Password=x;Persist Security Info=True;User ID=juv;"

@@ -2,6 +2,7 @@
 // in a company that already holds a million posted journal lines (the limit
 // check must not depend on them), beside a full recount of those lines, which
 // is what a posting must never do.
+#include "BenchDemo.h"
 #include "companydb/CompanyDb.h"
 #include "companydb/Values.h"
 
@@ -133,13 +134,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("empresa.sqlite"));
-    companydb::Options options;
-    options.passwordOpsLimit = 1;
-    options.passwordMemLimit = 8192;
+    const std::optional<QString> path = bench::demoCompany(dir, "empresa.sqlite");
+    if (!path)
+        return 1;
     try {
-        companydb::createDemoCompany(path, options);
-        gDb = companydb::Database::open(path, options);
+        gDb = companydb::Database::open(*path, bench::fastOptions());
     } catch (const companydb::Error& e) {
         std::fprintf(stderr, "demo company: %s\n", e.what());
         return 1;
