@@ -22,7 +22,7 @@ protected:
         d.Param1->setText(param1);
         if (!caption.isEmpty())
             d.setWindowTitle(caption);
-        d.Show();
+        MostrarConsulta(d);
         return d;
     }
 
@@ -93,7 +93,7 @@ const GridCase kAllTypes[] = {
                  QStringList{"1001", "Bolsa 454 g", "Alimentos del Istmo"}},
         GridCase{2, "ART-001", QStringList{"Id-Lote", "Numero de Lote", "F/Produccion", "F/Vencimiento"},
                  "Exec juvGetConsultas @Opcion=2, @IdArticulo='ART-001', @Consulta='D''Ñá'",
-                 QStringList{"1", "L-2401", "15-Jan-2024", "15-Jan-2025"}},
+                 QStringList{"1", "L-2401", "15-ene-2024", "15-ene-2025"}},
         GridCase{3, "", QStringList{"SKU", "Codigo", "Articulo", "Presentacion", "Proveedor"},
                  "Exec juvGetConsultas @Opcion=3, @Consulta='D''Ñá'",
                  QStringList{"1001", "ART-001", "Café Tostado Molido", "Bolsa 454 g", "Alimentos del Istmo"}},
@@ -156,6 +156,7 @@ void GridLookupModes::check(const GridMode& c)
     caller->Show();
     caller->Otro->setFocus();
     zConsultas2& d = open(c.tipo, QString::fromUtf8(c.modo), QStringLiteral("ART-001"));
+    EXPECT_TRUE(isAboveItsCaller(d, *caller));
     query(d, QString());
     ASSERT_GT(d.vsData->rows(), 1);
     d.vsData->setRow(1);
@@ -169,6 +170,7 @@ void GridLookupModes::check(const GridMode& c)
     ASSERT_TRUE(QTest::qWaitForWindowActive(caller));
     QWidget* expected = c.focoEnControl ? static_cast<QWidget*>(caller->Codigo) : caller->Otro;
     EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == expected; }, 2000));
+    EXPECT_TRUE(showsFocusFrame(expected)) << "given back as the keyboard moves it";
 }
 
 const GridMode kEveryMode[] = {
@@ -251,7 +253,7 @@ TEST_F(GridLookup, ImmediateLoadIsConsumedAndRetargetingRedoesTheSetUp)
     query(d, QString());
     EXPECT_EQ(sentSinceMark(), (QStringList{QStringLiteral("Exec juvGetConsultas @Opcion=1, @IdArticulo='ART-001', @Consulta=''"),
                                             QStringLiteral("Exec juvGetConsultas @Opcion=2, @IdArticulo='ART-003', @Consulta=''")}));
-    EXPECT_EQ(row(d, 1), (QStringList{"3", "LP-0311", "11-Mar-2024", "11-Mar-2026"}));
+    EXPECT_EQ(row(d, 1), (QStringList{"3", "LP-0311", "11-mar-2024", "11-mar-2026"}));
     // Columns a type showed stay shown until the dialog unloads.
     EXPECT_EQ(visibleHeaders(d), (QStringList{"Id-Lote", "Numero de Lote", "F/Produccion", "F/Vencimiento"}));
 }

@@ -18,7 +18,7 @@ protected:
         TipoConsulta = tipo;
         TipoRetorno = modo;
         zConsultas& l = form<zConsultas>();
-        l.Show();
+        MostrarConsulta(l);
         return l;
     }
 
@@ -261,7 +261,7 @@ void ListLookupModes::check(const ModeCase& c)
     l.Consulta->setText(QStringLiteral("lo que sea"));
     QTest::keyClick(l.Consulta, Qt::Key_Return);
     ASSERT_EQ(l.lvData->topLevelItemCount(), 2);
-    EXPECT_EQ(row(l, 0), (QStringList{"1", "L-2401", "15-Jan-2024", "15-Jan-2025"}));
+    EXPECT_EQ(row(l, 0), (QStringList{"1", "L-2401", "15-ene-2024", "15-ene-2025"}));
     selectRow(l, 0);
     l.lvData_DblClick();
     EXPECT_FALSE(isLoaded<zConsultas>());
@@ -279,7 +279,7 @@ void ListLookupModes::check(const ModeCase& c)
 const ModeCase kEveryMode[] = {
     ModeCase{"TAG", "L-2401", "1", "", "", "", "", {}, {}},
                       ModeCase{"tag", "L-2401", "1", "", "", "", "", {}, {}},
-                      ModeCase{"CLV", "1", "", "", "L-2401", "15-Jan-2025", "15-Jan-2024", {}, {}},
+                      ModeCase{"CLV", "1", "", "", "L-2401", "15-ene-2025", "15-ene-2024", {}, {}},
                       ModeCase{"NOR", "1", "", "", "", "", "", {}, {}},
                       ModeCase{"TXT", "1", "", "L-2401", "", "", "", {}, {}},
                       ModeCase{"LOT", "L-2401", "1", "", "", "", "", QDate(2024, 1, 15), QDate(2025, 1, 15)},
@@ -303,7 +303,7 @@ TEST_F(ListLookup, LotWithoutAnExpiryTakesAYearAheadAndNullsShowAsText)
     zConsultas& l = open(21, QStringLiteral("LOT"));
     QTest::keyClick(l.Consulta, Qt::Key_Return);
     ASSERT_EQ(l.lvData->topLevelItemCount(), 1);
-    EXPECT_EQ(row(l, 0), (QStringList{"5", "GA-100", "01-Sep-2024", ""}));
+    EXPECT_EQ(row(l, 0), (QStringList{"5", "GA-100", "01-sept-2024", ""}));
     selectRow(l, 0);
     l.lvData_DblClick();
     EXPECT_EQ(caller->Fecha1->date(), QDate(2024, 9, 1));
@@ -313,8 +313,8 @@ TEST_F(ListLookup, LotWithoutAnExpiryTakesAYearAheadAndNullsShowAsText)
     zConsultas& duas = open(22, QStringLiteral("NOR"));
     QTest::keyClick(duas.Consulta, Qt::Key_Return);
     ASSERT_EQ(duas.lvData->topLevelItemCount(), 3);
-    EXPECT_EQ(row(duas, 0), (QStringList{"3", "GT-2024-0002377", "ERROR", "23-Sep-2024", ""}));
-    EXPECT_EQ(row(duas, 1), (QStringList{"2", "GT-2024-0002041", "Importación temporal", "02-Jul-2024", "02-Jan-2025"}));
+    EXPECT_EQ(row(duas, 0), (QStringList{"3", "GT-2024-0002377", "ERROR", "23-sept-2024", ""}));
+    EXPECT_EQ(row(duas, 1), (QStringList{"2", "GT-2024-0002041", "Importación temporal", "02-jul-2024", "02-ene-2025"}));
 }
 
 // ---- Keys, the sticky immediate load, a vanished caller ------------------------------
@@ -324,6 +324,7 @@ TEST_F(ListLookup, KeysInTheFilterAndTheList)
     caller->Show();
     caller->Descripcion->setFocus();
     zConsultas& l = open(3, QStringLiteral("NOR"));
+    EXPECT_TRUE(isAboveItsCaller(l, *caller));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&l));
     l.Consulta->setFocus();
     testing_support::type(l.Consulta, QStringLiteral("piña"));
@@ -362,6 +363,7 @@ TEST_F(ListLookup, KeysInTheFilterAndTheList)
     ASSERT_TRUE(QTest::qWaitForWindowActive(caller));
     EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == caller->Descripcion; }, 2000))
         << "the focus goes back where it was";
+    EXPECT_TRUE(showsFocusFrame(caller->Descripcion)) << "given back as the keyboard moves it";
 }
 
 TEST_F(ListLookup, DoubleClickPicksAndEscapeClosesWithoutWriting)
@@ -447,7 +449,7 @@ TEST_F(ListLookup, AnotherCallerShowingItWhileOpenLeavesNoCallerDisabled)
     frmOtroLlamadorConsulta& other = form<frmOtroLlamadorConsulta>();
     FormOrigen = &other;
     ControlRetorno = other.Codigo;
-    l.Show(); // the open instance: no second set-up
+    MostrarConsulta(l); // the open instance: no second set-up
     QTest::keyClick(l.Consulta, Qt::Key_Return);
     selectRow(l, 1);
     l.lvData_DblClick();
