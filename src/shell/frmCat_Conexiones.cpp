@@ -197,7 +197,8 @@ bool frmCat_Conexiones::GuardarConexiones()
         valores.append({s, QStringLiteral("DATABASE"), QStringLiteral("OrvantaOne")});
         valores.append({s, QStringLiteral("WS1"), vsData->textMatrix(i, 4)});
         valores.append({s, QStringLiteral("WS2"), vsData->textMatrix(i, 5)});
-        valores.append({s, QStringLiteral("WEBSERVICE"), vsData->cellChecked(i, 6) ? QStringLiteral("1") : QStringLiteral("0")});
+        valores.append(
+            {s, QStringLiteral("WEBSERVICE"), vsData->cellChecked(i, 6) ? QStringLiteral("1") : QStringLiteral("0")});
     }
     valores.append({General, Conexiones, QString::number(n)});
     // One replacement of the file: a save cut short must not leave sections
