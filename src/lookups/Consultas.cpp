@@ -35,8 +35,16 @@ void AbrirConsultaCuentas(platform::ui::Form& caller, platform::ui::MaskedEdit& 
     TipoRetorno = QStringLiteral("MED");
     MascaraRetorno = &field;
     if (disableCaller)
-        caller.setEnabled(false);
+        platform::ui::disable(caller);
     platform::ui::showAbove(caller, platform::ui::form<zCuentasConta>());
+}
+
+void MostrarConsulta(platform::ui::Form& consulta)
+{
+    if (platform::ui::Form* origen = platform::ui::FormOrigen.data())
+        platform::ui::showAbove(*origen, consulta);
+    else
+        consulta.Show();
 }
 
 namespace {

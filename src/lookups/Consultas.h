@@ -43,6 +43,12 @@ void AsignarTag(QObject* control, const QString& valor);
 void AbrirConsultaCuentas(platform::ui::Form& caller, platform::ui::MaskedEdit& field, int tipoConsulta,
                           bool disableCaller);
 
+// The last of the caller's steps for the list and grid lookups (zConsultas,
+// zConsultas2): shows the lookup modeless above the form it returns to
+// (FormOrigen), as the account lookup opens, so that a click on the disabled
+// caller cannot hide it.
+void MostrarConsulta(platform::ui::Form& consulta);
+
 // F1 or a double-click in the account field opens the account lookup for it.
 void InstalarConsultaCuentas(platform::ui::Form& caller, platform::ui::MaskedEdit& field, int tipoConsulta,
                              bool disableCaller);

@@ -8,15 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QPointer>
-#include <QWidget>
 
 namespace {
-
-QPointer<QWidget>& focoOrigen()
-{
-    static QPointer<QWidget> foco;
-    return foco;
-}
 
 // The form the open lookup disabled. When another caller takes the lookup
 // over, the first one must not stay disabled for good (a disabled window
@@ -43,31 +36,15 @@ void DeshabilitarOrigen()
     if (!origen)
         return;
     deshabilitado() = origen;
-    // A form already disabled (a second set-up) has lost its focus: keep the one remembered.
-    if (origen->isEnabled())
-        focoOrigen() = origen->focusWidget();
-    origen->setEnabled(false);
+    platform::ui::disable(*origen);
 }
 
 void RegresarAOrigen(QWidget* foco)
 {
-    platform::ui::Form* origen = platform::ui::FormOrigen.data();
-    liberarAnterior(origen);
-    if (!origen)
-        return;
-    origen->setEnabled(true);
-    if (foco) {
-        foco->window()->activateWindow();
-        foco->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    origen->activateWindow();
-    if (QWidget* last = focoOrigen().data(); last && origen->isAncestorOf(last))
-        last->setFocus(Qt::OtherFocusReason);
-    else if (QWidget* actual = origen->focusWidget())
-        actual->setFocus(Qt::OtherFocusReason);
-    else
-        origen->setFocus(Qt::OtherFocusReason);
+    liberarAnterior(platform::ui::FormOrigen.data());
+    // Enabled again, the focus given as the keyboard gives it, and the form
+    // spoken for again, as every lookup returns.
+    platform::ui::returnToOrigin(foco);
 }
 
 QString FechaConsulta(const QVariant& valor)

@@ -8,15 +8,16 @@ class QWidget;
 
 // Pieces shared by the list and grid lookups.
 
-// Disables the form the lookup returns to (FormOrigen), remembering the
+// Disables the form the lookup returns to (FormOrigen), which remembers the
 // control that had its focus, which RegresarAOrigen gives it back. A form an
 // earlier set-up disabled that is no longer FormOrigen is enabled again.
 void DeshabilitarOrigen();
 
-// Enables the form the lookup returns to (FormOrigen) and gives the focus to
-// foco when it is given, otherwise to the control that had the form's focus
-// when it was disabled. Nothing when the form has gone away. An earlier
-// caller that is no longer FormOrigen is enabled too.
+// Returns to the form the lookup returns to (FormOrigen) as every lookup does
+// (platform::ui::returnToOrigin): enabled, the focus given by keyboard to foco
+// when it is given, otherwise to the control the user left the form from.
+// Nothing when the form has gone away. An earlier caller that is no longer
+// FormOrigen is enabled too.
 void RegresarAOrigen(QWidget* foco);
 
 // A date field as the lookups show it, "dd-MMM-yyyy" in the process locale; a

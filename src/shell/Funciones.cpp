@@ -5,6 +5,7 @@
 #include "platform/ui/Keys.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <array>
@@ -186,6 +187,29 @@ int NumeroConexiones(const QString& Archivo)
                       .trimmed()
                       .toInt(&ok);
     return ok && n >= 0 && n <= Maximo ? n : 0;
+}
+
+QString ProblemaListaConexiones(const QString& archivo)
+{
+    const int conexiones = NumeroConexiones(archivo);
+    // No file is a workstation without connections yet; a file must say how many it has.
+    if (conexiones > 0 || !QFileInfo::exists(archivo))
+        return {};
+    QString error;
+    const std::optional<QString> valor =
+        platform::profile::find(archivo, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), &error);
+    if (!error.isEmpty())
+        return error;
+    if (!valor)
+        return QStringLiteral("El archivo %1 no tiene una lista de conexiones que se pueda usar: falta la clave "
+                              "CONEXIONES de la sección [GENERAL].")
+            .arg(archivo);
+    bool ok = false;
+    if (valor->trimmed().toInt(&ok) == 0 && ok)
+        return {};
+    return QStringLiteral("El archivo %1 no tiene una lista de conexiones que se pueda usar: CONEXIONES de la "
+                          "sección [GENERAL] vale \"%2\", que no es un número de conexiones válido.")
+        .arg(archivo, *valor);
 }
 
 void MsgError(const QString& Mensaje)

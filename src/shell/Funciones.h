@@ -46,6 +46,10 @@ QString LeerINI(const QString& Archivo, const QString& Seccion, const QString& C
 // The number of connection sections of the workstation file (GENERAL,
 // CONEXIONES): a whole number from 0 to 10000; anything else reads as 0.
 int NumeroConexiones(const QString& Archivo);
+// Why the workstation file gives no usable connection list, naming the file and
+// the value found; empty when it gives one. No file at all is a workstation
+// without connections yet, which is no problem.
+QString ProblemaListaConexiones(const QString& Archivo);
 
 // Message boxes with the information icon and an OK button, titled "Error" and "Info".
 void MsgError(const QString& Mensaje);

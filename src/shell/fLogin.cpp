@@ -7,40 +7,12 @@
 #include "platform/profile/Profile.h"
 #include "platform/ui/Keys.h"
 
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace platform::ui;
 using platform::db::textValue;
-
-namespace {
-
-// Why the workstation file gives no usable connection list; empty when it does.
-QString ProblemaListaConexiones(const QString& archivo, int conexiones)
-{
-    // No file is a workstation without connections yet; a file must say how many it has.
-    if (conexiones > 0 || !QFileInfo::exists(archivo))
-        return {};
-    QString error;
-    const std::optional<QString> valor =
-        platform::profile::find(archivo, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), &error);
-    if (!error.isEmpty())
-        return error;
-    if (!valor)
-        return QStringLiteral("El archivo %1 no tiene una lista de conexiones que se pueda usar: falta la clave "
-                              "CONEXIONES de la sección [GENERAL].")
-            .arg(archivo);
-    bool ok = false;
-    if (valor->trimmed().toInt(&ok) == 0 && ok)
-        return {};
-    return QStringLiteral("El archivo %1 no tiene una lista de conexiones que se pueda usar: CONEXIONES de la "
-                          "sección [GENERAL] vale \"%2\", que no es un número de conexiones válido.")
-        .arg(archivo, *valor);
-}
-
-} // namespace
 
 fLogin::fLogin()
 {
@@ -95,7 +67,7 @@ void fLogin::CargarConexiones()
         IdConexion->setColumnHidden(c, true);
     ArchivoINI = platform::profile::workstationFile(CarpetaPrograma);
     const int n = NumeroConexiones(ArchivoINI);
-    if (const QString problema = ProblemaListaConexiones(ArchivoINI, n); !problema.isEmpty())
+    if (const QString problema = ProblemaListaConexiones(ArchivoINI); !problema.isEmpty())
         MsgError(problema);
     for (int i = 1; i <= n; ++i) {
         const QString s = QStringLiteral("CONEXION") + QString::number(i);

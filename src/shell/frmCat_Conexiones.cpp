@@ -73,6 +73,11 @@ void frmCat_Conexiones::LeerConexiones()
 {
     ArchivoINI = platform::profile::workstationFile(CarpetaPrograma);
     const int n = NumeroConexiones(ArchivoINI);
+    // Told as the login window tells it, and kept: a save must not replace a
+    // list the grid could not show.
+    problemaLista_ = ProblemaListaConexiones(ArchivoINI);
+    if (!problemaLista_.isEmpty())
+        MsgError(problemaLista_);
     vsData->setRows(1);
     for (int i = 1; i <= n; ++i) {
         const QString s = seccion(i);
@@ -175,22 +180,31 @@ void frmCat_Conexiones::BajarPrioridad()
 
 bool frmCat_Conexiones::GuardarConexiones()
 {
+    // The list the file holds could not be read, so the grid does not show it:
+    // writing the grid would silently replace connections the user never saw.
+    if (!problemaLista_.isEmpty()) {
+        MsgError(problemaLista_
+                 + QStringLiteral(" Los cambios no se guardaron, para no sobrescribir las conexiones que no se "
+                                  "pudieron leer."));
+        return false;
+    }
     const int n = vsData->rows() - 1;
-    QString error;
-    const auto put = [&](const QString& s, const QString& key, const QString& value) {
-        return error.isEmpty() && EscribirINI(ArchivoINI, s, key, value, &error);
-    };
+    QList<platform::profile::Setting> valores;
     for (int i = 1; i <= n; ++i) {
         const QString s = seccion(i);
-        put(s, QStringLiteral("NOMBRE"), vsData->textMatrix(i, 2));
-        put(s, QStringLiteral("SERVER"), vsData->textMatrix(i, 3));
-        put(s, QStringLiteral("DATABASE"), QStringLiteral("OrvantaOne"));
-        put(s, QStringLiteral("WS1"), vsData->textMatrix(i, 4));
-        put(s, QStringLiteral("WS2"), vsData->textMatrix(i, 5));
-        put(s, QStringLiteral("WEBSERVICE"), vsData->cellChecked(i, 6) ? QStringLiteral("1") : QStringLiteral("0"));
+        valores.append({s, QStringLiteral("NOMBRE"), vsData->textMatrix(i, 2)});
+        valores.append({s, QStringLiteral("SERVER"), vsData->textMatrix(i, 3)});
+        valores.append({s, QStringLiteral("DATABASE"), QStringLiteral("OrvantaOne")});
+        valores.append({s, QStringLiteral("WS1"), vsData->textMatrix(i, 4)});
+        valores.append({s, QStringLiteral("WS2"), vsData->textMatrix(i, 5)});
+        valores.append(
+            {s, QStringLiteral("WEBSERVICE"), vsData->cellChecked(i, 6) ? QStringLiteral("1") : QStringLiteral("0")});
     }
-    put(General, Conexiones, QString::number(n));
-    if (!error.isEmpty()) {
+    valores.append({General, Conexiones, QString::number(n)});
+    // One replacement of the file: a save cut short must not leave sections
+    // rewritten under the old count.
+    QString error;
+    if (!platform::profile::write(ArchivoINI, valores, &error)) {
         MsgError(error);
         return false;
     }

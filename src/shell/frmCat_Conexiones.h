@@ -21,7 +21,8 @@ public:
     void SubirPrioridad();
     void BajarPrioridad();
     void RenumerarConexiones();
-    // Writes every row to the workstation file; false (after MsgError) when it failed.
+    // Writes every row and the count to the workstation file in one step; false
+    // (after MsgError) when it failed or the file's list could not be read at load.
     bool GuardarConexiones();
     void AjustarColumnas();
 
@@ -29,4 +30,8 @@ public:
 
     platform::ui::Grid* vsData;
     platform::ui::Toolbar* Toolbar1;
+
+private:
+    // Why the file's connection list could not be read when it was loaded; empty when it could.
+    QString problemaLista_;
 };

@@ -11,6 +11,8 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyleOption>
+#include <QWindow>
 #include <QVBoxLayout>
 
 class frmLlamadorConsulta : public platform::ui::Form {
@@ -68,6 +70,8 @@ protected:
         caller->Etiqueta2->clear();
         AsignarTag(caller->Etiqueta2, QString());
         caller->setEnabled(true);
+        // Each case shows for itself whether the focus came back by keyboard.
+        caller->setAttribute(Qt::WA_KeyboardFocusChange, false);
         platform::ui::FormOrigen = caller;
         ControlRetorno = caller->Codigo;
         ControlRetorno2 = caller->Descripcion;
@@ -80,6 +84,21 @@ protected:
     {
         CargaInmediata = false; // it carries over: no test may leave it set
         ShellTest::TearDown();
+    }
+
+    // The focus came back as the keyboard moves it: the field draws its focus frame.
+    static bool showsFocusFrame(QWidget* field)
+    {
+        QStyleOption option;
+        option.initFrom(field);
+        return option.state & QStyle::State_KeyboardFocusChange;
+    }
+
+    // The lookup is a transient window of its visible caller, kept above it.
+    static bool isAboveItsCaller(platform::ui::Form& lookup, platform::ui::Form& caller)
+    {
+        return lookup.windowHandle() && caller.windowHandle()
+            && lookup.windowHandle()->transientParent() == caller.windowHandle();
     }
 
     frmLlamadorConsulta* caller = nullptr;

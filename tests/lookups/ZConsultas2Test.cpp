@@ -22,7 +22,7 @@ protected:
         d.Param1->setText(param1);
         if (!caption.isEmpty())
             d.setWindowTitle(caption);
-        d.Show();
+        MostrarConsulta(d);
         return d;
     }
 
@@ -156,6 +156,7 @@ void GridLookupModes::check(const GridMode& c)
     caller->Show();
     caller->Otro->setFocus();
     zConsultas2& d = open(c.tipo, QString::fromUtf8(c.modo), QStringLiteral("ART-001"));
+    EXPECT_TRUE(isAboveItsCaller(d, *caller));
     query(d, QString());
     ASSERT_GT(d.vsData->rows(), 1);
     d.vsData->setRow(1);
@@ -169,6 +170,7 @@ void GridLookupModes::check(const GridMode& c)
     ASSERT_TRUE(QTest::qWaitForWindowActive(caller));
     QWidget* expected = c.focoEnControl ? static_cast<QWidget*>(caller->Codigo) : caller->Otro;
     EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == expected; }, 2000));
+    EXPECT_TRUE(showsFocusFrame(expected)) << "given back as the keyboard moves it";
 }
 
 const GridMode kEveryMode[] = {

@@ -18,7 +18,7 @@ protected:
         TipoConsulta = tipo;
         TipoRetorno = modo;
         zConsultas& l = form<zConsultas>();
-        l.Show();
+        MostrarConsulta(l);
         return l;
     }
 
@@ -324,6 +324,7 @@ TEST_F(ListLookup, KeysInTheFilterAndTheList)
     caller->Show();
     caller->Descripcion->setFocus();
     zConsultas& l = open(3, QStringLiteral("NOR"));
+    EXPECT_TRUE(isAboveItsCaller(l, *caller));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&l));
     l.Consulta->setFocus();
     testing_support::type(l.Consulta, QStringLiteral("piña"));
@@ -362,6 +363,7 @@ TEST_F(ListLookup, KeysInTheFilterAndTheList)
     ASSERT_TRUE(QTest::qWaitForWindowActive(caller));
     EXPECT_TRUE(testing_support::waitUntil([&] { return QApplication::focusWidget() == caller->Descripcion; }, 2000))
         << "the focus goes back where it was";
+    EXPECT_TRUE(showsFocusFrame(caller->Descripcion)) << "given back as the keyboard moves it";
 }
 
 TEST_F(ListLookup, DoubleClickPicksAndEscapeClosesWithoutWriting)
@@ -447,7 +449,7 @@ TEST_F(ListLookup, AnotherCallerShowingItWhileOpenLeavesNoCallerDisabled)
     frmOtroLlamadorConsulta& other = form<frmOtroLlamadorConsulta>();
     FormOrigen = &other;
     ControlRetorno = other.Codigo;
-    l.Show(); // the open instance: no second set-up
+    MostrarConsulta(l); // the open instance: no second set-up
     QTest::keyClick(l.Consulta, Qt::Key_Return);
     selectRow(l, 1);
     l.lvData_DblClick();

@@ -5,6 +5,8 @@
 #include "shell/frmCat_ConexionesData.h"
 #include "shell/frmLogin.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,13 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 } // namespace
@@ -285,15 +294,112 @@ TEST_F(ConnectionsEditor, LeavingAfterAFailedWriteDropsTheEditsAndFreesTheLogin)
     dialogs.answer(Answer::Ok);  // the failure
     dialogs.answer(Answer::Yes); // leave without the edits
     list->close();
-    // The failure, the question, and the login telling that its file cannot be read.
-    ASSERT_EQ(dialogs.messages().size(), 3u);
-    EXPECT_TRUE(dialogs.messages()[2].text.contains(ini)) << dialogs.messages()[2].text.toStdString();
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 3u) << "the failure, the question, then the login window's reload";
+    EXPECT_TRUE(shown[2].text.contains(ini)) << "the file it cannot read, named: " << shown[2].text.toStdString();
     EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
     EXPECT_TRUE(QFileInfo(ini).isDir()) << "nothing written";
     ASSERT_TRUE(login->isEnabled()) << "the login window is usable again";
     EXPECT_EQ(login->IdConexion->rowCount(), 0) << "the list as the file gives it: none";
     QTest::mouseClick(login->cSalir, Qt::LeftButton);
     EXPECT_EQ(ended, 0) << "\"Salir\" ends the program";
+}
+
+TEST_F(ConnectionsEditor, ASaveCutShortLeavesTheFileByteIdentical)
+{
+    // Every section changes (two rows swapped, one added), and the count.
+    list->vsData->setRow(2);
+    list->Toolbar1->click(QStringLiteral("U"));
+    add(QStringLiteral("Empresa Nueva"), QStringLiteral("servidor-nuevo"));
+    const QByteArray before = readAll(ini);
+    // The size of the whole save, measured once and the file put back.
+    ASSERT_TRUE(list->GuardarConexiones());
+    const qint64 whole = QFileInfo(ini).size();
+    ASSERT_GT(whole, before.size());
+    putFile(ini, before);
+
+    // The disk fills up one byte before the save ends.
+    dialogs.clear();
+    dialogs.answer(Answer::Ok); // the failure
+    dialogs.answer(Answer::No); // stay
+    {
+        const testing_support::FileSizeLimit limit(rlim_t(whole - 1));
+        list->Toolbar1->click(QStringLiteral("S"));
+    }
+    EXPECT_EQ(readAll(ini), before) << "no section rewritten under the old count";
+    const auto shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 2u) << "the failure once, then the question";
+    EXPECT_EQ(shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(shown[1].title, QStringLiteral("Salir?"));
+    ASSERT_TRUE(isLoaded<frmCat_Conexiones>());
+
+    // With room again the same close writes it all.
+    dialogs.clear();
+    list->Toolbar1->click(QStringLiteral("S"));
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
+    EXPECT_EQ(NumeroConexiones(ini), 4);
+    EXPECT_EQ(read(1, "NOMBRE"), QStringLiteral("Empresa Dos"));
+    EXPECT_EQ(read(2, "NOMBRE"), QStringLiteral("Empresa Uno"));
+    EXPECT_EQ(read(4, "NOMBRE"), QStringLiteral("Empresa Nueva"));
+}
+
+TEST_F(ConnectionsEditor, AListItCannotReadIsToldAndNeverOverwritten)
+{
+    struct Case {
+        const char* name;
+        QByteArray general; // the [GENERAL] part of the file
+        const char* value;  // named in the message
+    };
+    const QByteArray sections = "[CONEXION1]\nNOMBRE=Empresa Uno\nSERVER=servidor-uno\n"
+                                "[CONEXION2]\nNOMBRE=Empresa Dos\nSERVER=servidor-dos\n";
+    const Case cases[] = {
+        {"no [GENERAL]", "", "[GENERAL]"},
+        {"no count", "[GENERAL]\nOTRA=1\n", "CONEXIONES"},
+        {"letters", "[GENERAL]\nCONEXIONES=dos\n", "\"dos\""},
+        {"too many", "[GENERAL]\nCONEXIONES=10001\n", "\"10001\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (isLoaded<frmCat_Conexiones>()) {
+            ASSERT_TRUE(list->Unload());
+        }
+        const QByteArray bytes = c.general + sections;
+        putFile(ini, bytes);
+
+        // Opened from the login window: told as the login window tells it.
+        dialogs.clear();
+        login->cEmpresas_Click();
+        list = &form<frmCat_Conexiones>();
+        QStringList shown = messageTexts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].contains(ini)) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(c.value))) << shown[0].toStdString();
+        const QString problem = shown[0];
+        EXPECT_EQ(list->vsData->rows(), 1) << "nothing shown that could be edited";
+
+        // A connection added there is not saved over the sections the user cannot see.
+        add(QStringLiteral("Empresa Nueva"), QStringLiteral("servidor-nuevo"));
+        dialogs.clear();
+        dialogs.answer(Answer::Ok); // refused
+        dialogs.answer(Answer::No); // stay
+        list->Toolbar1->click(QStringLiteral("S"));
+        EXPECT_EQ(readAll(ini), bytes);
+        shown = messageTexts();
+        ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown[0].startsWith(problem)) << shown[0].toStdString();
+        EXPECT_EQ(shown[1], QStringLiteral("Los cambios no se guardaron. Desea salir y perder los cambios?"));
+        ASSERT_TRUE(isLoaded<frmCat_Conexiones>());
+
+        // Leaving drops the edits; the file keeps its sections.
+        dialogs.clear();
+        dialogs.answer(Answer::Ok);
+        dialogs.answer(Answer::Yes);
+        list->close();
+        EXPECT_FALSE(isLoaded<frmCat_Conexiones>());
+        EXPECT_EQ(readAll(ini), bytes);
+        EXPECT_TRUE(login->isEnabled());
+    }
 }
 
 TEST_F(ConnectionsEditor, AClickDoesNotToggleTheWebServiceCheck)

@@ -181,9 +181,17 @@ void showAbove(Form& opener, Form& child)
     child.Show();
 }
 
+void disable(Form& form)
+{
+    if (form.isEnabled())
+        if (QWidget* focus = form.focusWidget())
+            form.lastFocus_ = focus;
+    form.setEnabled(false);
+}
+
 void openChild(Form& opener, Form& child)
 {
-    opener.setEnabled(false);
+    disable(opener);
     showAbove(opener, child);
 }
 

@@ -44,6 +44,7 @@ protected:
 private:
     friend void endProgram(int);
     friend void returnTo(Form*, QWidget*);
+    friend void disable(Form&);
     static void trackFocus();
     bool unloading_ = false;
     bool placed_ = false;
@@ -85,6 +86,10 @@ extern QPointer<Form> FormOrigen;
 // Shows the child modeless and keeps it above its opener (a transient window
 // of it), so that a click on the opener cannot hide the child.
 void showAbove(Form& opener, Form& child);
+// Disables the form waiting for a child, remembering the control that had its
+// focus for returnTo: disabling takes that focus away, and a form not yet
+// active has not told the toolkit's focus tracking about it.
+void disable(Form& form);
 // Disables the opener and shows the child modeless above it.
 void openChild(Form& opener, Form& child);
 // Hides the opener (the menu's way) and shows the child modeless.
