@@ -3,6 +3,8 @@
 // a small worked example whose figures are computed by hand below.
 #include "Fixture.h"
 
+#include "companydb/Migrations.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -59,6 +61,9 @@ const QList<Asiento> kAsientos = {
     {104, "2040-08-03", "Pago de luz", {{"920101002", 9999, 0}, {"910101001", 0, 9999}}},
     {106, "2040-08-15", "Borrador", {{"910101001", 500000, 0}, {"920101001", 0, 500000}}, false},
     {107, "2040-09-02", "Despues del rango", {{"910101001", 700, 0}, {"920101001", 0, 700}}},
+    // The last day of a month and the first of the next.
+    {108, "2040-07-31", "Deposito de cierre", {{"910101002", 500, 0}, {"920101001", 0, 500}}},
+    {109, "2040-08-01", "Deposito de apertura", {{"910101002", 300, 0}, {"920101001", 0, 300}}},
 };
 
 QString cents(int c) { return QString::number(c / 100) + QLatin1Char('.') + QString::number(c % 100).rightJustified(2, QLatin1Char('0')); }
@@ -205,17 +210,17 @@ TEST_F(Libros, TrialBalanceOfTwoMonthsMatchesTheFiguresWorkedByHand)
     const auto f = filas(balance("2040-07-01", "2040-08-31", "9-0-00-00-000", "9-9-99-99-999", "N"));
     // Cash: 1,000.00 brought in June; +400.00 +20.00, -250.50 -99.99.
     expectFila(f, "910101001", {1000.00, 420.00, 350.49, 1069.51, "N"});
-    expectFila(f, "910101002", {0, 100.00, 0, 100.00, "N"});
+    expectFila(f, "910101002", {0, 108.00, 0, 108.00, "N"});
     // Sales: the draft of 5,000 and September's 7 do not count.
-    expectFila(f, "920101001", {0, 0, 520.00, -520.00, "N"});
+    expectFila(f, "920101001", {0, 0, 528.00, -528.00, "N"});
     expectFila(f, "920101002", {0, 350.49, 0, 350.49, "N"});
     expectFila(f, "930101001", {-1000.00, 0, 0, -1000.00, "N"});
     // Summary accounts: their descendants, or their range.
-    expectFila(f, "910101000", {1000.00, 520.00, 350.49, 1169.51, "S"});
-    expectFila(f, "910000000", {1000.00, 520.00, 350.49, 1169.51, "S"});
-    expectFila(f, "920000000", {0, 350.49, 520.00, -169.51, "S"});
-    expectFila(f, "990000000", {1000.00, 520.00, 350.49, 1169.51, "S"});
-    expectFila(f, "900000000", {0, 870.49, 870.49, 0, "S"});
+    expectFila(f, "910101000", {1000.00, 528.00, 350.49, 1177.51, "S"});
+    expectFila(f, "910000000", {1000.00, 528.00, 350.49, 1177.51, "S"});
+    expectFila(f, "920000000", {0, 350.49, 528.00, -177.51, "S"});
+    expectFila(f, "990000000", {1000.00, 528.00, 350.49, 1177.51, "S"});
+    expectFila(f, "900000000", {0, 878.49, 878.49, 0, "S"});
 
     // What an accountant checks: debits equal credits over the posting accounts,
     // every row closes, and each summary equals its children.
@@ -228,7 +233,7 @@ TEST_F(Libros, TrialBalanceOfTwoMonthsMatchesTheFiguresWorkedByHand)
         }
     }
     EXPECT_NEAR(cargos, abonos, 1e-9);
-    EXPECT_NEAR(cargos, 870.49, 1e-9);
+    EXPECT_NEAR(cargos, 878.49, 1e-9);
     EXPECT_NEAR(f["910101000"].saldo, f["910101001"].saldo + f["910101002"].saldo, 1e-9);
     EXPECT_NEAR(f["920000000"].saldo, f["920101000"].saldo, 1e-9);
     EXPECT_NEAR(f["900000000"].saldo,
@@ -255,6 +260,78 @@ TEST_F(Libros, OnlyThisPeriodsBalancesStartAtTheFiscalPeriodHoldingTheFirstDate)
     const auto todo = filas(balance("2040-08-01", "2040-08-31", "900000000", "999999999", "N"));
     expectFila(todo, "910101001", {1149.50, 20.00, 99.99, 1069.51, "N"});
     expectFila(todo, "930101001", {-1000.00, 0, 0, -1000.00, "N"});
+}
+
+TEST_F(Libros, DatesThatCutMonthsCountTheirDaysOnTheRightSide)
+{
+    struct Caso {
+        const char* inicial;
+        const char* final;
+        Fila caja, banco, gastos;
+    };
+    const Caso casos[] = {
+        // July 5th's expense falls before the range: into the opening balance.
+        {"2040-07-10", "2040-08-10", {749.50, 420.00, 99.99, 1069.51, "N"}, {0, 108.00, 0, 108.00, "N"},
+         {250.50, 99.99, 0, 350.49, "N"}},
+        {"2040-07-06", "2040-07-25", {749.50, 400.00, 0, 1149.50, "N"}, {0, 100.00, 0, 100.00, "N"},
+         {250.50, 0, 0, 250.50, "N"}},
+        {"2040-07-05", "2040-07-05", {1000.00, 0, 250.50, 749.50, "N"}, {0, 0, 0, 0, "N"}, {0, 250.50, 0, 250.50, "N"}},
+        {"2040-07-31", "2040-07-31", {1149.50, 0, 0, 1149.50, "N"}, {100.00, 5.00, 0, 105.00, "N"},
+         {250.50, 0, 0, 250.50, "N"}},
+        {"2040-08-01", "2040-08-01", {1149.50, 0, 0, 1149.50, "N"}, {105.00, 3.00, 0, 108.00, "N"},
+         {250.50, 0, 0, 250.50, "N"}},
+        {"2040-07-31", "2040-08-01", {1149.50, 0, 0, 1149.50, "N"}, {100.00, 8.00, 0, 108.00, "N"},
+         {250.50, 0, 0, 250.50, "N"}},
+        {"2040-07-01", "2040-07-31", {1000.00, 400.00, 250.50, 1149.50, "N"}, {0, 105.00, 0, 105.00, "N"},
+         {0, 250.50, 0, 250.50, "N"}},
+        {"2040-08-01", "2040-08-31", {1149.50, 20.00, 99.99, 1069.51, "N"}, {105.00, 3.00, 0, 108.00, "N"},
+         {250.50, 99.99, 0, 350.49, "N"}},
+        {"2040-06-15", "2040-08-31", {1000.00, 420.00, 350.49, 1069.51, "N"}, {0, 108.00, 0, 108.00, "N"},
+         {0, 350.49, 0, 350.49, "N"}},
+        {"2040-06-01", "2040-09-30", {0, 1427.00, 350.49, 1076.51, "N"}, {0, 108.00, 0, 108.00, "N"},
+         {0, 350.49, 0, 350.49, "N"}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.inicial) + " - " + k.final);
+        const auto f = filas(balance(k.inicial, k.final, "910101001", "920101002", "N"));
+        const std::pair<const char*, Fila> cuentas[] = {{"910101001", k.caja}, {"910101002", k.banco},
+                                                        {"920101002", k.gastos}};
+        for (const auto& [cuenta, esperada] : cuentas) {
+            expectFila(f, cuenta, esperada);
+            const Result r = run(mayor("01", k.inicial, k.final, cuenta, "N"));
+            double saldo = esperada.inicial;
+            for (int i = 0; i < r.rows.size(); ++i) {
+                EXPECT_DOUBLE_EQ(field(r, i, "SaldoInicial").toDouble(), esperada.inicial) << cuenta;
+                saldo += field(r, i, "Debe").toDouble() + field(r, i, "Haber").toDouble();
+            }
+            EXPECT_NEAR(saldo, esperada.saldo, 1e-9) << cuenta;
+        }
+    }
+}
+
+// The monthly balances the reports read are kept as entries post; the
+// migration that brings them into an older file counts them from the lines.
+TEST_F(Libros, KeptMonthlyBalancesEqualARecountOfThePostedLines)
+{
+    const char* recuento =
+        "SELECT count(*) FROM (SELECT l.IdCuenta, CAST(substr(d.Fecha, 1, 4) AS INTEGER) * 12"
+        " + CAST(substr(d.Fecha, 6, 2) AS INTEGER) - 1 AS Mes, sum(l.Debe) AS Debe, sum(l.Haber) AS Haber"
+        " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C'"
+        " GROUP BY l.IdCuenta, Mes EXCEPT SELECT IdCuenta, Mes, Debe, Haber FROM ContaSaldosMes)";
+    const qlonglong filasGuardadas = scalar(db(), "SELECT count(*) FROM ContaSaldosMes");
+    EXPECT_GT(filasGuardadas, 0);
+    EXPECT_EQ(scalar(db(), recuento), 0);
+    EXPECT_EQ(scalar(db(), "SELECT Debe FROM ContaSaldosMes WHERE IdCuenta = '910101001' AND Mes = 2040 * 12 + 7"),
+              200000)
+        << "August's cash debits: 20.00; the draft of 5,000 is not kept";
+
+    exec(db(), "DELETE FROM ContaSaldosMes");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &raw), SQLITE_OK);
+    schema::diario10(raw);
+    sqlite3_close(raw);
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaSaldosMes"), filasGuardadas);
+    EXPECT_EQ(scalar(db(), recuento), 0);
 }
 
 // ---- The general ledger -------------------------------------------------------------------
@@ -306,14 +383,15 @@ TEST_F(Libros, EachAccountStartsFromItsOwnOpeningBalance)
     const Caso casos[] = {
         {"910101001", "01/07/2040", "N", 1000.00, 4, 1069.51},
         {"9-3-01-01-001", "01/07/2040", "N", -1000.00, 0, -1000.00},
-        {"920101001", "01/07/2040", "N", 0, 2, -520.00},
+        {"920101001", "01/07/2040", "N", 0, 4, -528.00},
+        {"910101002", "01/08/2040", "N", 105.00, 1, 108.00},
         {"910101001", "01/08/2040", "N", 1149.50, 2, 1069.51},
         {"910101001", "01/08/2040", "S", 149.50, 2, 69.51},
         {"930101001", "01/08/2040", "S", 0, 0, 0},
         // A summary account answers the lines of the accounts it covers.
-        {"910101000", "01/07/2040", "N", 1000.00, 5, 1169.51},
-        {"990000000", "01/07/2040", "N", 1000.00, 5, 1169.51},
-        {"900000000", "01/07/2040", "N", 0, 9, 0},
+        {"910101000", "01/07/2040", "N", 1000.00, 7, 1177.51},
+        {"990000000", "01/07/2040", "N", 1000.00, 7, 1177.51},
+        {"900000000", "01/07/2040", "N", 0, 13, 0},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.cuenta) + " " + k.inicial + " " + k.saldos);

@@ -235,20 +235,24 @@ Result balanceComprobacion(Context& c)
     if (!hasta.isEmpty() && desde.left(hasta.size()) > hasta)
         throw Error(QStringLiteral("La cuenta inicial %1 es mayor que la cuenta final %2.")
                         .arg(cuentaMostrada(c, desde), cuentaMostrada(c, hasta)));
-    const QDate inicio = inicioDeSaldos(c, inicial);
+    const Tramos t = tramos(inicioDeSaldos(c, inicial), inicial, final);
 
-    // Slots: opening debits, opening credits, debits, credits; the opening ones
-    // are joined into one before the summary accounts add up.
+    // Positions: opening balance, debits, credits. Whole months come from the
+    // kept monthly balances, the days of the months the dates cut from the lines.
     sql::Statement propias = c.prepare(
-        "SELECT l.IdCuenta,"
-        " " AMOUNT_SUM_PARTS("CASE WHEN d.Fecha < ?2 THEN l.Debe - l.Haber ELSE 0 END") ","
-        " " AMOUNT_SUM_PARTS("CASE WHEN d.Fecha >= ?2 THEN l.Debe ELSE 0 END") ","
-        " " AMOUNT_SUM_PARTS("CASE WHEN d.Fecha >= ?2 THEN l.Haber ELSE 0 END")
-        " FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
-        " WHERE d.Estado = 'C' AND d.Fecha >= ?1 AND d.Fecha <= ?3 GROUP BY l.IdCuenta");
-    propias.bind(1, inicio.isValid() ? isoDate(inicio) : QString())
-        .bind(2, isoDate(inicial))
-        .bind(3, isoDate(final));
+        "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Abierto") ", " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
+        " FROM ("
+        " SELECT IdCuenta, CASE WHEN Mes < ?2 THEN Debe - Haber ELSE 0 END AS Abierto,"
+        "   CASE WHEN Mes < ?2 THEN 0 ELSE Debe END AS Debe, CASE WHEN Mes < ?2 THEN 0 ELSE Haber END AS Haber"
+        "   FROM ContaSaldosMes WHERE (Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)"
+        " UNION ALL SELECT l.IdCuenta, CASE WHEN d.Fecha < ?5 THEN l.Debe - l.Haber ELSE 0 END,"
+        "   CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Debe END, CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Haber END"
+        "   FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
+        "   WHERE d.Estado = 'C' AND ((d.Fecha >= ?6 AND d.Fecha <= ?7) OR (d.Fecha >= ?8 AND d.Fecha <= ?9)))"
+        " GROUP BY IdCuenta");
+    propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.mesesDesde).bind(4, t.mesesHasta);
+    propias.bind(5, isoDate(inicial)).bind(6, t.dias1Desde).bind(7, t.dias1Hasta);
+    propias.bind(8, t.dias2Desde).bind(9, t.dias2Hasta);
     const std::vector<CuentaConCifras> cuentas = cifrasPorCuenta(c, propias, 3);
 
     Result r;

@@ -549,16 +549,22 @@ Result juvGetContaMayor(Context& c)
             throw Error(QStringLiteral("La cuenta %1 no existe.").arg(cuentaMostrada(c, codigo)));
         nombre = s.text(0);
     }
-    const QDate inicio = inicioDeSaldos(c, inicial);
     // The covered accounts go to the statement as one bound JSON array.
     const QByteArray cuentas =
         QJsonDocument(QJsonArray::fromStringList(cuentasCubiertas(c, codigo))).toJson(QJsonDocument::Compact);
 
+    // The opening balance: whole months from the kept balances, the days of
+    // the first date's month before it from the lines.
+    const Tramos t = tramos(inicioDeSaldos(c, inicial), inicial, final);
     sql::Statement apertura = c.prepare(
-        "SELECT " AMOUNT_SUM_PARTS("l.Debe") ", " AMOUNT_SUM_PARTS("l.Haber")
-        " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
-        " WHERE l.IdCuenta IN (SELECT value FROM json_each(?1)) AND d.Estado = 'C' AND d.Fecha >= ?2 AND d.Fecha < ?3");
-    apertura.bind(1, QString::fromUtf8(cuentas)).bind(2, inicio.isValid() ? isoDate(inicio) : QString()).bind(3, isoDate(inicial));
+        "SELECT " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber") " FROM ("
+        " SELECT Debe, Haber FROM ContaSaldosMes"
+        "   WHERE IdCuenta IN (SELECT value FROM json_each(?1)) AND Mes >= ?2 AND Mes < ?3"
+        " UNION ALL SELECT l.Debe, l.Haber FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+        "   WHERE l.IdCuenta IN (SELECT value FROM json_each(?1)) AND d.Estado = 'C'"
+        "   AND d.Fecha >= ?4 AND d.Fecha < ?5)");
+    apertura.bind(1, QString::fromUtf8(cuentas)).bind(2, t.aperturaDesde).bind(3, t.aperturaHasta);
+    apertura.bind(4, t.dias1Desde).bind(5, isoDate(inicial));
     apertura.step();
     const double saldoInicial = amountToDouble(shownTotal(amountFromSumParts(apertura.integer(0), apertura.integer(1)) -
                                                           amountFromSumParts(apertura.integer(2), apertura.integer(3))));
@@ -609,6 +615,36 @@ QDate fechaParametro(const Context& c, const char* parametro)
     }
 }
 
+namespace {
+
+std::int64_t mesDe(const QDate& fecha) { return std::int64_t(fecha.year()) * 12 + fecha.month() - 1; }
+QDate primerDia(std::int64_t mes) { return QDate(int(mes / 12), int(mes % 12) + 1, 1); }
+
+} // namespace
+
+Tramos tramos(const QDate& inicio, const QDate& inicial, const QDate& final)
+{
+    Tramos t;
+    const std::int64_t mesInicial = mesDe(inicial), mesFinal = mesDe(final);
+    t.aperturaDesde = inicio.isValid() ? mesDe(inicio) : 0;
+    t.aperturaHasta = mesInicial;
+    const std::int64_t desde = inicial.day() == 1 ? mesInicial : mesInicial + 1;
+    const std::int64_t hasta = final.day() == final.daysInMonth() ? mesFinal : mesFinal - 1;
+    t.dias1Desde = isoDate(primerDia(mesInicial));
+    if (desde <= hasta) {
+        t.mesesDesde = desde;
+        t.mesesHasta = hasta;
+        t.dias1Hasta = isoDate(primerDia(desde).addDays(-1));
+        t.dias2Desde = isoDate(primerDia(hasta + 1));
+        t.dias2Hasta = isoDate(final);
+    } else {
+        t.dias1Hasta = isoDate(final);
+        t.dias2Desde = QStringLiteral("1");
+        t.dias2Hasta = QStringLiteral("0");
+    }
+    return t;
+}
+
 QDate inicioDeSaldos(const Context& c, const QDate& inicial)
 {
     const QString dado = texto(c, "PSaldos");
@@ -618,12 +654,11 @@ QDate inicioDeSaldos(const Context& c, const QDate& inicial)
     if (bandera != QLatin1String("S"))
         throw Error(QStringLiteral("El valor '%1' de @PSaldos no es válido: se espera 'S' o 'N'.").arg(dado));
     sql::Statement s = c.prepare("SELECT Inicio FROM ContaPeriodos WHERE Inicio <= ?1 AND Fin >= ?1");
-    s.bind(1, std::int64_t(inicial.year()) * 12 + inicial.month() - 1);
+    s.bind(1, mesDe(inicial));
     if (!s.step())
         throw Error(QStringLiteral("Ningún período contable contiene la fecha %1; no hay saldos del período actual.")
                         .arg(inicial.toString(Qt::ISODate)));
-    const qlonglong mes = s.integer(0);
-    return QDate(int(mes / 12), int(mes % 12) + 1, 1);
+    return primerDia(s.integer(0));
 }
 
 void registerDiario(ProcedureRegistry& r)

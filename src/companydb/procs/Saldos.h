@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace companydb::procs {
@@ -50,5 +51,18 @@ QDate fechaParametro(const Context& c, const char* parametro);
 // invalid date) or, with `@PSaldos`='S', the first day of the fiscal period
 // holding `inicial` (refused when no period holds it).
 QDate inicioDeSaldos(const Context& c, const QDate& inicial);
+
+// A report's dates split for the monthly balances the company keeps
+// (ContaSaldosMes): the whole months are read from there, only the days of the
+// months the dates cut from the lines. Months count as Ano * 12 + Mes - 1.
+struct Tramos {
+    std::int64_t aperturaDesde = 0, aperturaHasta = 0; // opening balance: months [desde, hasta)
+    std::int64_t mesesDesde = 0, mesesHasta = -1;      // whole months [desde, hasta] inside the range
+    // Days read from the lines (ISO, both ends included; an empty span when
+    // the end comes before the start): the first holds the opening's days
+    // before the first date of the range as well.
+    QString dias1Desde, dias1Hasta, dias2Desde, dias2Hasta;
+};
+Tramos tramos(const QDate& inicio, const QDate& inicial, const QDate& final);
 
 } // namespace companydb::procs
