@@ -170,6 +170,7 @@ void expectFila(const QMap<QString, Fila>& filas, const char* cuenta, Fila esper
 // ---- The statements as the forms send them ------------------------------------------------
 
 struct Enviada {
+    const char* name;
     QString text;
     QStringList columns;
     int rows;
@@ -187,21 +188,22 @@ TEST_P(LibrosStatements, AnswerWithTheColumnsTheLayoutsAndExportsRead)
 INSTANTIATE_TEST_SUITE_P(
     Texts, LibrosStatements,
     ::testing::Values(
-        Enviada{QStringLiteral("Exec juvGetContaMayor @Opcion='01', @Inicial='01/07/2040', @Final='31/08/2040', "
+        Enviada{"Mayor01", QStringLiteral("Exec juvGetContaMayor @Opcion='01', @Inicial='01/07/2040', @Final='31/08/2040', "
                                "@IdCuenta='910101001', @PSaldos='N'"),
                 {"IdCuenta", "Cuenta", "SaldoInicial", "IdDiario", "Numero", "TipoPartida", "Fecha", "CentroDeCosto",
                  "Detalle", "Debe", "Haber"},
                 4},
-        Enviada{QStringLiteral("Exec juvGetContaMayor @Opcion='02', @Inicial='01/07/2040', @Final='31/08/2040', "
+        Enviada{"Mayor02", QStringLiteral("Exec juvGetContaMayor @Opcion='02', @Inicial='01/07/2040', @Final='31/08/2040', "
                                "@IdCuenta='910101001'"),
                 {"IdCuenta", "Cuenta", "SaldoInicial", "IdDiario", "Numero", "Fecha", "CentroDeCosto", "Detalle",
                  "Debe", "Haber", "IdUsuarioCrea", "ModuloOrigen", "Documento", "SerieDocumento", "NumeroDocumento",
                  "Codigo", "Nombre"},
                 4},
-        Enviada{QStringLiteral("Exec juvRepContaBalanceComprobacion @fInicial='2040-07-01', @fFInal='2040-08-31', "
+        Enviada{"BalanceComprobacion", QStringLiteral("Exec juvRepContaBalanceComprobacion @fInicial='2040-07-01', @fFInal='2040-08-31', "
                                "@IdCuentaInicial='9-0-00-00-000', @IdCuentaFinal='9-9-99-99-999', @PSaldos='N'"),
                 {"IdCuenta", "Cuenta", "Inicial", "Cargos", "Abonos", "Saldo", "Suma"},
-                int(std::size(kCuentas))}));
+                int(std::size(kCuentas))}),
+    [](const ::testing::TestParamInfo<Enviada>& info) { return std::string(info.param.name); });
 
 // ---- The trial balance ---------------------------------------------------------------------
 
