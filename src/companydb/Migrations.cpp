@@ -20,6 +20,7 @@ const std::vector<Migration>& migrations()
         {7, "diario", schema::kDiario7, schema::diario7},
         {8, "inventario", schema::kInventario},
         {9, "comercial", schema::kComercial},
+        {10, "diario", schema::kDiario10, schema::diario10},
     };
     return list;
 }

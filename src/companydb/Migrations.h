@@ -41,6 +41,8 @@ extern const char* const kDiario7;    // the company's posted totals, kept
 void diario7(sqlite3* db);            // ... filled from a recount of the posted lines
 extern const char* const kInventario; // articles, presentations, batches, warehouses, suppliers
 extern const char* const kComercial;  // the other modules' catalogues that the lookups list
+extern const char* const kDiario10;   // posted debits and credits per account and month, kept
+void diario10(sqlite3* db);           // ... filled from a recount of the posted lines
 } // namespace schema
 
 } // namespace companydb

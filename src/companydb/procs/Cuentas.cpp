@@ -4,6 +4,7 @@
 
 #include "companydb/Procedures.h"
 #include "companydb/Values.h"
+#include "companydb/procs/Saldos.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -201,77 +202,69 @@ Result listaFiltrada(Context& c, const char* sqlText)
 
 // The balance of every account as of today: a posting account's is the sum of
 // the debits minus credits of its entries posted with a date up to today (the
-// view's rule); a summary account's the sum over the posting accounts it
-// covers, those in its ranges when it has any, else its descendants. Exact
-// integer ten-thousandths throughout, summed wide enough never to overflow.
+// view's rule); a summary account's is summed as cifrasPorCuenta sums.
 Result saldos(Context& c)
 {
-    struct Fila {
-        QString codigo, nombre, padre;
-        bool suma;
-        __int128 propio = 0, descendientes = 0, rangos = 0;
-        bool conRangos = false;
-    };
-    std::vector<Fila> filas;
-    QHash<QString, int> indice;
-    {
-        sql::Statement s =
-            c.prepare("SELECT IdCuenta, Cuenta, Suma, IdCuentaPadre FROM ContaCuentas ORDER BY IdCuenta");
-        while (s.step()) {
-            indice.insert(s.text(0), int(filas.size()));
-            filas.push_back({s.text(0), s.text(1), s.isNull(3) ? QString() : s.text(3), s.text(2) == QLatin1String("S")});
-        }
-    }
-    {
-        sql::Statement s = c.prepare("SELECT IdCuenta, " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
-                                     " FROM ContaLineasContabilizadas GROUP BY IdCuenta");
-        while (s.step()) {
-            const auto it = indice.constFind(s.text(0));
-            if (it != indice.constEnd() && !filas[*it].suma)
-                filas[*it].propio +=
-                    amountFromSumParts(s.integer(1), s.integer(2)) - amountFromSumParts(s.integer(3), s.integer(4));
-        }
-    }
-    // Posting balances climb to every ancestor.
-    for (const Fila& f : filas) {
-        if (f.suma || f.propio == 0)
-            continue;
-        QString padre = f.padre;
-        for (int depth = 0; !padre.isEmpty() && depth < 64; ++depth) {
-            const auto it = indice.constFind(padre);
-            if (it == indice.constEnd())
-                break;
-            filas[*it].descendientes += f.propio;
-            padre = filas[*it].padre;
-        }
-    }
-    // Ranges: prefix sums of posting balances in code order.
-    std::vector<__int128> acumulado(filas.size() + 1, 0);
-    for (std::size_t i = 0; i < filas.size(); ++i)
-        acumulado[i + 1] = acumulado[i] + (filas[i].suma ? 0 : filas[i].propio);
-    {
-        sql::Statement s = c.prepare("SELECT IdCuenta, Desde, Hasta FROM ContaCuentasRangos");
-        const auto porCodigo = [](const Fila& f, const QString& codigo) { return f.codigo < codigo; };
-        const auto codigoAntes = [](const QString& codigo, const Fila& f) { return codigo < f.codigo; };
-        while (s.step()) {
-            const auto it = indice.constFind(s.text(0));
-            if (it == indice.constEnd())
-                continue;
-            const QString desde = s.text(1), hasta = s.text(2);
-            const auto primero = std::lower_bound(filas.begin(), filas.end(), desde, porCodigo) - filas.begin();
-            const auto fin = std::upper_bound(filas.begin(), filas.end(), hasta, codigoAntes) - filas.begin();
-            Fila& resumen = filas[*it];
-            resumen.conRangos = true;
-            if (fin > primero)
-                resumen.rangos += acumulado[fin] - acumulado[primero];
-        }
-    }
+    sql::Statement propias = c.prepare("SELECT IdCuenta, " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
+                                       " FROM ContaLineasContabilizadas GROUP BY IdCuenta");
+    const std::vector<CuentaConCifras> cuentas = cifrasPorCuenta(c, propias, 2);
     Result r;
     r.columns = {QStringLiteral("IdCuenta"), QStringLiteral("Cuenta"), QStringLiteral("Saldo"), QStringLiteral("Suma")};
-    r.rows.reserve(filas.size());
-    for (const Fila& f : filas) {
-        const std::int64_t saldo = shownTotal(!f.suma ? f.propio : f.conRangos ? f.rangos : f.descendientes);
+    r.rows.reserve(qsizetype(cuentas.size()));
+    for (const CuentaConCifras& f : cuentas) {
+        const std::int64_t saldo = shownTotal(f.cifras[0] - f.cifras[1]);
         r.rows.append({f.codigo, f.nombre, amountToDouble(saldo), f.suma ? QStringLiteral("S") : QStringLiteral("N")});
+    }
+    return r;
+}
+
+// The trial balance: one row per account of the range in code order, with its
+// opening balance before the first date (from the start of the fiscal period
+// with @PSaldos='S'), its debits and credits in the range and its closing
+// balance. The range's codes may come masked or partly typed; a partial final
+// code takes every account that starts with it.
+Result balanceComprobacion(Context& c)
+{
+    const QDate inicial = fechaParametro(c, "fInicial");
+    const QDate final = fechaParametro(c, "fFInal");
+    if (final < inicial)
+        throw Error(QStringLiteral("La fecha final %1 es anterior a la inicial %2.")
+                        .arg(final.toString(Qt::ISODate), inicial.toString(Qt::ISODate)));
+    const QString desde = codigoCuenta(c, c.args().optionalText("IdCuentaInicial").value_or(QString()));
+    const QString hasta = codigoCuenta(c, c.args().optionalText("IdCuentaFinal").value_or(QString()));
+    if (!hasta.isEmpty() && desde.left(hasta.size()) > hasta)
+        throw Error(QStringLiteral("La cuenta inicial %1 es mayor que la cuenta final %2.")
+                        .arg(cuentaMostrada(c, desde), cuentaMostrada(c, hasta)));
+    const Tramos t = tramos(inicioDeSaldos(c, inicial), inicial, final);
+
+    // Positions: opening balance, debits, credits. Whole months come from the
+    // kept monthly balances, the days of the months the dates cut from the lines.
+    sql::Statement propias = c.prepare(
+        "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Abierto") ", " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
+        " FROM ("
+        " SELECT IdCuenta, CASE WHEN Mes < ?2 THEN Debe - Haber ELSE 0 END AS Abierto,"
+        "   CASE WHEN Mes < ?2 THEN 0 ELSE Debe END AS Debe, CASE WHEN Mes < ?2 THEN 0 ELSE Haber END AS Haber"
+        "   FROM ContaSaldosMes WHERE (Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)"
+        " UNION ALL SELECT l.IdCuenta, CASE WHEN d.Fecha < ?5 THEN l.Debe - l.Haber ELSE 0 END,"
+        "   CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Debe END, CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Haber END"
+        "   FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
+        "   WHERE d.Estado = 'C' AND ((d.Fecha >= ?6 AND d.Fecha <= ?7) OR (d.Fecha >= ?8 AND d.Fecha <= ?9)))"
+        " GROUP BY IdCuenta");
+    propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.mesesDesde).bind(4, t.mesesHasta);
+    propias.bind(5, isoDate(inicial)).bind(6, t.dias1Desde).bind(7, t.dias1Hasta);
+    propias.bind(8, t.dias2Desde).bind(9, t.dias2Hasta);
+    const std::vector<CuentaConCifras> cuentas = cifrasPorCuenta(c, propias, 3);
+
+    Result r;
+    r.columns = {QStringLiteral("IdCuenta"), QStringLiteral("Cuenta"), QStringLiteral("Inicial"),
+                 QStringLiteral("Cargos"), QStringLiteral("Abonos"), QStringLiteral("Saldo"), QStringLiteral("Suma")};
+    for (const CuentaConCifras& f : cuentas) {
+        if (f.codigo < desde || (!hasta.isEmpty() && f.codigo.left(hasta.size()) > hasta))
+            continue;
+        const auto& [abierto, cargos, abonos] = f.cifras;
+        r.rows.append({f.codigo, f.nombre, amountToDouble(shownTotal(abierto)), amountToDouble(shownTotal(cargos)),
+                       amountToDouble(shownTotal(abonos)), amountToDouble(shownTotal(abierto + cargos - abonos)),
+                       f.suma ? QStringLiteral("S") : QStringLiteral("N")});
     }
     return r;
 }
@@ -597,9 +590,123 @@ Result juvSetContaCuentas(Context& c)
 
 } // namespace
 
+std::vector<CuentaConCifras> cifrasPorCuenta(const Context& c, sql::Statement& propias, int usadas)
+{
+    struct Fila {
+        CuentaConCifras cuenta;
+        QString padre;
+        Cifras descendientes{}, rangos{};
+        bool conRangos = false;
+    };
+    std::vector<Fila> filas;
+    QHash<QString, int> indice;
+    {
+        sql::Statement s =
+            c.prepare("SELECT IdCuenta, Cuenta, Suma, IdCuentaPadre FROM ContaCuentas ORDER BY IdCuenta");
+        while (s.step()) {
+            indice.insert(s.text(0), int(filas.size()));
+            Fila f;
+            f.cuenta = {s.text(0), s.text(1), s.text(2) == QLatin1String("S")};
+            f.padre = s.isNull(3) ? QString() : s.text(3);
+            filas.push_back(std::move(f));
+        }
+    }
+    const auto sumar = [usadas](Cifras& a, const Cifras& b) {
+        for (int k = 0; k < usadas; ++k)
+            a[k] += b[k];
+    };
+    while (propias.step()) {
+        const auto it = indice.constFind(propias.text(0));
+        if (it == indice.constEnd() || filas[*it].cuenta.suma)
+            continue;
+        Cifras& cifras = filas[*it].cuenta.cifras;
+        for (int k = 0; k < usadas; ++k)
+            cifras[k] += amountFromSumParts(propias.integer(1 + 2 * k), propias.integer(2 + 2 * k));
+    }
+    propias.reset();
+    // Posting figures climb to every ancestor.
+    for (const Fila& f : filas) {
+        if (f.cuenta.suma || f.cuenta.cifras == Cifras{})
+            continue;
+        QString padre = f.padre;
+        for (int depth = 0; !padre.isEmpty() && depth < 64; ++depth) {
+            const auto it = indice.constFind(padre);
+            if (it == indice.constEnd())
+                break;
+            sumar(filas[*it].descendientes, f.cuenta.cifras);
+            padre = filas[*it].padre;
+        }
+    }
+    // Ranges: prefix sums of posting figures in code order.
+    std::vector<Cifras> acumulado(filas.size() + 1, Cifras{});
+    for (std::size_t i = 0; i < filas.size(); ++i) {
+        acumulado[i + 1] = acumulado[i];
+        if (!filas[i].cuenta.suma)
+            sumar(acumulado[i + 1], filas[i].cuenta.cifras);
+    }
+    {
+        sql::Statement s = c.prepare("SELECT IdCuenta, Desde, Hasta FROM ContaCuentasRangos");
+        const auto porCodigo = [](const Fila& f, const QString& codigo) { return f.cuenta.codigo < codigo; };
+        const auto codigoAntes = [](const QString& codigo, const Fila& f) { return codigo < f.cuenta.codigo; };
+        while (s.step()) {
+            const auto it = indice.constFind(s.text(0));
+            if (it == indice.constEnd())
+                continue;
+            const QString desde = s.text(1), hasta = s.text(2);
+            const auto primero = std::lower_bound(filas.begin(), filas.end(), desde, porCodigo) - filas.begin();
+            const auto fin = std::upper_bound(filas.begin(), filas.end(), hasta, codigoAntes) - filas.begin();
+            Fila& resumen = filas[*it];
+            resumen.conRangos = true;
+            if (fin > primero)
+                for (int k = 0; k < usadas; ++k)
+                    resumen.rangos[k] += acumulado[fin][k] - acumulado[primero][k];
+        }
+    }
+    std::vector<CuentaConCifras> out;
+    out.reserve(filas.size());
+    for (Fila& f : filas) {
+        if (f.cuenta.suma)
+            f.cuenta.cifras = f.conRangos ? f.rangos : f.descendientes;
+        out.push_back(std::move(f.cuenta));
+    }
+    return out;
+}
+
+QStringList cuentasCubiertas(const Context& c, const QString& codigo)
+{
+    sql::Statement s = c.prepare(
+        "WITH RECURSIVE"
+        " cuenta (IdCuenta, Suma, ConRangos) AS (SELECT IdCuenta, Suma,"
+        "   EXISTS (SELECT 1 FROM ContaCuentasRangos r WHERE r.IdCuenta = ContaCuentas.IdCuenta)"
+        "   FROM ContaCuentas WHERE IdCuenta = ?1),"
+        " d (IdCuenta) AS (SELECT IdCuenta FROM cuenta WHERE Suma = 'S' AND NOT ConRangos"
+        "   UNION ALL SELECT h.IdCuenta FROM ContaCuentas h JOIN d ON h.IdCuentaPadre = d.IdCuenta)"
+        " SELECT IdCuenta FROM cuenta WHERE Suma = 'N'"
+        " UNION SELECT h.IdCuenta FROM d JOIN ContaCuentas h ON h.IdCuenta = d.IdCuenta WHERE h.Suma = 'N'"
+        " UNION SELECT h.IdCuenta FROM cuenta JOIN ContaCuentasRangos r ON r.IdCuenta = cuenta.IdCuenta"
+        "   JOIN ContaCuentas h ON h.IdCuenta BETWEEN r.Desde AND r.Hasta AND h.Suma = 'N'"
+        "   WHERE cuenta.Suma = 'S'"
+        " ORDER BY 1");
+    s.bind(1, codigo);
+    QStringList out;
+    while (s.step())
+        out.append(s.text(0));
+    return out;
+}
+
+QString codigoCuenta(const Context& c, const QString& dado)
+{
+    return accountCodeFromClient(dado, estructura(c).mascara);
+}
+
+QString cuentaMostrada(const Context& c, const QString& codigo) { return mostrar(codigo, estructura(c)); }
+
 void registerCuentas(ProcedureRegistry& r)
 {
     r.add({"juvGetContaCuentas", Access::Read, {{"Opcion", true}, {"Cuenta"}, {"IdCuenta"}}, juvGetContaCuentas});
+    r.add({"juvRepContaBalanceComprobacion", Access::Read,
+           {{"fInicial", true}, {"fFInal", true}, {"IdCuentaInicial"}, {"IdCuentaFinal"}, {"PSaldos"}},
+           balanceComprobacion});
     r.add({"juvSetContaCuentas", Access::Write,
            {{"Opcion", true},
             {"IdCuenta"},

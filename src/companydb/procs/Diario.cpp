@@ -1,6 +1,7 @@
 // Journal entries: juvGetContaDiario (a user's entries, an entry's lines, the
-// printed entry, the journal book, the account range of the ledger) and
-// juvSetContaDiario (header, lines, deletion and posting).
+// printed entry, the journal book, the account range of the ledger),
+// juvSetContaDiario (header, lines, deletion and posting) and the general
+// ledger juvGetContaMayor.
 //
 // Only posting is answered (Error); every other write reads nothing back, so
 // its refusals are raised. A posted entry never changes: a header save that
@@ -8,8 +9,11 @@
 
 #include "companydb/Procedures.h"
 #include "companydb/Values.h"
+#include "companydb/procs/Saldos.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace companydb::procs {
@@ -496,14 +500,7 @@ Result juvGetContaDiario(Context& c)
     if (option == QLatin1String("04")) {
         // The journal book: posted entries of one type (every type when none is
         // given) in a date range, entry by entry.
-        const auto fecha = [&c](const char* parametro) {
-            const QString dada = c.args().text(parametro);
-            try {
-                return isoDate(dateFromClient(dada.trimmed()));
-            } catch (const Error&) {
-                throw Error(QStringLiteral("La fecha '%1' no es válida.").arg(dada));
-            }
-        };
+        const auto fecha = [&c](const char* parametro) { return isoDate(fechaParametro(c, parametro)); };
         sql::Statement s = c.prepare(
             "SELECT d.IdDiario, d.Numero, d.Fecha, d.IdUsuarioCrea, d.FechaCrea, d.IdUsuarioActualiza,"
             " d.FechaActualiza, t.TipoPartida, l.IdCuenta, c.Cuenta," DIARIO_CENTRO_DE_COSTO ", l.Debe, l.Haber,"
@@ -524,16 +521,154 @@ Result juvGetContaDiario(Context& c)
     c.args().unknownOption();
 }
 
+// The general ledger of one account ('01' the preview, '02' the workbook): its
+// opening balance before @Inicial on every row, then each posted line in the
+// range in date and number order. A summary account answers the lines of the
+// posting accounts it covers, under its own code. '01' gives credits negative,
+// so that adding Debe and Haber runs the balance; '02' gives them positive.
+Result juvGetContaMayor(Context& c)
+{
+    const QString option = c.args().option();
+    const bool vista = option == QLatin1String("01");
+    if (!vista && option != QLatin1String("02"))
+        c.args().unknownOption();
+    const QDate inicial = fechaParametro(c, "Inicial");
+    const QDate final = fechaParametro(c, "Final");
+    if (final < inicial)
+        throw Error(QStringLiteral("La fecha final %1 es anterior a la inicial %2.")
+                        .arg(final.toString(Qt::ISODate), inicial.toString(Qt::ISODate)));
+    const QString dada = texto(c, "IdCuenta").trimmed();
+    if (dada.isEmpty())
+        throw Error(QStringLiteral("Indique la cuenta del mayor."));
+    const QString codigo = codigoCuenta(c, dada);
+    QString nombre;
+    {
+        sql::Statement s = c.prepare("SELECT Cuenta FROM ContaCuentas WHERE IdCuenta = ?1");
+        s.bind(1, codigo);
+        if (!s.step())
+            throw Error(QStringLiteral("La cuenta %1 no existe.").arg(cuentaMostrada(c, codigo)));
+        nombre = s.text(0);
+    }
+    // The covered accounts go to the statement as one bound JSON array.
+    const QByteArray cuentas =
+        QJsonDocument(QJsonArray::fromStringList(cuentasCubiertas(c, codigo))).toJson(QJsonDocument::Compact);
+
+    // The opening balance: whole months from the kept balances, the days of
+    // the first date's month before it from the lines.
+    const Tramos t = tramos(inicioDeSaldos(c, inicial), inicial, final);
+    sql::Statement apertura = c.prepare(
+        "SELECT " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber") " FROM ("
+        " SELECT Debe, Haber FROM ContaSaldosMes"
+        "   WHERE IdCuenta IN (SELECT value FROM json_each(?1)) AND Mes >= ?2 AND Mes < ?3"
+        " UNION ALL SELECT l.Debe, l.Haber FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+        "   WHERE l.IdCuenta IN (SELECT value FROM json_each(?1)) AND d.Estado = 'C'"
+        "   AND d.Fecha >= ?4 AND d.Fecha < ?5)");
+    apertura.bind(1, QString::fromUtf8(cuentas)).bind(2, t.aperturaDesde).bind(3, t.aperturaHasta);
+    apertura.bind(4, t.dias1Desde).bind(5, isoDate(inicial));
+    apertura.step();
+    const double saldoInicial = amountToDouble(shownTotal(amountFromSumParts(apertura.integer(0), apertura.integer(1)) -
+                                                          amountFromSumParts(apertura.integer(2), apertura.integer(3))));
+    apertura.reset();
+
+    sql::Statement s = c.prepare(
+        "SELECT d.IdDiario, d.Numero, t.TipoPartida, d.Fecha," DIARIO_CENTRO_DE_COSTO ", d.Detalle, l.Debe, l.Haber,"
+        " d.IdUsuarioCrea FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+        " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" DIARIO_DIMENSIONES
+        " WHERE l.IdCuenta IN (SELECT value FROM json_each(?1)) AND d.Estado = 'C' AND d.Fecha BETWEEN ?2 AND ?3"
+        " ORDER BY d.Fecha, d.Numero, d.IdDiario, l.IdTabla");
+    s.bind(1, QString::fromUtf8(cuentas)).bind(2, isoDate(inicial)).bind(3, isoDate(final));
+    Result r;
+    if (vista)
+        r.columns = {"IdCuenta", "Cuenta", "SaldoInicial", "IdDiario", "Numero", "TipoPartida", "Fecha",
+                     "CentroDeCosto", "Detalle", "Debe", "Haber"};
+    else
+        r.columns = {"IdCuenta", "Cuenta", "SaldoInicial", "IdDiario", "Numero", "Fecha", "CentroDeCosto",
+                     "Detalle", "Debe", "Haber", "IdUsuarioCrea", "ModuloOrigen", "Documento", "SerieDocumento",
+                     "NumeroDocumento", "Codigo", "Nombre"};
+    const auto valor = [&s](int k) { return s.isNull(k) ? QVariant() : QVariant(s.text(k)); };
+    while (s.step()) {
+        const double debe = amountToDouble(s.integer(6));
+        const double haber = amountToDouble(s.integer(7));
+        QVariantList row{codigo, nombre, saldoInicial, qlonglong(s.integer(0)), qlonglong(s.integer(1))};
+        if (vista)
+            row << valor(2) << valor(3) << valor(4) << valor(5) << debe << (haber == 0 ? 0.0 : -haber);
+        else
+            row << valor(3) << valor(4) << valor(5) << debe << haber << valor(8) << QVariant() << QVariant()
+                << QVariant() << QVariant() << QVariant() << QVariant();
+        r.rows.append(row);
+    }
+    return r;
+}
+
 #undef DIARIO_CENTRO_DE_COSTO
 #undef DIARIO_DIMENSIONES
 
 } // namespace
+
+QDate fechaParametro(const Context& c, const char* parametro)
+{
+    const QString dada = c.args().text(parametro);
+    try {
+        return dateFromClient(dada.trimmed());
+    } catch (const Error&) {
+        throw Error(QStringLiteral("La fecha '%1' no es válida.").arg(dada));
+    }
+}
+
+namespace {
+
+std::int64_t mesDe(const QDate& fecha) { return std::int64_t(fecha.year()) * 12 + fecha.month() - 1; }
+QDate primerDia(std::int64_t mes) { return QDate(int(mes / 12), int(mes % 12) + 1, 1); }
+
+} // namespace
+
+Tramos tramos(const QDate& inicio, const QDate& inicial, const QDate& final)
+{
+    Tramos t;
+    const std::int64_t mesInicial = mesDe(inicial), mesFinal = mesDe(final);
+    t.aperturaDesde = inicio.isValid() ? mesDe(inicio) : 0;
+    t.aperturaHasta = mesInicial;
+    const std::int64_t desde = inicial.day() == 1 ? mesInicial : mesInicial + 1;
+    const std::int64_t hasta = final.day() == final.daysInMonth() ? mesFinal : mesFinal - 1;
+    t.dias1Desde = isoDate(primerDia(mesInicial));
+    if (desde <= hasta) {
+        t.mesesDesde = desde;
+        t.mesesHasta = hasta;
+        t.dias1Hasta = isoDate(primerDia(desde).addDays(-1));
+        t.dias2Desde = isoDate(primerDia(hasta + 1));
+        t.dias2Hasta = isoDate(final);
+    } else {
+        t.dias1Hasta = isoDate(final);
+        t.dias2Desde = QStringLiteral("1");
+        t.dias2Hasta = QStringLiteral("0");
+    }
+    return t;
+}
+
+QDate inicioDeSaldos(const Context& c, const QDate& inicial)
+{
+    const QString dado = texto(c, "PSaldos");
+    const QString bandera = dado.trimmed().toUpper();
+    if (bandera.isEmpty() || bandera == QLatin1String("N"))
+        return {};
+    if (bandera != QLatin1String("S"))
+        throw Error(QStringLiteral("El valor '%1' de @PSaldos no es válido: se espera 'S' o 'N'.").arg(dado));
+    sql::Statement s = c.prepare("SELECT Inicio FROM ContaPeriodos WHERE Inicio <= ?1 AND Fin >= ?1");
+    s.bind(1, mesDe(inicial));
+    if (!s.step())
+        throw Error(QStringLiteral("Ningún período contable contiene la fecha %1; no hay saldos del período actual.")
+                        .arg(inicial.toString(Qt::ISODate)));
+    return primerDia(s.integer(0));
+}
 
 void registerDiario(ProcedureRegistry& r)
 {
     r.add({"juvGetContaDiario", Access::Read,
            {{"Opcion", true}, {"IdUsuario"}, {"IdDiario"}, {"Inicial"}, {"Final"}, {"IdTipoPartida"}},
            juvGetContaDiario});
+    r.add({"juvGetContaMayor", Access::Read,
+           {{"Opcion", true}, {"Inicial", true}, {"Final", true}, {"IdCuenta"}, {"PSaldos"}},
+           juvGetContaMayor});
     r.add({"juvSetContaDiario", Access::Write,
            {{"Opcion", true},
             {"IdDiario"},

@@ -236,4 +236,52 @@ void diario7(sqlite3* db)
     insert.run();
 }
 
+// Migration 10: the posted debits and credits of each account per calendar
+// month (Mes = Ano * 12 + Mes - 1), kept as entries post, so that the ledger's
+// and the trial balance's opening balances and whole months are read from here
+// and only the days of a month cut by a report's dates come from the lines.
+// Like the company totals, the trigger adds an entry's lines in the statement
+// that posts it, whoever posts it; posted lines never change afterwards.
+const char* const kDiario10 = R"sql(
+CREATE TABLE ContaSaldosMes (
+    IdCuenta TEXT      NOT NULL REFERENCES ContaCuentas (IdCuenta),
+    Mes      INTEGER   NOT NULL,
+    Debe     AMOUNT_E4 INTEGER NOT NULL CHECK (Debe >= 0),
+    Haber    AMOUNT_E4 INTEGER NOT NULL CHECK (Haber >= 0),
+    PRIMARY KEY (IdCuenta, Mes)
+) WITHOUT ROWID;
+CREATE INDEX ContaSaldosMesPorMes ON ContaSaldosMes (Mes, IdCuenta);
+CREATE TRIGGER ContaSaldosMesAlContabilizar AFTER UPDATE OF Estado ON ContaDiario
+    WHEN OLD.Estado = 'P' AND NEW.Estado = 'C'
+BEGIN
+    INSERT INTO ContaSaldosMes (IdCuenta, Mes, Debe, Haber)
+        SELECT l.IdCuenta, CAST(substr(NEW.Fecha, 1, 4) AS INTEGER) * 12 + CAST(substr(NEW.Fecha, 6, 2) AS INTEGER) - 1,
+               SUM(l.Debe), SUM(l.Haber)
+        FROM ContaDiarioLineas l WHERE l.IdDiario = NEW.IdDiario GROUP BY l.IdCuenta
+        ON CONFLICT (IdCuenta, Mes) DO UPDATE SET Debe = Debe + excluded.Debe, Haber = Haber + excluded.Haber;
+END;
+)sql";
+
+// The monthly balances start from a full recount of the posted lines, once.
+void diario10(sqlite3* db)
+{
+    sql::Statement recount = sql::Statement::prepare(
+        db, QStringLiteral("SELECT l.IdCuenta, CAST(substr(d.Fecha, 1, 4) AS INTEGER) * 12"
+                           " + CAST(substr(d.Fecha, 6, 2) AS INTEGER) - 1 AS Mes,"
+                           " " AMOUNT_SUM_PARTS("l.Debe") ", " AMOUNT_SUM_PARTS("l.Haber")
+                           " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+                           " WHERE d.Estado = 'C' GROUP BY l.IdCuenta, Mes"));
+    sql::Statement insert = sql::Statement::prepare(
+        db, QStringLiteral("INSERT INTO ContaSaldosMes (IdCuenta, Mes, Debe, Haber) VALUES (?1, ?2, ?3, ?4)"));
+    const auto kept = [&recount](int column) {
+        const __int128 total = amountFromSumParts(recount.integer(column), recount.integer(column + 1));
+        return std::int64_t(std::min<__int128>(total, std::numeric_limits<std::int64_t>::max()));
+    };
+    while (recount.step()) {
+        insert.bind(1, recount.text(0)).bind(2, recount.integer(1)).bind(3, kept(2)).bind(4, kept(4));
+        insert.run();
+        insert.reset();
+    }
+}
+
 } // namespace companydb::schema

@@ -1,0 +1,68 @@
+#pragma once
+
+// What the chart of accounts and the journal share for balances and the books
+// of the ledger: the figures of every account (a summary account's over the
+// posting accounts it covers), the dates a report reads and where its opening
+// balances count from.
+
+#include "companydb/Procedures.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace companydb::procs {
+
+// Figures of one account in exact ten-thousandths; each report gives the
+// positions their own meaning (a balance; or opening, debits, credits).
+using Cifras = std::array<__int128, 3>;
+
+struct CuentaConCifras {
+    QString codigo, nombre;
+    bool suma = false;
+    Cifras cifras{};
+};
+
+// Every account in code order. A posting account gets what `propias` answers
+// for it (the account code, then the figures' sum parts, two columns per slot,
+// grouped by account); a summary account the sum over the posting accounts it
+// covers: those of its ranges when it has any, else its descendants.
+std::vector<CuentaConCifras> cifrasPorCuenta(const Context& c, sql::Statement& propias, int usadas);
+
+// The posting accounts whose lines an account answers: itself, or the posting
+// accounts a summary account covers (as above). Empty when the code is no
+// account of the company.
+QStringList cuentasCubiertas(const Context& c, const QString& codigo);
+
+// An account code as the client sends it (plain or masked) -> the plain code.
+QString codigoCuenta(const Context& c, const QString& dado);
+
+// The code laid into the company's mask, for messages.
+QString cuentaMostrada(const Context& c, const QString& codigo);
+
+// A date parameter the client sends; refused with a clear message.
+QDate fechaParametro(const Context& c, const char* parametro);
+
+// From which day a report's opening balance counts: the first entry (an
+// invalid date) or, with `@PSaldos`='S', the first day of the fiscal period
+// holding `inicial` (refused when no period holds it).
+QDate inicioDeSaldos(const Context& c, const QDate& inicial);
+
+// A report's dates split for the monthly balances the company keeps
+// (ContaSaldosMes): the whole months are read from there, only the days of the
+// months the dates cut from the lines. Months count as Ano * 12 + Mes - 1.
+struct Tramos {
+    std::int64_t aperturaDesde = 0, aperturaHasta = 0; // opening balance: months [desde, hasta)
+    std::int64_t mesesDesde = 0, mesesHasta = -1;      // whole months [desde, hasta] inside the range
+    // Days read from the lines (ISO, both ends included; an empty span when
+    // the end comes before the start): the first holds the opening's days
+    // before the first date of the range as well.
+    QString dias1Desde, dias1Hasta, dias2Desde, dias2Hasta;
+};
+Tramos tramos(const QDate& inicio, const QDate& inicial, const QDate& final);
+
+} // namespace companydb::procs
