@@ -1,6 +1,7 @@
-// The demo company every bench starts from, made with the cheapest password cost.
+// The demo company every bench starts from, made with the tests' cheapest password cost.
 #pragma once
 
+#include "../tests/support/DemoCompany.h"
 #include "companydb/CompanyDb.h"
 
 #include <QTemporaryDir>
@@ -10,13 +11,7 @@
 
 namespace bench {
 
-inline companydb::Options fastOptions()
-{
-    companydb::Options options;
-    options.passwordOpsLimit = 1;
-    options.passwordMemLimit = 8192;
-    return options;
-}
+inline companydb::Options fastOptions() { return testing_support::fastCompanyOptions(); }
 
 // The demo company's path in dir, or nothing (the reason on standard error).
 inline std::optional<QString> demoCompany(const QTemporaryDir& dir, const char* fileName)
