@@ -1,8 +1,11 @@
 #include "Registro.h"
 
+#include "reports/frmRep_BalanceComprobacion.h"
+
 void RegistrarFormulariosContabilidad()
 {
     RegistrarCuentas();
     RegistrarCatalogos();
     RegistrarDiario();
+    RegistrarBalanceComprobacion();
 }

@@ -1,0 +1,86 @@
+#include "arBalance.h"
+
+#include "ReportFrame.h"
+
+#include "shell/FuncionesDB.h"
+#include "shell/Globales.h"
+
+#include "platform/reportkit/Format.h"
+
+using namespace platform::reportkit;
+
+namespace {
+// Portrait Letter with margins of 720: 10800 twips of printable width.
+constexpr int kAncho = 10800;
+} // namespace
+
+arBalance::arBalance()
+{
+    PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1400);
+    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
+    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7920, 360});
+    NomCorp->Font.Size = 14;
+    NomCorp->Font.Bold = true;
+    NomCorp->Alignment = Alignment::Center;
+    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("BALANCE DE SALDOS"), {1440, 400, 7920, 300});
+    lReporte->Font.Size = 11;
+    lReporte->Font.Bold = true;
+    lReporte->Alignment = Alignment::Center;
+    lRango = PageHeader->addLabel(QStringLiteral("lRango"), QString(), {1440, 720, 7920, 240});
+    lRango->Alignment = Alignment::Center;
+    const auto titulo = [this](const char* name, const char* caption, int left, int width, bool derecha) {
+        Label* l = PageHeader->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 1080, width, 240});
+        l->Font.Bold = true;
+        if (derecha)
+            l->Alignment = Alignment::Right;
+    };
+    titulo("lCodigo", "Codigo", 0, 1800, false);
+    titulo("lCuenta", "Cuenta", 1900, 6700, false);
+    titulo("lSaldo", "Saldo", 8700, 2100, true);
+    PageHeader->addLine(QStringLiteral("Linea1"), 0, 1360, kAncho, 1360);
+
+    Detail = addDetail(QStringLiteral("Detail"), 250);
+    IdCuenta = Detail->addField(QStringLiteral("IdCuenta"), QStringLiteral("IdCuenta"), {0, 0, 1800, 240});
+    Cuenta = Detail->addField(QStringLiteral("Cuenta"), QStringLiteral("Cuenta"), {1900, 0, 6700, 240});
+    Saldo = Detail->addField(QStringLiteral("Saldo"), QStringLiteral("Saldo"), {8700, 0, 2100, 240});
+    Saldo->OutputFormat = QStringLiteral("#,##0.00");
+    Saldo->Alignment = Alignment::Right;
+    for (Field* f : {IdCuenta, Cuenta, Saldo})
+        f->Font.Size = 9;
+    Suma = Detail->addField(QStringLiteral("Suma"), QStringLiteral("Suma"), {0, 0, 100, 240});
+    Suma->Visible = false;
+    dcRepo = addDataControl(QStringLiteral("dcRepo"));
+
+    PageFooter = addPageFooter(QStringLiteral("PageFooter"), 600);
+    AgregarPieDePagina(*PageFooter, kAncho);
+}
+
+void arBalance::ActiveReport_ReportStart()
+{
+    PageSettings.Orientation = Orientation::Portrait;
+    PageSettings.LeftMargin = 720;
+    PageSettings.RightMargin = 720;
+    PageSettings.TopMargin = 720;
+    PageSettings.BottomMargin = 720;
+}
+
+void arBalance::Detail_BeforePrint() { AplicarSuma(*Suma, {IdCuenta, Cuenta, Saldo}); }
+
+bool ImprimirBalanceSaldos()
+{
+    QDateTime hoy;
+    try {
+        hoy = FechaServidor();
+    } catch (const platform::db::DbError& e) {
+        MsgError(e.message());
+        return false;
+    }
+    arBalance& reporte = create<arBalance>();
+    LlenarEncabezado(reporte);
+    reporte.IdCuenta->OutputFormat = ContaFormatoCuentas;
+    reporte.lRango->Caption = QStringLiteral("AL: ") + formatValue(hoy.date(), QStringLiteral("dd-MMM-yyyy"));
+    if (EjecutarReporte(reporte, QStringLiteral("Exec juvGetContaCuentas @Opcion='08'")))
+        return true;
+    reporte.Unload();
+    return false;
+}

@@ -1,0 +1,88 @@
+#include "arBalanceComprobacion.h"
+
+#include "shell/Funciones.h"
+
+using namespace platform::reportkit;
+
+namespace {
+// Portrait Letter with margins of 700: 10840 twips of printable width.
+constexpr int kAncho = 10840;
+} // namespace
+
+arBalanceComprobacion::arBalanceComprobacion()
+    : Excel(*this, {SectionType::PageHeader, SectionType::PageFooter}, true, QStringLiteral("Balance de Comprobacion"))
+{
+    PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1700);
+    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
+    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7920, 360});
+    NomCorp->Font.Size = 14;
+    NomCorp->Font.Bold = true;
+    NomCorp->Alignment = Alignment::Center;
+    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("BALANCE DE COMPROBACION"),
+                                    {1440, 400, 7920, 300});
+    lReporte->Font.Size = 11;
+    lReporte->Font.Bold = true;
+    lReporte->Alignment = Alignment::Center;
+    lRango = PageHeader->addLabel(QStringLiteral("lRango"), QString(), {1440, 720, 7920, 240});
+    lRango2 = PageHeader->addLabel(QStringLiteral("lRango2"), QString(), {1440, 960, 7920, 240});
+    for (Label* l : {lRango, lRango2})
+        l->Alignment = Alignment::Center;
+    Exported = PageHeader->addLabel(QStringLiteral("Exported"), QStringLiteral("0"), {kAncho - 300, 0, 300, 240});
+    Exported->Visible = false;
+    const auto titulo = [this](const char* name, const char* caption, int left, int width, bool derecha) {
+        Label* l = PageHeader->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 1380, width, 240});
+        l->Font.Bold = true;
+        l->Font.Size = 9;
+        if (derecha)
+            l->Alignment = Alignment::Right;
+    };
+    titulo("lCodigo", "Codigo", 0, 1440, false);
+    titulo("lCuenta", "Cuenta", 1500, 3600, false);
+    titulo("lInicial", "Saldo Inicial", 5160, 1400, true);
+    titulo("lCargos", "Cargos", 6600, 1400, true);
+    titulo("lAbonos", "Abonos", 8040, 1400, true);
+    titulo("lSaldo", "Saldo Final", 9440, 1400, true);
+    PageHeader->addLine(QStringLiteral("Linea1"), 0, 1650, kAncho, 1650);
+
+    Detail = addDetail(QStringLiteral("Detail"), 250);
+    IdCuenta = Detail->addField(QStringLiteral("IdCuenta"), QStringLiteral("IdCuenta"), {0, 0, 1440, 240});
+    Cuenta = Detail->addField(QStringLiteral("Cuenta"), QStringLiteral("Cuenta"), {1500, 0, 3600, 240});
+    Inicial = Detail->addField(QStringLiteral("Inicial"), QStringLiteral("Inicial"), {5160, 0, 1400, 240});
+    Cargos = Detail->addField(QStringLiteral("Cargos"), QStringLiteral("Cargos"), {6600, 0, 1400, 240});
+    Abonos = Detail->addField(QStringLiteral("Abonos"), QStringLiteral("Abonos"), {8040, 0, 1400, 240});
+    Saldo = Detail->addField(QStringLiteral("Saldo"), QStringLiteral("Saldo"), {9440, 0, 1400, 240});
+    for (Field* f : {Inicial, Cargos, Abonos, Saldo}) {
+        f->OutputFormat = QStringLiteral("#,##0.00");
+        f->Alignment = Alignment::Right;
+    }
+    for (Field* f : {IdCuenta, Cuenta, Inicial, Cargos, Abonos, Saldo})
+        f->Font.Size = 8;
+    Suma = Detail->addField(QStringLiteral("Suma"), QStringLiteral("Suma"), {0, 0, 100, 240});
+    Suma->Visible = false;
+    dcRepo = addDataControl(QStringLiteral("dcRepo"));
+
+    PageFooter = addPageFooter(QStringLiteral("PageFooter"), 600);
+    AgregarPieDePagina(*PageFooter, kAncho);
+}
+
+void arBalanceComprobacion::ActiveReport_ReportStart()
+{
+    PageSettings.Orientation = Orientation::Portrait;
+    PageSettings.LeftMargin = 700;
+    PageSettings.RightMargin = 700;
+    PageSettings.TopMargin = 720;
+    PageSettings.BottomMargin = 720;
+    Excel.ReportStart();
+}
+
+void arBalanceComprobacion::ActiveReport_PageStart() { Excel.PageStart(); }
+
+void arBalanceComprobacion::ActiveReport_ReportEnd() { Excel.ReportEnd(); }
+
+void arBalanceComprobacion::ActiveReport_ToolbarClick(const Tool& tool) { Excel.ToolbarClick(tool); }
+
+void arBalanceComprobacion::Detail_BeforePrint()
+{
+    AplicarSuma(*Suma, {IdCuenta, Cuenta, Inicial, Cargos, Abonos, Saldo});
+    IdCuenta->Text = FormatoCuenta(IdCuenta->Text);
+}
