@@ -12,6 +12,7 @@
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
+#include "support/Captions.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -229,9 +230,13 @@ TEST_F(BalanceComprobacion, MenuOptionOpensTheFormWithTheChartsRangeAndClosingSh
     EXPECT_EQ(f.Final->date(), QDate::currentDate());
     EXPECT_EQ(f.Inicial->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
     EXPECT_FALSE(f.chkSaldos->isChecked());
-    EXPECT_EQ(f.chkSaldos->text(), QStringLiteral("Solo saldos del periodo actual"));
-    EXPECT_EQ(f.cImprimir->text(), QStringLiteral("Imprimir"));
-    EXPECT_EQ(f.cSalida->text(), QStringLiteral("Salida"));
+    QStringList shown = testing_support::shownTexts(f);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
+                                  QStringLiteral("button:Solo saldos del periodo actual"),
+                                  QStringLiteral("label:Cuenta Final:"), QStringLiteral("label:Cuenta Inicial:"),
+                                  QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inical:"),
+                                  QStringLiteral("title:Balance de Comprobacion")}));
 
     f.cSalida->click();
     EXPECT_FALSE(isLoaded<frmRep_BalanceComprobacion>());
