@@ -4,6 +4,7 @@
 #include "Fixture.h"
 
 #include "companydb/Migrations.h"
+#include "support/CuentasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -13,32 +14,6 @@ using namespace companydb;
 using namespace companydb::test;
 
 namespace {
-
-// A chart of its own, apart from the demo's: group 9 with cash, bank, sales,
-// expenses and capital, and a top-level total over cash and bank by range.
-struct NuevaCuenta {
-    const char* codigo;
-    const char* nombre;
-    bool suma;
-};
-const NuevaCuenta kCuentas[] = {
-    {"900000000", "Prueba", true},
-    {"910000000", "Activo de prueba", true},
-    {"910100000", "Disponible", true},
-    {"910101000", "Caja y bancos", true},
-    {"910101001", "Caja", false},
-    {"910101002", "Banco", false},
-    {"920000000", "Resultados", true},
-    {"920100000", "Resultados de operacion", true},
-    {"920101000", "Operaciones", true},
-    {"920101001", "Ventas", false},
-    {"920101002", "Gastos", false},
-    {"930000000", "Capital", true},
-    {"930100000", "Capital social", true},
-    {"930101000", "Aportes", true},
-    {"930101001", "Capital pagado", false},
-    {"990000000", "Total disponible", true},
-};
 
 // The posted entries, in the order they post (entry 105 before 104: on the same
 // date its printed number comes first). Amounts in cents.
@@ -99,16 +74,9 @@ protected:
     void SetUp() override
     {
         CompanyDbTest::SetUp();
-        for (const NuevaCuenta& c : kCuentas) {
-            const QString s = QStringLiteral("Exec juvSetContaCuentas @Opcion='01',@IdCuenta='%1',@Cuenta='%2',"
-                                             "@IdTipoCuenta=1,@Suma='%3',@Diario='%4',@Sucursal='N',@CentroCosto='N',"
-                                             "@Seccion='N',@Presupuesto='N',@IdUsuario='admin'")
-                                  .arg(QLatin1String(c.codigo), QLatin1String(c.nombre), QLatin1String(c.suma ? "S" : "N"),
-                                       QLatin1String(c.suma ? "N" : "S"));
-            ASSERT_EQ(field(run(s), 0, "Error").toString(), QString()) << c.codigo;
-        }
-        run(QStringLiteral("Exec juvSetContaCuentas @Opcion='04',@IdCuenta='990000000',@Desde='910101001',"
-                           "@Hasta='910101002',@IdUsuario='admin'"));
+        for (const testing_support::CuentaPrueba& c : testing_support::kCuentasPrueba)
+            ASSERT_EQ(field(run(testing_support::crearCuentaPrueba(c)), 0, "Error").toString(), QString()) << c.codigo;
+        run(testing_support::kRangoTotalDisponible);
         // Two fiscal periods: July to June, so July 2040 starts the second.
         exec(db(), QStringLiteral(
                        "INSERT INTO ContaPeriodos (IdPeriodo, Descripcion, Inicio, Fin, IdUsuarioCrea, FechaCrea)"
@@ -202,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         Enviada{"BalanceComprobacion", QStringLiteral("Exec juvRepContaBalanceComprobacion @fInicial='2040-07-01', @fFInal='2040-08-31', "
                                "@IdCuentaInicial='9-0-00-00-000', @IdCuentaFinal='9-9-99-99-999', @PSaldos='N'"),
                 {"IdCuenta", "Cuenta", "Inicial", "Cargos", "Abonos", "Saldo", "Suma"},
-                int(std::size(kCuentas))}),
+                int(std::size(testing_support::kCuentasPrueba))}),
     [](const ::testing::TestParamInfo<Enviada>& info) { return std::string(info.param.name); });
 
 // ---- The trial balance ---------------------------------------------------------------------

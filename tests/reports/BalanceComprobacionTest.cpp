@@ -13,6 +13,7 @@
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
 #include "support/Captions.h"
+#include "support/CuentasPrueba.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -24,32 +25,6 @@ using platform::reportkit::PageItem;
 namespace {
 
 const char* const kMascara = "#-#-##-##-###";
-
-// A chart of its own beside the demo's: group 9 with cash, bank, sales,
-// expenses and capital, and a top-level total over cash and bank by range.
-struct NuevaCuenta {
-    const char* codigo;
-    const char* nombre;
-    bool suma;
-};
-const NuevaCuenta kCuentas[] = {
-    {"900000000", "Prueba", true},
-    {"910000000", "Activo de prueba", true},
-    {"910100000", "Disponible", true},
-    {"910101000", "Caja y bancos", true},
-    {"910101001", "Caja", false},
-    {"910101002", "Banco", false},
-    {"920000000", "Resultados", true},
-    {"920100000", "Resultados de operacion", true},
-    {"920101000", "Operaciones", true},
-    {"920101001", "Ventas", false},
-    {"920101002", "Gastos", false},
-    {"930000000", "Capital", true},
-    {"930100000", "Capital social", true},
-    {"930101000", "Aportes", true},
-    {"930101001", "Capital pagado", false},
-    {"990000000", "Total disponible", true},
-};
 
 struct Linea {
     const char* cuenta;
@@ -135,17 +110,9 @@ protected:
     // its entries, and the entries (posted unless drafts).
     void crearEmpresaPequena()
     {
-        for (const NuevaCuenta& c : kCuentas) {
-            const companydb::Result r = direct(
-                QStringLiteral("Exec juvSetContaCuentas @Opcion='01',@IdCuenta='%1',@Cuenta='%2',@IdTipoCuenta=1,"
-                               "@Suma='%3',@Diario='%4',@Sucursal='N',@CentroCosto='N',@Seccion='N',"
-                               "@Presupuesto='N',@IdUsuario='admin'")
-                    .arg(QLatin1String(c.codigo), QLatin1String(c.nombre), QLatin1String(c.suma ? "S" : "N"),
-                         QLatin1String(c.suma ? "N" : "S")));
-            ASSERT_EQ(error(r), QString()) << c.codigo;
-        }
-        direct(QStringLiteral("Exec juvSetContaCuentas @Opcion='04',@IdCuenta='990000000',@Desde='910101001',"
-                              "@Hasta='910101002',@IdUsuario='admin'"));
+        for (const testing_support::CuentaPrueba& c : testing_support::kCuentasPrueba)
+            ASSERT_EQ(error(direct(testing_support::crearCuentaPrueba(c))), QString()) << c.codigo;
+        direct(testing_support::kRangoTotalDisponible);
         crearPeriodo2040();
         for (const Asiento& a : kAsientos) {
             direct(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = %1,@Fecha = '%2',"
