@@ -4,6 +4,7 @@
 #include "Fixture.h"
 
 #include "companydb/Values.h"
+#include "support/CuentasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -408,42 +409,145 @@ TEST_F(CuentasRanges, CodesWithDotsInTheMaskArrivePlain)
 
 // ---- Balances ---------------------------------------------------------------------
 
+// The small chart of the books' examples, with entries posted through the
+// statements the entry form sends: two in March 2020 of ten and twenty cents
+// each, a contribution and an expense in April 2020, a sale today, and entries
+// that must not count - a draft, one posted for tomorrow and one for 2090.
 class CuentasBalances : public CompanyDbTest {
 protected:
-    // Posted lines as the journal will give them (ten-thousandths).
-    void posted(const char* values)
+    struct Linea {
+        const char* cuenta;
+        const char* debe;
+        const char* haber;
+    };
+
+    void SetUp() override
     {
-        exec(db(), "CREATE TABLE LineasPrueba (IdCuenta TEXT, Debe INTEGER, Haber INTEGER);"
-                   " DROP VIEW ContaLineasContabilizadas;"
-                   " CREATE VIEW ContaLineasContabilizadas (IdCuenta, Debe, Haber) AS"
-                   " SELECT IdCuenta, Debe, Haber FROM LineasPrueba;");
-        exec(db(), (QByteArray("INSERT INTO LineasPrueba VALUES ") + values).constData());
+        CompanyDbTest::SetUp();
+        for (const testing_support::CuentaPrueba& c : testing_support::kCuentasPrueba)
+            ASSERT_EQ(error(db(), testing_support::crearCuentaPrueba(c)), QString()) << c.codigo;
+        run(testing_support::kRangoTotalDisponible);
+        const QDate hoy = QDate::currentDate();
+        for (const QDate& mes : {QDate(2020, 3, 1), QDate(2020, 4, 1), hoy, hoy.addDays(1), QDate(2090, 6, 1)})
+            abrirMes(mes);
+        asiento(101, "2020-03-10", {{"910101001", "0.10", "0"}, {"930101001", "0", "0.10"}});
+        asiento(102, "2020-03-20", {{"910101001", "0.20", "0"}, {"930101001", "0", "0.20"}});
+        asiento(103, "2020-04-02", {{"910101002", "1000.00", "0"}, {"930101001", "0", "1000.00"}});
+        asiento(104, "2020-04-15", {{"920101002", "250.50", "0"}, {"910101002", "0", "250.50"}});
+        asiento(105, isoDate(hoy), {{"910101002", "40.00", "0"}, {"920101001", "0", "40.00"}});
+        asiento(106, "2020-04-20", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false);
+        asiento(107, isoDate(hoy.addDays(1)), {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}});
+        asiento(108, "2090-06-01", {{"910101002", "9.99", "0"}, {"920101001", "0", "9.99"}});
     }
-    double saldo(const Result& r, const QString& code)
+
+    // The month open in a fiscal period of its own when the demo has none for it.
+    void abrirMes(const QDate& fecha)
     {
+        const QString mes = QStringLiteral("Ano = %1 AND Mes = %2").arg(fecha.year()).arg(fecha.month());
+        if (scalar(db(), QStringLiteral("SELECT count(*) FROM ContaPeriodosMeses WHERE ") + mes) == 0) {
+            const qlonglong periodo = scalar(db(), "SELECT max(IdPeriodo) + 1 FROM ContaPeriodos");
+            const int n = fecha.year() * 12 + fecha.month() - 1;
+            exec(db(), QStringLiteral("INSERT INTO ContaPeriodos (IdPeriodo, Descripcion, Inicio, Fin, IdUsuarioCrea,"
+                                      " FechaCrea) VALUES (%1, 'Prueba', %2, %2, 'admin', '2019-01-01');"
+                                      " INSERT INTO ContaPeriodosMeses (IdPeriodo, Ano, Mes) VALUES (%1, %3, %4);")
+                           .arg(periodo)
+                           .arg(n)
+                           .arg(fecha.year())
+                           .arg(fecha.month()));
+        }
+        exec(db(), QStringLiteral("UPDATE ContaPeriodosMeses SET Estado = 'A' WHERE ") + mes);
+    }
+
+    void asiento(int id, const QString& fecha, std::initializer_list<Linea> lineas, bool contabilizar = true)
+    {
+        run(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = %1,@Fecha = '%2',@IdUsuario = 'admin'"
+                           ",@Detalle = 'Prueba',@IdTipoPartida = 'DIA'")
+                .arg(id)
+                .arg(fecha));
+        for (const Linea& l : lineas)
+            run(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=%1,@IdCuenta='%2',@IdSucursal=''"
+                               ",@IdCentroCosto='',@IdSeccion='',@Debe=%3,@Haber=%4")
+                    .arg(id)
+                    .arg(QLatin1String(l.cuenta), QLatin1String(l.debe), QLatin1String(l.haber)));
+        if (contabilizar) {
+            ASSERT_EQ(error(db(), QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,"
+                                                 "@IdUsuario='admin'")
+                                      .arg(id)),
+                      QString())
+                << id;
+        }
+    }
+
+    // Saldo by account code.
+    QMap<QString, double> saldos(const Result& r)
+    {
+        QMap<QString, double> out;
         for (int i = 0; i < r.rows.size(); ++i)
-            if (field(r, i, "IdCuenta") == code)
-                return field(r, i, "Saldo").toDouble();
-        ADD_FAILURE() << "no account " << code.toStdString();
-        return 0;
+            out.insert(field(r, i, "IdCuenta").toString(), field(r, i, "Saldo").toDouble());
+        return out;
     }
 };
 
 TEST_F(CuentasBalances, PostingSummaryAndRangeBalancesAreExact)
 {
-    posted("('110101001', 1001, 0), ('110101001', 2002, 0), ('110101002', 12345678, 1),"
-           " ('410101001', 0, 5000000), ('410102001', 250000, 0), ('420101001', 0, 999),"
-           " ('610101001', 1000000, 0), ('620101005', 30000, 0), ('620202001', 70000, 0)");
-    const Result r = run(QStringLiteral("Exec juvGetContaCuentas @Opcion='08'"));
-    EXPECT_EQ(saldo(r, "110101001"), 0.3003) << "0.1001 + 0.2002, exactly";
-    EXPECT_EQ(saldo(r, "110101002"), 1234.5677);
-    EXPECT_EQ(saldo(r, "110101000"), 1234.868);
-    EXPECT_EQ(saldo(r, "100000000"), 1234.868);
-    EXPECT_EQ(saldo(r, "400000000"), -475.0999) << "descendants, the range account adding nothing twice";
-    EXPECT_EQ(saldo(r, "700000000"), -475.0) << "only what its range covers";
-    EXPECT_EQ(saldo(r, "800000000"), 103.0) << "two ranges";
-    EXPECT_EQ(saldo(r, "600000000"), 110.0);
-    EXPECT_EQ(saldo(r, "200000000"), 0.0);
+    const QString statement = QStringLiteral("Exec juvGetContaCuentas @Opcion='08'");
+    const Result r = run(statement);
+    EXPECT_EQ(r.columns, (QStringList{"IdCuenta", "Cuenta", "Saldo", "Suma"}));
+    EXPECT_EQ(column(r, "IdCuenta"), column(run(QStringLiteral("Exec juvGetContaCuentas @Opcion='01', @Cuenta=''")),
+                                            "IdCuenta"))
+        << "every account, in code order";
+    const QMap<QString, double> s = saldos(r);
+    // Exact, where adding doubles would give 0.30000000000000004.
+    EXPECT_EQ(s["910101001"], 0.30) << "0.10 + 0.20; the draft and tomorrow's 7.00 do not count";
+    EXPECT_EQ(s["910101002"], 789.50) << "1,000.00 - 250.50 + today's 40.00; not 2090's 9.99";
+    EXPECT_EQ(s["920101001"], -40.00);
+    EXPECT_EQ(s["920101002"], 250.50);
+    EXPECT_EQ(s["930101001"], -1000.30);
+    // Summary accounts: their descendants, or only what their ranges cover.
+    for (const char* code : {"910101000", "910100000", "910000000"})
+        EXPECT_EQ(s[QLatin1String(code)], 789.80) << code;
+    EXPECT_EQ(s["920000000"], 210.50);
+    EXPECT_EQ(s["930000000"], -1000.30);
+    EXPECT_EQ(s["900000000"], 0.0) << "the range total beside it adds nothing twice";
+    EXPECT_EQ(s["990000000"], 789.80) << "cash and bank, not the rest of group 9";
+    EXPECT_EQ(field(r, int(column(r, "IdCuenta").indexOf("990000000")), "Suma").toString(), QStringLiteral("S"));
+
+    // A second range adds what it covers.
+    run(QStringLiteral("Exec juvSetContaCuentas @Opcion='04',@IdCuenta='990000000',@Desde='930101001',"
+                       "@Hasta='930101001',@IdUsuario='admin'"));
+    EXPECT_EQ(saldos(run(statement))["990000000"], -210.50);
+}
+
+// The balances as of today are the trial balance's closing balances up to
+// today, and a full recount of the posted lines dated up to today.
+TEST_F(CuentasBalances, AgreeWithTheTrialBalanceAndARecountOfThePostedLines)
+{
+    const QString hoy = isoDate(QDate::currentDate());
+    const QMap<QString, double> s = saldos(run(QStringLiteral("Exec juvGetContaCuentas @Opcion='08'")));
+    for (const char* desde : {"2020-04-10", "2020-01-01"}) {
+        SCOPED_TRACE(desde);
+        const QMap<QString, double> balance = saldos(run(
+            QStringLiteral("Exec juvRepContaBalanceComprobacion @fInicial='%1', @fFInal='%2', @IdCuentaInicial='', "
+                           "@IdCuentaFinal='', @PSaldos='N'")
+                .arg(QLatin1String(desde), hoy)));
+        EXPECT_EQ(balance, s);
+    }
+    sqlite3_stmt* recuento = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db().handle(),
+                                 "SELECT l.IdCuenta, SUM(l.Debe) - SUM(l.Haber) FROM ContaDiarioLineas l"
+                                 " JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+                                 " WHERE d.Estado = 'C' AND d.Fecha <= date('now', 'localtime') GROUP BY l.IdCuenta",
+                                 -1, &recuento, nullptr),
+              SQLITE_OK);
+    int cuentas = 0;
+    while (sqlite3_step(recuento) == SQLITE_ROW) {
+        const QString code = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(recuento, 0)));
+        EXPECT_EQ(s.value(code, -1e9), amountToDouble(sqlite3_column_int64(recuento, 1))) << code.toStdString();
+        ++cuentas;
+    }
+    sqlite3_finalize(recuento);
+    EXPECT_GT(cuentas, 10) << "the demo's accounts and the example's";
+    EXPECT_EQ(s.value("910101002"), 789.50);
 }
 
 } // namespace

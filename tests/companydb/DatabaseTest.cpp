@@ -296,10 +296,11 @@ TEST(Database, AnOlderCompanyFileIsUpgradedWithItsDataIntact)
     const QString file = dir.filePath(QStringLiteral("antigua.orvanta"));
     const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
     const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    const QString earlier = QDate::currentDate().addMonths(-2).toString(Qt::ISODate);
     QString before;
     {
         // The file as the program of migration 4 left it: 150.00 posted yesterday,
-        // 25.00 posted for tomorrow, a 7.00 draft.
+        // 30.00 two months ago, 25.00 posted for tomorrow, a 7.00 draft.
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(raw, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -317,13 +318,14 @@ TEST(Database, AnOlderCompanyFileIsUpgradedWithItsDataIntact)
             "INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea, IdUsuarioCreaKey,"
             " FechaCrea) VALUES (1, 'dia', '%1', 'Ayer', 'admin', 'admin', '%1 08:00:00'),"
             " (2, 'dia', '%2', 'Mañana', 'admin', 'admin', '%1 08:00:00'),"
-            " (3, 'dia', '%1', 'Borrador', 'admin', 'admin', '%1 08:00:00');"
+            " (3, 'dia', '%1', 'Borrador', 'admin', 'admin', '%1 08:00:00'),"
+            " (4, 'dia', '%3', 'Antes', 'admin', 'admin', '%3 08:00:00');"
             "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES"
             " (1, '1001', 1500000, 0), (1, '4001', 0, 1500000), (2, '1001', 250000, 0), (2, '4001', 0, 250000),"
-            " (3, '1001', 70000, 0), (3, '4001', 0, 70000);"
+            " (3, '1001', 70000, 0), (3, '4001', 0, 70000), (4, '1001', 300000, 0), (4, '4001', 0, 300000);"
             "UPDATE ContaDiario SET Estado = 'C', Numero = IdDiario, IdUsuarioActualiza = 'admin',"
-            " FechaActualiza = '%1 09:00:00' WHERE IdDiario IN (1, 2);")
-                                 .arg(yesterday, tomorrow);
+            " FechaActualiza = '%1 09:00:00' WHERE IdDiario IN (1, 2, 4);")
+                                 .arg(yesterday, tomorrow, earlier);
         char* message = nullptr;
         ASSERT_EQ(sqlite3_exec(raw, data.toUtf8().constData(), nullptr, nullptr, &message), SQLITE_OK) << message;
         before = chartAndJournal(raw);
@@ -334,13 +336,19 @@ TEST(Database, AnOlderCompanyFileIsUpgradedWithItsDataIntact)
     EXPECT_EQ(pragma(*db, "PRAGMA user_version").toInt(), int(migrations().size()));
     EXPECT_EQ(pragma(*db, "PRAGMA application_id").toInt(), kApplicationId);
     EXPECT_EQ(chartAndJournal(db->handle()), before);
-    EXPECT_EQ(before.count(u'\n'), 4 + 3 + 6);
-    // Balances count the posted entries dated up to today: not tomorrow's, not the draft.
+    EXPECT_EQ(before.count(u'\n'), 4 + 4 + 8);
+    // Balances count the posted entries dated up to today (the monthly balances
+    // the upgrade counted from the lines, and this month's days): not
+    // tomorrow's, not the draft.
     const Result r = db->execute(QStringLiteral("Exec juvGetContaCuentas @Opcion='08'"));
     EXPECT_EQ(column(r, QStringLiteral("IdCuenta")), (QStringList{"1000", "1001", "4000", "4001"}));
-    const QList<double> balances = {150.0, 150.0, -150.0, -150.0};
+    const QList<double> balances = {180.0, 180.0, -180.0, -180.0};
     for (int i = 0; i < balances.size(); ++i)
         EXPECT_EQ(field(r, i, QStringLiteral("Saldo")).toDouble(), balances[i]) << i;
+    // The kept figures the upgrade counted: every posted entry, tomorrow's too.
+    EXPECT_GE(scalar(*db, "SELECT count(*) FROM ContaSaldosMes"), 2 * 2);
+    EXPECT_EQ(saldosMesFueraDelRecuento(*db), 0);
+    EXPECT_EQ(scalar(*db, "SELECT Debe FROM ContaDiarioTotales"), 1500000 + 250000 + 300000);
 }
 
 TEST(Database, RefusesAPasswordCostOutOfRange)

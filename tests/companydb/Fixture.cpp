@@ -83,6 +83,18 @@ qlonglong scalar(Database& db, const QString& sqlText)
     return value;
 }
 
+qlonglong saldosMesFueraDelRecuento(Database& db)
+{
+    const QLatin1String recuento(
+        "SELECT l.IdCuenta, CAST(substr(d.Fecha, 1, 4) AS INTEGER) * 12 + CAST(substr(d.Fecha, 6, 2) AS INTEGER) - 1,"
+        " sum(l.Debe), sum(l.Haber) FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+        " WHERE d.Estado = 'C' GROUP BY 1, 2");
+    const QLatin1String guardados("SELECT IdCuenta, Mes, Debe, Haber FROM ContaSaldosMes");
+    return scalar(db, QLatin1String("SELECT count(*) FROM (SELECT * FROM (") + recuento + QLatin1String(" EXCEPT ")
+                          + guardados + QLatin1String(") UNION ALL SELECT * FROM (") + guardados
+                          + QLatin1String(" EXCEPT ") + recuento + QLatin1String("))"));
+}
+
 RawOutcome execRaw(Database& db, const QString& sqlText)
 {
     char* message = nullptr;

@@ -54,6 +54,9 @@ QString refusal(Database& db, const QString& statement);
 qlonglong scalar(Database& db, const QString& sqlText);
 // Runs SQL that must succeed.
 void exec(Database& db, const QString& sqlText);
+// The kept monthly balances (ContaSaldosMes) against a full recount of the
+// posted lines: how many rows either side holds that the other lacks.
+qlonglong saldosMesFueraDelRecuento(Database& db);
 // Runs SQL that may fail: the extended result code, and SQLite's message.
 struct RawOutcome {
     int code = 0;

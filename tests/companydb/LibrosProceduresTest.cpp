@@ -283,14 +283,9 @@ TEST_F(Libros, DatesThatCutMonthsCountTheirDaysOnTheRightSide)
 // migration that brings them into an older file counts them from the lines.
 TEST_F(Libros, KeptMonthlyBalancesEqualARecountOfThePostedLines)
 {
-    const char* recuento =
-        "SELECT count(*) FROM (SELECT l.IdCuenta, CAST(substr(d.Fecha, 1, 4) AS INTEGER) * 12"
-        " + CAST(substr(d.Fecha, 6, 2) AS INTEGER) - 1 AS Mes, sum(l.Debe) AS Debe, sum(l.Haber) AS Haber"
-        " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C'"
-        " GROUP BY l.IdCuenta, Mes EXCEPT SELECT IdCuenta, Mes, Debe, Haber FROM ContaSaldosMes)";
     const qlonglong filasGuardadas = scalar(db(), "SELECT count(*) FROM ContaSaldosMes");
     EXPECT_GT(filasGuardadas, 0);
-    EXPECT_EQ(scalar(db(), recuento), 0);
+    EXPECT_EQ(saldosMesFueraDelRecuento(db()), 0);
     EXPECT_EQ(scalar(db(), "SELECT Debe FROM ContaSaldosMes WHERE IdCuenta = '910101001' AND Mes = 2040 * 12 + 7"),
               200000)
         << "August's cash debits: 20.00; the draft of 5,000 is not kept";
@@ -301,7 +296,7 @@ TEST_F(Libros, KeptMonthlyBalancesEqualARecountOfThePostedLines)
     schema::diario10(raw);
     sqlite3_close(raw);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM ContaSaldosMes"), filasGuardadas);
-    EXPECT_EQ(scalar(db(), recuento), 0);
+    EXPECT_EQ(saldosMesFueraDelRecuento(db()), 0);
 }
 
 // ---- The general ledger -------------------------------------------------------------------

@@ -201,12 +201,22 @@ Result listaFiltrada(Context& c, const char* sqlText)
     " WHERE (?1 = '' OR (?2 <> '' AND substr(c.IdCuenta, 1, length(?2)) = ?2) OR instr(c.CuentaKey, ?1) > 0)"
 
 // The balance of every account as of today: a posting account's is the sum of
-// the debits minus credits of its entries posted with a date up to today (the
-// view's rule); a summary account's is summed as cifrasPorCuenta sums.
+// the debits minus credits of its entries posted with a date up to today; a
+// summary account's is summed as cifrasPorCuenta sums. It is the opening
+// balance of tomorrow: the months before this one from the kept monthly
+// balances, this month's days up to today from the lines.
 Result saldos(Context& c)
 {
-    sql::Statement propias = c.prepare("SELECT IdCuenta, " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
-                                       " FROM ContaLineasContabilizadas GROUP BY IdCuenta");
+    const QDate manana = QDate::currentDate().addDays(1);
+    const Tramos t = tramos(QDate(), manana, manana);
+    sql::Statement propias = c.prepare(
+        "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber") " FROM ("
+        " SELECT IdCuenta, Debe, Haber FROM ContaSaldosMes WHERE Mes >= ?1 AND Mes < ?2"
+        " UNION ALL SELECT l.IdCuenta, l.Debe, l.Haber"
+        "   FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
+        "   WHERE d.Estado = 'C' AND d.Fecha >= ?3 AND d.Fecha < ?4)"
+        " GROUP BY IdCuenta");
+    propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.dias1Desde).bind(4, isoDate(manana));
     const std::vector<CuentaConCifras> cuentas = cifrasPorCuenta(c, propias, 2);
     Result r;
     r.columns = {QStringLiteral("IdCuenta"), QStringLiteral("Cuenta"), QStringLiteral("Saldo"), QStringLiteral("Suma")};
@@ -239,17 +249,22 @@ Result balanceComprobacion(Context& c)
 
     // Positions: opening balance, debits, credits. Whole months come from the
     // kept monthly balances, the days of the months the dates cut from the lines.
+    // Each span of days is a branch of its own: one range the date index seeks,
+    // where an OR of the two made the planner walk every posted entry.
+#define BALANCE_DIAS(desde, hasta) \
+    " UNION ALL SELECT l.IdCuenta, CASE WHEN d.Fecha < ?5 THEN l.Debe - l.Haber ELSE 0 END," \
+    "   CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Debe END, CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Haber END" \
+    "   FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario" \
+    "   WHERE d.Estado = 'C' AND d.Fecha >= " desde " AND d.Fecha <= " hasta
     sql::Statement propias = c.prepare(
         "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Abierto") ", " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
         " FROM ("
         " SELECT IdCuenta, CASE WHEN Mes < ?2 THEN Debe - Haber ELSE 0 END AS Abierto,"
         "   CASE WHEN Mes < ?2 THEN 0 ELSE Debe END AS Debe, CASE WHEN Mes < ?2 THEN 0 ELSE Haber END AS Haber"
         "   FROM ContaSaldosMes WHERE (Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)"
-        " UNION ALL SELECT l.IdCuenta, CASE WHEN d.Fecha < ?5 THEN l.Debe - l.Haber ELSE 0 END,"
-        "   CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Debe END, CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Haber END"
-        "   FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
-        "   WHERE d.Estado = 'C' AND ((d.Fecha >= ?6 AND d.Fecha <= ?7) OR (d.Fecha >= ?8 AND d.Fecha <= ?9)))"
+        BALANCE_DIAS("?6", "?7") BALANCE_DIAS("?8", "?9") ")"
         " GROUP BY IdCuenta");
+#undef BALANCE_DIAS
     propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.mesesDesde).bind(4, t.mesesHasta);
     propias.bind(5, isoDate(inicial)).bind(6, t.dias1Desde).bind(7, t.dias1Hasta);
     propias.bind(8, t.dias2Desde).bind(9, t.dias2Hasta);
