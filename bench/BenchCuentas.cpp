@@ -3,11 +3,11 @@
 // filter, the balances of every account, and the list form's whole reload
 // (statement, grid fill with bold summary rows, column sizing).
 #include "BenchDemo.h"
+#include "BenchSesion.h"
 #include "companydb/CompanyDb.h"
 #include "ledger/frmCat_Cuentas.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/FuncionesDB.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -137,8 +137,7 @@ BENCHMARK(BM_GetCuentasCat)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    bench::sinPantalla();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir dir;
@@ -149,11 +148,7 @@ int main(int argc, char** argv)
     const int accounts = growChart(path);
     std::fprintf(stderr, "Chart of accounts: %d accounts\n", accounts);
 
-    gConnectionString = ArmarCadenaConexion(path);
-    CadenaConexion = gConnectionString;
-    IdUsuario = QStringLiteral("admin");
-    ContaFormatoCuentas = QStringLiteral("#-#-##-##-###");
-    ContaLargoCuentas = 9;
+    gConnectionString = bench::sesionDemo(path);
     platform::ui::ScriptedDialogs dialogs; // a failure shows in its record, not on screen
 
     benchmark::RunSpecifiedBenchmarks();

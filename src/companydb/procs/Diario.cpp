@@ -554,14 +554,16 @@ Result juvGetContaMayor(Context& c)
         QJsonDocument(QJsonArray::fromStringList(cuentasCubiertas(c, codigo))).toJson(QJsonDocument::Compact);
 
     // The opening balance: whole months from the kept balances, the days of
-    // the first date's month before it from the lines.
+    // the first date's month before it from the lines. A range that starts on
+    // the first of a month has no such days: the constant test skips the
+    // account's lines at once instead of reading them all to find none.
     const Tramos t = tramos(inicioDeSaldos(c, inicial), inicial, final);
     sql::Statement apertura = c.prepare(
         "SELECT " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber") " FROM ("
         " SELECT Debe, Haber FROM ContaSaldosMes"
         "   WHERE IdCuenta IN (SELECT value FROM json_each(?1)) AND Mes >= ?2 AND Mes < ?3"
         " UNION ALL SELECT l.Debe, l.Haber FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
-        "   WHERE l.IdCuenta IN (SELECT value FROM json_each(?1)) AND d.Estado = 'C'"
+        "   WHERE ?4 < ?5 AND l.IdCuenta IN (SELECT value FROM json_each(?1)) AND d.Estado = 'C'"
         "   AND d.Fecha >= ?4 AND d.Fecha < ?5)");
     apertura.bind(1, QString::fromUtf8(cuentas)).bind(2, t.aperturaDesde).bind(3, t.aperturaHasta);
     apertura.bind(4, t.dias1Desde).bind(5, isoDate(inicial));
