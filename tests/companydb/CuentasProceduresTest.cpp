@@ -519,7 +519,8 @@ TEST_F(CuentasBalances, PostingSummaryAndRangeBalancesAreExact)
 }
 
 // The balances as of today are the trial balance's closing balances up to
-// today, and a full recount of the posted lines dated up to today.
+// today, and a full recount of the posted lines dated up to today; the
+// monthly balances they read equal a recount after the postings.
 TEST_F(CuentasBalances, AgreeWithTheTrialBalanceAndARecountOfThePostedLines)
 {
     const QString hoy = isoDate(QDate::currentDate());
@@ -547,6 +548,7 @@ TEST_F(CuentasBalances, AgreeWithTheTrialBalanceAndARecountOfThePostedLines)
     }
     sqlite3_finalize(recuento);
     EXPECT_GT(cuentas, 10) << "the demo's accounts and the example's";
+    EXPECT_EQ(saldosMesFueraDelRecuento(db()), 0) << "the monthly balances the posting kept";
     EXPECT_EQ(s.value("910101002"), 789.50);
 }
 

@@ -591,13 +591,15 @@ Result juvGetContaMayor(Context& c)
     while (s.step()) {
         const double debe = amountToDouble(s.integer(6));
         const double haber = amountToDouble(s.integer(7));
-        QVariantList row{codigo, nombre, saldoInicial, qlonglong(s.integer(0)), qlonglong(s.integer(1))};
+        QVariantList row;
+        row.reserve(r.columns.size());
+        row << codigo << nombre << saldoInicial << qlonglong(s.integer(0)) << qlonglong(s.integer(1));
         if (vista)
             row << valor(2) << valor(3) << valor(4) << valor(5) << debe << (haber == 0 ? 0.0 : -haber);
         else
             row << valor(3) << valor(4) << valor(5) << debe << haber << valor(8) << QVariant() << QVariant()
                 << QVariant() << QVariant() << QVariant() << QVariant();
-        r.rows.append(row);
+        r.rows.append(std::move(row));
     }
     return r;
 }
