@@ -19,12 +19,8 @@ frmRep_Diario::frmRep_Diario()
     setWindowTitle(QStringLiteral("Diario de Partidas"));
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
-    Inicial = new QDateEdit(this);
-    Final = new QDateEdit(this);
-    for (QDateEdit* d : {Inicial, Final}) {
-        d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    Inicial = SelectorFecha(this);
+    Final = SelectorFecha(this);
     IdTipoPartida = new MultiCombo(this);
     IdTipoPartida->setMinimumWidth(240);
     campos->addRow(QStringLiteral("Fecha Inical:"), Inicial);
@@ -58,13 +54,7 @@ frmRep_Diario::frmRep_Diario()
 
 void frmRep_Diario::Form_Load()
 {
-    try {
-        LlenarCombo(*IdTipoPartida, QStringLiteral("TipoPartida"), QStringLiteral("IdTipoPartida"),
-                    QStringLiteral("Select IdTipoPartida, TipoPartida From ContaTiposPartidas Order By IdTipoPartida"),
-                    false, QString(), QString());
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
-    }
+    LlenarTiposPartida(*IdTipoPartida);
     Inicial->setDate(QDate::currentDate());
     Final->setDate(QDate::currentDate());
 }

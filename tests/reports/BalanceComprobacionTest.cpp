@@ -12,7 +12,6 @@
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
-#include "support/Captions.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -104,16 +103,9 @@ protected:
 
 TEST_F(BalanceComprobacion, MenuOptionOpensTheFormWithTheChartsRangeAndClosingShowsTheMenu)
 {
-    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
-    ASSERT_TRUE(isLoaded<frmMenu>());
-    frmMenu& menu = form<frmMenu>();
-    mark();
-    chooseGroup(menu, QStringLiteral("ZR"));
-    clickOption(menu, QStringLiteral("ZR03"));
-    ASSERT_TRUE(isLoaded<frmRep_BalanceComprobacion>());
-    frmRep_BalanceComprobacion& f = form<frmRep_BalanceComprobacion>();
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(menu.isVisible());
+    frmRep_BalanceComprobacion* abierto = abrirDesdeMenu<frmRep_BalanceComprobacion>(QStringLiteral("ZR03"));
+    ASSERT_NE(abierto, nullptr);
+    frmRep_BalanceComprobacion& f = *abierto;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Balance de Comprobacion"));
     EXPECT_EQ(sent(QStringLiteral(
                   "Select IsNull(Min(IdCuenta),'') As Ini, IsNull(Max(IdCuenta),'') As Fin From ContaCuentas")),
@@ -127,18 +119,12 @@ TEST_F(BalanceComprobacion, MenuOptionOpensTheFormWithTheChartsRangeAndClosingSh
     EXPECT_EQ(f.Final->date(), QDate::currentDate());
     EXPECT_EQ(f.Inicial->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
     EXPECT_FALSE(f.chkSaldos->isChecked());
-    QStringList shown = testing_support::shownTexts(f);
-    shown.sort();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
-                                  QStringLiteral("button:Solo saldos del periodo actual"),
-                                  QStringLiteral("label:Cuenta Final:"), QStringLiteral("label:Cuenta Inicial:"),
-                                  QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inical:"),
-                                  QStringLiteral("title:Balance de Comprobacion")}));
-
-    f.cSalida->click();
-    EXPECT_FALSE(isLoaded<frmRep_BalanceComprobacion>());
-    EXPECT_TRUE(menu.isVisible());
-    EXPECT_TRUE(menu.isEnabled());
+    EXPECT_EQ(textosOrdenados(f), (QStringList{QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
+                                           QStringLiteral("button:Solo saldos del periodo actual"),
+                                           QStringLiteral("label:Cuenta Final:"), QStringLiteral("label:Cuenta Inicial:"),
+                                           QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inical:"),
+                                           QStringLiteral("title:Balance de Comprobacion")}));
+    salirAlMenu(f);
 }
 
 TEST_F(BalanceComprobacion, ChartWithoutAccountsLeavesBothFieldsEmptyAndSendsEmptyCodes)

@@ -9,7 +9,6 @@
 
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
-#include "support/Captions.h"
 #include "support/Xlsx.h"
 
 #include <QDir>
@@ -112,16 +111,10 @@ protected:
 
 TEST_F(Diario, MenuOptionOpensTheFormAndClosingShowsTheMenu)
 {
-    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
-    ASSERT_TRUE(isLoaded<frmMenu>());
-    frmMenu& menu = form<frmMenu>();
-    mark();
-    chooseGroup(menu, QStringLiteral("ZR"));
-    clickOption(menu, QStringLiteral("ZR00"));
-    ASSERT_TRUE(isLoaded<frmRep_Diario>());
-    frmRep_Diario& f = form<frmRep_Diario>();
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(menu.isVisible());
+    frmRep_Diario* abierto = abrirDesdeMenu<frmRep_Diario>(QStringLiteral("ZR00"));
+    ASSERT_NE(abierto, nullptr);
+    frmRep_Diario& f = *abierto;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Diario de Partidas"));
     EXPECT_EQ(sent(QStringLiteral("Select IdTipoPartida, TipoPartida From ContaTiposPartidas Order By IdTipoPartida")),
               1);
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
@@ -144,18 +137,13 @@ TEST_F(Diario, MenuOptionOpensTheFormAndClosingShowsTheMenu)
     EXPECT_EQ(f.Final->date(), QDate::currentDate());
     EXPECT_EQ(f.Inicial->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
     EXPECT_EQ(f.Final->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
-    QStringList shown = testing_support::shownTexts(f);
-    shown.sort();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("button:Excel"), QStringLiteral("button:Imprimir"),
-                                  QStringLiteral("button:Salida"), QStringLiteral("label:Avance Export."),
-                                  QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inical:"),
-                                  QStringLiteral("label:Tipo de Partida:"), QStringLiteral("label:x de xxxxx"),
-                                  QStringLiteral("title:Diario de Partidas")}));
-
-    f.cSalida->click();
-    EXPECT_FALSE(isLoaded<frmRep_Diario>());
-    EXPECT_TRUE(menu.isVisible());
-    EXPECT_TRUE(menu.isEnabled());
+    EXPECT_EQ(textosOrdenados(f),
+              (QStringList{QStringLiteral("button:Excel"), QStringLiteral("button:Imprimir"),
+                           QStringLiteral("button:Salida"), QStringLiteral("label:Avance Export."),
+                           QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inical:"),
+                           QStringLiteral("label:Tipo de Partida:"), QStringLiteral("label:x de xxxxx"),
+                           QStringLiteral("title:Diario de Partidas")}));
+    salirAlMenu(f);
 }
 
 // "Imprimir" and "Excel" run the same checks, in order; a refusal sends

@@ -5,6 +5,7 @@
 #include "../shell/ShellFixture.h"
 
 #include "platform/reportkit/Report.h"
+#include "support/Captions.h"
 #include "support/CuentasPrueba.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,49 @@ protected:
     }
 
     void sql(const QByteArray& statements) { ShellTest::sql(statements.constData()); }
+
+    // Logs in as admin and clicks the menu option, statements counted from
+    // the click; the form is open and the menu hidden. Null when it is not.
+    template <class F>
+    F* abrirDesdeMenu(const QString& opcion)
+    {
+        logIn(QStringLiteral("admin"), QStringLiteral("admin"));
+        if (!platform::ui::isLoaded<frmMenu>()) {
+            ADD_FAILURE() << "no menu";
+            return nullptr;
+        }
+        frmMenu& menu = platform::ui::form<frmMenu>();
+        mark();
+        chooseGroup(menu, opcion.left(2));
+        clickOption(menu, opcion);
+        if (!platform::ui::isLoaded<F>()) {
+            ADD_FAILURE() << "no form for " << opcion.toStdString();
+            return nullptr;
+        }
+        F& f = platform::ui::form<F>();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(menu.isVisible());
+        return &f;
+    }
+
+    // "Salida" unloads the form and the menu comes back, usable.
+    template <class F>
+    static void salirAlMenu(F& f)
+    {
+        f.cSalida->click();
+        EXPECT_FALSE(platform::ui::isLoaded<F>());
+        ASSERT_TRUE(platform::ui::isLoaded<frmMenu>());
+        EXPECT_TRUE(platform::ui::form<frmMenu>().isVisible());
+        EXPECT_TRUE(platform::ui::form<frmMenu>().isEnabled());
+    }
+
+    // The texts a window shows, sorted.
+    static QStringList textosOrdenados(const QWidget& w)
+    {
+        QStringList shown = testing_support::shownTexts(w);
+        shown.sort();
+        return shown;
+    }
 
     // The loaded layouts of type T, oldest first.
     template <class T>
