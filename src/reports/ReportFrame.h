@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+class QDateEdit;
+class QWidget;
+
 #include <initializer_list>
 
 // The frame every printed report follows: the layout's header and page
@@ -12,6 +15,23 @@
 // preview's "Excel" tool. A form takes its layout with
 // platform::reportkit::create<T>() (a new one per run, its own preview) or
 // shared<T>() (the one instance, filled and run again).
+
+// The header every layout opens with: the logo `LogCorp` at the left, the
+// company name `NomCorp` and the title `lReporte` (its design caption)
+// centred beside it.
+struct EncabezadoReporte {
+    platform::reportkit::Image* LogCorp;
+    platform::reportkit::Label* NomCorp;
+    platform::reportkit::Label* lReporte;
+};
+EncabezadoReporte AgregarEncabezado(platform::reportkit::Section& band, const QString& titulo);
+
+// Page set-up at report start: orientation and margins in twips.
+void ConfigurarPagina(platform::reportkit::Report& reporte, platform::reportkit::Orientation orientacion,
+                      int izquierdaDerecha, int arribaAbajo);
+
+// A date picker of a report form: custom format "dd-MMM-yyyy" with a calendar.
+QDateEdit* SelectorFecha(QWidget* parent);
 
 // The standard page footer in a band `ancho` twips wide: at the right, the
 // `REPORTDATE` field ("dd-MMM-yyyy   HH:MM:SS") and `lUsuario` on the first
@@ -28,6 +48,16 @@ void LlenarEncabezado(platform::reportkit::Report& reporte);
 // A failed statement is shown with MsgError and false is returned (an open
 // preview keeps what it showed).
 bool EjecutarReporte(platform::reportkit::Report& reporte, const QString& sentencia);
+
+// One check of a report form's fields: its message when it fails.
+struct Comprobacion {
+    bool falla;
+    QString mensaje;
+};
+
+// The checks of "Imprimir", which the form's export runs too, in order: the
+// first that fails shows its message with MsgError and false is returned.
+bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones);
 
 // Summary rows: the fields bold when `Suma` reads "S", regular otherwise.
 void AplicarSuma(const platform::reportkit::Field& Suma, std::initializer_list<platform::reportkit::Field*> campos);

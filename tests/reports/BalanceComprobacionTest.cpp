@@ -2,7 +2,7 @@
 // the menu, the checks, the statement sent, and a small worked example whose
 // figures are computed by hand below, read from the preview's pages and from
 // the "Excel" tool's workbook.
-#include "../shell/ShellFixture.h"
+#include "LibrosFixture.h"
 
 #include "reports/arBalance.h"
 #include "reports/arBalanceComprobacion.h"
@@ -12,8 +12,6 @@
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
-#include "support/Captions.h"
-#include "support/CuentasPrueba.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -24,26 +22,14 @@ using platform::reportkit::PageItem;
 
 namespace {
 
-const char* const kMascara = "#-#-##-##-###";
-
-struct Linea {
-    const char* cuenta;
-    const char* debe;
-    const char* haber;
-};
-struct Asiento {
-    int id;
-    const char* fecha;
-    QList<Linea> lineas;
-    bool contabilizar = true;
-};
 // Before the range, in it, a draft in it, and after it.
-const QList<Asiento> kAsientos = {
-    {201, "2040-06-10", {{"910101001", "1000.00", "0"}, {"930101001", "0", "1000.00"}}},
-    {202, "2040-07-05", {{"920101002", "250.50", "0"}, {"910101001", "0", "250.50"}}},
-    {203, "2040-08-20", {{"910101001", "400.00", "0"}, {"910101002", "100.00", "0"}, {"920101001", "0", "500.00"}}},
-    {204, "2040-08-25", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false},
-    {205, "2040-09-02", {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}}},
+const QList<LibrosTest::Asiento> kAsientos = {
+    {201, "2040-06-10", {{"910101001", "1000.00", "0"}, {"930101001", "0", "1000.00"}}, true, "DIA", "Prueba"},
+    {202, "2040-07-05", {{"920101002", "250.50", "0"}, {"910101001", "0", "250.50"}}, true, "DIA", "Prueba"},
+    {203, "2040-08-20", {{"910101001", "400.00", "0"}, {"910101002", "100.00", "0"}, {"920101001", "0", "500.00"}},
+     true, "DIA", "Prueba"},
+    {204, "2040-08-25", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false, "DIA", "Prueba"},
+    {205, "2040-09-02", {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}}, true, "DIA", "Prueba"},
 };
 
 // The trial balance from 1 July to 31 August 2040, by hand: cash opens with
@@ -86,72 +72,15 @@ double monto(const QString& text) { return platform::reportkit::printedNumber(te
 
 } // namespace
 
-class BalanceComprobacion : public ShellTest {
+class BalanceComprobacion : public LibrosTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        LibrosTest::SetUp();
         RegistrarBalanceComprobacion();
-        IdUsuario = QStringLiteral("admin");
-        NombreEmpresa = QStringLiteral("Distribuidora La Ceiba, S.A.");
-        CadenaConexion = ArmarCadenaConexion(company);
-        ContaFormatoCuentas = QString::fromLatin1(kMascara);
-        ContaLargoCuentas = 9;
     }
 
-    void TearDown() override
-    {
-        platform::reportkit::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShellTest::TearDown();
-    }
-
-    // The small company: its accounts, two fiscal periods over the months of
-    // its entries, and the entries (posted unless drafts).
-    void crearEmpresaPequena()
-    {
-        for (const testing_support::CuentaPrueba& c : testing_support::kCuentasPrueba)
-            ASSERT_EQ(error(direct(testing_support::crearCuentaPrueba(c))), QString()) << c.codigo;
-        direct(testing_support::kRangoTotalDisponible);
-        crearPeriodo2040();
-        for (const Asiento& a : kAsientos) {
-            direct(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = %1,@Fecha = '%2',"
-                                  "@IdUsuario = 'admin',@Detalle = 'Prueba',@IdTipoPartida = 'DIA'")
-                       .arg(a.id)
-                       .arg(QLatin1String(a.fecha)));
-            for (const Linea& l : a.lineas)
-                direct(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=%1,@IdCuenta='%2',@IdSucursal=''"
-                                      ",@IdCentroCosto='',@IdSeccion='',@Debe=%3,@Haber=%4")
-                           .arg(a.id)
-                           .arg(QLatin1String(l.cuenta), QLatin1String(l.debe), QLatin1String(l.haber)));
-            if (a.contabilizar) {
-                const companydb::Result r = direct(
-                    QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,@IdUsuario='admin'").arg(a.id));
-                ASSERT_EQ(error(r), QString()) << a.id;
-            }
-        }
-    }
-
-    // The fiscal year 2040, open from June to September.
-    void crearPeriodo2040()
-    {
-        sql(QStringLiteral("INSERT INTO ContaPeriodos (IdPeriodo, Descripcion, Inicio, Fin, IdUsuarioCrea, FechaCrea)"
-                           " VALUES (901, 'Prueba 2040', %1, %2, 'admin', '2039-01-01');"
-                           " INSERT INTO ContaPeriodosMeses (IdPeriodo, Ano, Mes) VALUES (901, 2040, 6),"
-                           " (901, 2040, 7), (901, 2040, 8), (901, 2040, 9);")
-                .arg(2040 * 12)
-                .arg(2040 * 12 + 11)
-                .toUtf8()
-                .constData());
-    }
-
-    static QString error(const companydb::Result& r)
-    {
-        const qsizetype i = r.columns.indexOf(QStringLiteral("Error"));
-        return i < 0 || r.rows.isEmpty() ? QString() : r.rows[0][i].toString();
-    }
-
-    void sql(const QByteArray& statements) { ShellTest::sql(statements.constData()); }
+    void crearEmpresaPequena() { LibrosTest::crearEmpresaPequena(kAsientos); }
 
     // The form with the worked example's range typed in.
     frmRep_BalanceComprobacion& formConRango()
@@ -174,16 +103,9 @@ protected:
 
 TEST_F(BalanceComprobacion, MenuOptionOpensTheFormWithTheChartsRangeAndClosingShowsTheMenu)
 {
-    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
-    ASSERT_TRUE(isLoaded<frmMenu>());
-    frmMenu& menu = form<frmMenu>();
-    mark();
-    chooseGroup(menu, QStringLiteral("ZR"));
-    clickOption(menu, QStringLiteral("ZR03"));
-    ASSERT_TRUE(isLoaded<frmRep_BalanceComprobacion>());
-    frmRep_BalanceComprobacion& f = form<frmRep_BalanceComprobacion>();
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(menu.isVisible());
+    frmRep_BalanceComprobacion* abierto = abrirDesdeMenu<frmRep_BalanceComprobacion>(QStringLiteral("ZR03"));
+    ASSERT_NE(abierto, nullptr);
+    frmRep_BalanceComprobacion& f = *abierto;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Balance de Comprobacion"));
     EXPECT_EQ(sent(QStringLiteral(
                   "Select IsNull(Min(IdCuenta),'') As Ini, IsNull(Max(IdCuenta),'') As Fin From ContaCuentas")),
@@ -197,18 +119,12 @@ TEST_F(BalanceComprobacion, MenuOptionOpensTheFormWithTheChartsRangeAndClosingSh
     EXPECT_EQ(f.Final->date(), QDate::currentDate());
     EXPECT_EQ(f.Inicial->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
     EXPECT_FALSE(f.chkSaldos->isChecked());
-    QStringList shown = testing_support::shownTexts(f);
-    shown.sort();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
-                                  QStringLiteral("button:Solo saldos del periodo actual"),
-                                  QStringLiteral("label:Cuenta Final:"), QStringLiteral("label:Cuenta Inicial:"),
-                                  QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inical:"),
-                                  QStringLiteral("title:Balance de Comprobacion")}));
-
-    f.cSalida->click();
-    EXPECT_FALSE(isLoaded<frmRep_BalanceComprobacion>());
-    EXPECT_TRUE(menu.isVisible());
-    EXPECT_TRUE(menu.isEnabled());
+    EXPECT_EQ(textosOrdenados(f), (QStringList{QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
+                                           QStringLiteral("button:Solo saldos del periodo actual"),
+                                           QStringLiteral("label:Cuenta Final:"), QStringLiteral("label:Cuenta Inicial:"),
+                                           QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inical:"),
+                                           QStringLiteral("title:Balance de Comprobacion")}));
+    salirAlMenu(f);
 }
 
 TEST_F(BalanceComprobacion, ChartWithoutAccountsLeavesBothFieldsEmptyAndSendsEmptyCodes)
