@@ -1,6 +1,9 @@
 #include "Registro.h"
 
+#include "reports/frmRep_BalanceAnual.h"
 #include "reports/frmRep_BalanceComprobacion.h"
+#include "reports/frmRep_BalanceGeneral.h"
+#include "reports/frmRep_EstadoResultados.h"
 
 void RegistrarFormulariosContabilidad()
 {
@@ -8,4 +11,7 @@ void RegistrarFormulariosContabilidad()
     RegistrarCatalogos();
     RegistrarDiario();
     RegistrarBalanceComprobacion();
+    RegistrarBalanceGeneral();
+    RegistrarEstadoResultados();
+    RegistrarBalanceAnual();
 }
