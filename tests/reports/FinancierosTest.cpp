@@ -115,7 +115,6 @@ TEST_F(Financieros, MenuOptionsOpenTheFormsAndClosingShowsTheMenu)
         EXPECT_TRUE(f->isVisible());
         EXPECT_FALSE(menu.isVisible());
         QStringList shown = testing_support::shownTexts(*f);
-        shown.removeIf([](const QString& t) { return t.startsWith(QLatin1String("label:")) && t.size() == 6; });
         shown.sort();
         QStringList esperado = c.textos;
         esperado.sort();
@@ -152,6 +151,7 @@ TEST_F(Financieros, FormsStartOnTodayAndTheFirstOfTheMonth)
 // goes out as a bare whole number; the box and the header show it.
 TEST_F(Financieros, LevelCoercionsAndStatementsSent)
 {
+    ShellTest::sql(testing_support::periodoEstadosSql().toUtf8().constData());
     struct Caso {
         bool balance;
         const char* tecleado;
@@ -544,8 +544,9 @@ TEST_F(Financieros, AnnualReportOfTheWorkedExampleAsPrintedAndExported)
         }
         if (codigo.count(QLatin1Char('-')) == 4)
             porCuenta.insert(codigo, numeros);
-        if (codigo == QLatin1String("TOTAL GENERAL"))
+        if (codigo == QLatin1String("TOTAL GENERAL")) {
             EXPECT_NEAR(numeros.value(12), 17050.50, 0.001);
+        }
     }
     ASSERT_EQ(porCuenta.size(), 5);
     const QList<double> ventas = porCuenta.value(QStringLiteral("4-1-01-01-001"));
