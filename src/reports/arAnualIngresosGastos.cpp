@@ -43,9 +43,9 @@ arAnualIngresosGastos::arAnualIngresosGastos()
     ghCC->RepeatStyle = RepeatStyle::OnPage;
     ghCC->addLabel(QStringLiteral("lCodigoCC"), QStringLiteral("Codigo"), {0, 40, 800, 240})->Font.Bold = true;
     ghCC->addField(QStringLiteral("CC"), QStringLiteral("CC"), {820, 40, 1000, 240});
-    ghCC->addLabel(QStringLiteral("lCentroCosto"), QStringLiteral("Centro de Costo"), {1900, 40, 1500, 240})->Font.Bold =
+    ghCC->addLabel(QStringLiteral("lCentroCosto"), QStringLiteral("Centro de Costo"), {1900, 40, 1900, 240})->Font.Bold =
         true;
-    ghCC->addField(QStringLiteral("CCosto"), QStringLiteral("CCosto"), {3420, 40, 6000, 240});
+    ghCC->addField(QStringLiteral("CCosto"), QStringLiteral("CCosto"), {3860, 40, 6000, 240});
 
     ghIG = addGroupHeader(QStringLiteral("ghIG"), QStringLiteral("IdTipoCuenta"), 600);
     ghIG->RepeatStyle = RepeatStyle::OnPage;

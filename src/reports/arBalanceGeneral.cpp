@@ -43,6 +43,8 @@ arBalanceGeneral::arBalanceGeneral()
     PageHeader->addLine(QStringLiteral("Linea1"), 0, 1340, kAncho, 1340);
 
     ghCuentas = addGroupHeader(QStringLiteral("ghCuentas"), QStringLiteral("Grupo"), 400);
+    // A section that runs onto the next page shows its caption there again.
+    ghCuentas->RepeatStyle = RepeatStyle::OnPage;
     GRUPO = ghCuentas->addField(QStringLiteral("GRUPO"), QStringLiteral("GRUPO"), {0, 80, 6000, 280});
     GRUPO->Font.Bold = true;
     GRUPO->Font.Size = 11;
@@ -83,7 +85,13 @@ void arBalanceGeneral::ActiveReport_ReportStart()
 
 void arBalanceGeneral::ActiveReport_ReportEnd() { Excel.ReportEnd(); }
 
-void arBalanceGeneral::ActiveReport_ToolbarClick(const Tool& tool) { Excel.ToolbarClick(tool); }
+void arBalanceGeneral::ActiveReport_ToolbarClick(const Tool& tool)
+{
+    // The workbook is one sheet: a section's caption once.
+    if (tool.Caption == QLatin1String("Excel"))
+        ghCuentas->RepeatStyle = RepeatStyle::None;
+    Excel.ToolbarClick(tool);
+}
 
 void arBalanceGeneral::Detail_Format()
 {

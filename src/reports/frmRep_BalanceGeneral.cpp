@@ -18,6 +18,8 @@ using namespace platform::ui;
 frmRep_BalanceGeneral::frmRep_BalanceGeneral()
 {
     setWindowTitle(QStringLiteral("Balance General"));
+    // Wide enough for the title to show whole.
+    setMinimumWidth(340);
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
     Niveles = new QLineEdit(this);

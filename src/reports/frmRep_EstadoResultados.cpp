@@ -18,6 +18,8 @@ using namespace platform::ui;
 frmRep_EstadoResultados::frmRep_EstadoResultados()
 {
     setWindowTitle(QStringLiteral("Estado de Resultados"));
+    // Wide enough for the title to show whole.
+    setMinimumWidth(340);
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
     Niveles = new QLineEdit(this);

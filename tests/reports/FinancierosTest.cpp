@@ -553,3 +553,29 @@ TEST_F(Financieros, AnnualReportOfTheWorkedExampleAsPrintedAndExported)
     ASSERT_EQ(ventas.size(), 13);
     EXPECT_EQ(ventas, (QList<double>{0, 0, 8000.00, 0, 0, 0, 300.00, 0, 0, 0, 0, 0, 8300.00}));
 }
+
+// A section that runs onto a second page shows its caption again there; the
+// workbook holds each caption once.
+TEST_F(Financieros, SectionCaptionRepeatsOnTheNextPageButNotInTheWorkbook)
+{
+    frmRep_BalanceGeneral& f = form<frmRep_BalanceGeneral>();
+    f.Niveles->setText(QStringLiteral("5"));
+    f.cImprimir_Click();
+    arBalanceGeneral& r = estado();
+    const Document& d = r.pages();
+    ASSERT_GE(d.pageCount(), 2);
+    const QString ultima = d.find(0, QStringLiteral("GRUPO")).back()->text;
+    ASSERT_FALSE(d.find(1, QStringLiteral("GRUPO")).empty());
+    EXPECT_EQ(d.find(1, QStringLiteral("GRUPO")).front()->text, ultima);
+
+    QTemporaryDir out;
+    dialogs.answerSave(out.filePath(QStringLiteral("balance")));
+    r.preview()->toolAction(QStringLiteral("Excel"))->trigger();
+    const QJsonArray rows =
+        reportkit_test::readXls(out.filePath(QStringLiteral("balance.xls")))[QStringLiteral("rows")].toArray();
+    int veces = 0;
+    for (const QJsonValue& row : rows)
+        for (const QJsonValue& cell : row.toArray())
+            veces += cell.toArray().size() > 1 && cell.toArray()[1].toString() == ultima ? 1 : 0;
+    EXPECT_EQ(veces, 1) << ultima.toStdString();
+}
