@@ -75,6 +75,16 @@ bool EjecutarReporte(Report& reporte, const QString& sentencia)
     return true;
 }
 
+void AjustarPagina(Report& reporte, Orientation orientacion, int lados, int arribaAbajo, int zoom)
+{
+    reporte.PageSettings.Orientation = orientacion;
+    reporte.PageSettings.LeftMargin = lados;
+    reporte.PageSettings.RightMargin = lados;
+    reporte.PageSettings.TopMargin = arribaAbajo;
+    reporte.PageSettings.BottomMargin = arribaAbajo;
+    reporte.Zoom = zoom;
+}
+
 void AplicarSuma(const Field& Suma, std::initializer_list<Field*> campos)
 {
     const bool negrita = Suma.Text == QLatin1String("S");

@@ -29,6 +29,10 @@ void LlenarEncabezado(platform::reportkit::Report& reporte);
 // preview keeps what it showed).
 bool EjecutarReporte(platform::reportkit::Report& reporte, const QString& sentencia);
 
+// Page set-up at report start: orientation, margins (twips) and the preview's zoom.
+void AjustarPagina(platform::reportkit::Report& reporte, platform::reportkit::Orientation orientacion, int lados,
+                   int arribaAbajo, int zoom);
+
 // Summary rows: the fields bold when `Suma` reads "S", regular otherwise.
 void AplicarSuma(const platform::reportkit::Field& Suma, std::initializer_list<platform::reportkit::Field*> campos);
 

@@ -117,12 +117,7 @@ arAnualIngresosGastos::arAnualIngresosGastos()
 
 void arAnualIngresosGastos::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Landscape;
-    PageSettings.LeftMargin = 360;
-    PageSettings.RightMargin = 360;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
-    Zoom = 150;
+    AjustarPagina(*this, Orientation::Landscape, 360, 720, 150);
     Excel.ReportStart();
 }
 

@@ -74,12 +74,7 @@ arBalanceGeneral::arBalanceGeneral()
 
 void arBalanceGeneral::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Portrait;
-    PageSettings.LeftMargin = 360;
-    PageSettings.RightMargin = 360;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
-    Zoom = 150;
+    AjustarPagina(*this, Orientation::Portrait, 360, 720, 150);
     Excel.ReportStart();
 }
 

@@ -108,11 +108,12 @@ protected:
     }
 };
 
-// The balance sheet of the worked example at each level: the staircase of
-// amounts, the result of the year in equity and the section totals.
-TEST_F(Financieros, BalanceSheetAtEachLevelAsComputedByHand)
+// Both statements of the worked example at each level: the staircase of
+// amounts, the result of the year in equity, the section totals and results.
+TEST_F(Financieros, StatementsAtEachLevelAsComputedByHand)
 {
     struct Caso {
+        const char* opcion;
         int nivel;
         QList<Linea> lineas;
     };
@@ -121,15 +122,15 @@ TEST_F(Financieros, BalanceSheetAtEachLevelAsComputedByHand)
         {"3", "", "TOTAL PASIVO Y CAPITAL", 5, 63249.50, "T"},
     };
     const Caso casos[] = {
-        {1,
-         {{"1", "100000000", "ACTIVO", 1, 63249.50, "D"},
+        {"01", 1,
+         QList<Linea>{{"1", "100000000", "ACTIVO", 1, 63249.50, "D"},
           {"1", "", "TOTAL ACTIVO", 5, 63249.50, "T"},
           {"2", "200000000", "PASIVO", 1, 12000.00, "D"},
           {"2", "", "TOTAL PASIVO", 5, 12000.00, "T"},
           {"3", "300000000", "PATRIMONIO", 1, 50000.00, "D"},
-          {"3", "", "Resultado del ejercicio", 1, 1249.50, "C"}}},
-        {2,
-         {{"1", "100000000", "ACTIVO", 3, 63249.50, "D"},
+          {"3", "", "Resultado del ejercicio", 1, 1249.50, "C"}} + pie},
+        {"01", 2,
+         QList<Linea>{{"1", "100000000", "ACTIVO", 3, 63249.50, "D"},
           {"1", "110000000", "Activo Corriente", 1, 51249.50, "D"},
           {"1", "120000000", "Activo No Corriente", 1, 12000.00, "D"},
           {"1", "", "TOTAL ACTIVO", 5, 63249.50, "T"},
@@ -138,9 +139,9 @@ TEST_F(Financieros, BalanceSheetAtEachLevelAsComputedByHand)
           {"2", "", "TOTAL PASIVO", 5, 12000.00, "T"},
           {"3", "300000000", "PATRIMONIO", 3, 50000.00, "D"},
           {"3", "310000000", "Capital", 1, 50000.00, "D"},
-          {"3", "", "Resultado del ejercicio", 3, 1249.50, "C"}}},
-        {3,
-         {{"1", "100000000", "ACTIVO", 4, 63249.50, "D"},
+          {"3", "", "Resultado del ejercicio", 3, 1249.50, "C"}} + pie},
+        {"01", 3,
+         QList<Linea>{{"1", "100000000", "ACTIVO", 4, 63249.50, "D"},
           {"1", "110000000", "Activo Corriente", 3, 51249.50, "D"},
           {"1", "110100000", "Efectivo y Equivalentes", 1, 50249.50, "D"},
           {"1", "110200000", "Cuentas por Cobrar", 1, 1000.00, "D"},
@@ -154,11 +155,33 @@ TEST_F(Financieros, BalanceSheetAtEachLevelAsComputedByHand)
           {"3", "300000000", "PATRIMONIO", 4, 50000.00, "D"},
           {"3", "310000000", "Capital", 3, 50000.00, "D"},
           {"3", "310100000", "Capital Social", 1, 50000.00, "D"},
-          {"3", "", "Resultado del ejercicio", 4, 1249.50, "C"}}},
+          {"3", "", "Resultado del ejercicio", 4, 1249.50, "C"}} + pie},
+        {"02", 1,
+         {{"1", "400000000", "INGRESOS", 1, 9000.00, "D"},
+          {"1", "", "TOTAL INGRESOS", 5, 9000.00, "T"},
+          {"2", "500000000", "COSTOS", 1, 4500.00, "D"},
+          {"2", "", "TOTAL COSTOS", 5, 4500.00, "T"},
+          {"2", "", "UTILIDAD BRUTA", 5, 4500.00, "T"},
+          {"3", "600000000", "GASTOS", 1, 3250.50, "D"},
+          {"3", "", "TOTAL GASTOS", 5, 3250.50, "T"},
+          {"3", "", "UTILIDAD (PERDIDA) NETA", 5, 1249.50, "T"}}},
+        {"02", 2,
+         {{"1", "400000000", "INGRESOS", 3, 9000.00, "D"},
+          {"1", "410000000", "Ingresos de Operación", 1, 9000.00, "D"},
+          {"1", "", "TOTAL INGRESOS", 5, 9000.00, "T"},
+          {"2", "500000000", "COSTOS", 3, 4500.00, "D"},
+          {"2", "510000000", "Costo de Ventas", 1, 4500.00, "D"},
+          {"2", "", "TOTAL COSTOS", 5, 4500.00, "T"},
+          {"2", "", "UTILIDAD BRUTA", 5, 4500.00, "T"},
+          {"3", "600000000", "GASTOS", 3, 3250.50, "D"},
+          {"3", "610000000", "Gastos de Venta", 1, 2000.00, "D"},
+          {"3", "620000000", "Gastos de Administración", 1, 1250.50, "D"},
+          {"3", "", "TOTAL GASTOS", 5, 3250.50, "T"},
+          {"3", "", "UTILIDAD (PERDIDA) NETA", 5, 1249.50, "T"}}},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nivel);
-        expectLineas(run(balance(c.nivel, "S")), "01", c.lineas + pie);
+        SCOPED_TRACE(std::string(c.opcion) + " " + std::to_string(c.nivel));
+        expectLineas(run(QByteArray(c.opcion) == "01" ? balance(c.nivel, "S") : resultados(c.nivel)), c.opcion, c.lineas);
     }
 }
 
@@ -245,42 +268,10 @@ TEST_F(Financieros, StatementsAgreeWithEachOtherAndWithTheTrialBalance)
     EXPECT_TRUE(column(run(balance(1, "N")), "Cuenta").contains(QStringLiteral("Resultados de ejercicios anteriores")));
 }
 
-TEST_F(Financieros, IncomeStatementAtEachLevelAsComputedByHand)
+// The range decides: July's sale counts when the range holds July; a range of
+// one day in March holds the two sales and the cost of the 15th only.
+TEST_F(Financieros, IncomeStatementTakesTheMovementsOfTheRange)
 {
-    struct Caso {
-        int nivel;
-        QList<Linea> lineas;
-    };
-    const Caso casos[] = {
-        {1,
-         {{"1", "400000000", "INGRESOS", 1, 9000.00, "D"},
-          {"1", "", "TOTAL INGRESOS", 5, 9000.00, "T"},
-          {"2", "500000000", "COSTOS", 1, 4500.00, "D"},
-          {"2", "", "TOTAL COSTOS", 5, 4500.00, "T"},
-          {"2", "", "UTILIDAD BRUTA", 5, 4500.00, "T"},
-          {"3", "600000000", "GASTOS", 1, 3250.50, "D"},
-          {"3", "", "TOTAL GASTOS", 5, 3250.50, "T"},
-          {"3", "", "UTILIDAD (PERDIDA) NETA", 5, 1249.50, "T"}}},
-        {2,
-         {{"1", "400000000", "INGRESOS", 3, 9000.00, "D"},
-          {"1", "410000000", "Ingresos de Operación", 1, 9000.00, "D"},
-          {"1", "", "TOTAL INGRESOS", 5, 9000.00, "T"},
-          {"2", "500000000", "COSTOS", 3, 4500.00, "D"},
-          {"2", "510000000", "Costo de Ventas", 1, 4500.00, "D"},
-          {"2", "", "TOTAL COSTOS", 5, 4500.00, "T"},
-          {"2", "", "UTILIDAD BRUTA", 5, 4500.00, "T"},
-          {"3", "600000000", "GASTOS", 3, 3250.50, "D"},
-          {"3", "610000000", "Gastos de Venta", 1, 2000.00, "D"},
-          {"3", "620000000", "Gastos de Administración", 1, 1250.50, "D"},
-          {"3", "", "TOTAL GASTOS", 5, 3250.50, "T"},
-          {"3", "", "UTILIDAD (PERDIDA) NETA", 5, 1249.50, "T"}}},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nivel);
-        expectLineas(run(resultados(c.nivel)), "02", c.lineas);
-    }
-    // July's sale: the range decides; a range of one day in March holds the
-    // two sales and the cost of the 15th only.
     EXPECT_NEAR(monto(run(resultados(1, "2040-01-01", "2040-07-31")), QStringLiteral("TOTAL INGRESOS")), 9300.00, 0.001);
     const Result marzo = run(resultados(1, "2040-03-15", "2040-03-15"));
     EXPECT_NEAR(monto(marzo, QStringLiteral("TOTAL INGRESOS")), 8000.00, 0.001);
