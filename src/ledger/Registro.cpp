@@ -1,7 +1,10 @@
 #include "Registro.h"
 
+#include "reports/frmRep_BalanceAnual.h"
 #include "reports/frmRep_BalanceComprobacion.h"
 #include "reports/frmRep_Diario.h"
+#include "reports/frmRep_BalanceGeneral.h"
+#include "reports/frmRep_EstadoResultados.h"
 
 void RegistrarFormulariosContabilidad()
 {
@@ -10,4 +13,7 @@ void RegistrarFormulariosContabilidad()
     RegistrarDiario();
     RegistrarBalanceComprobacion();
     RegistrarLibroDiario();
+    RegistrarBalanceGeneral();
+    RegistrarEstadoResultados();
+    RegistrarBalanceAnual();
 }

@@ -118,6 +118,7 @@ bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones)
     return true;
 }
 
+
 void AplicarSuma(const Field& Suma, std::initializer_list<Field*> campos)
 {
     const bool negrita = Suma.Text == QLatin1String("S");

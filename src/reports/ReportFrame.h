@@ -58,7 +58,6 @@ struct Comprobacion {
 // The checks of "Imprimir", which the form's export runs too, in order: the
 // first that fails shows its message with MsgError and false is returned.
 bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones);
-
 // Summary rows: the fields bold when `Suma` reads "S", regular otherwise.
 void AplicarSuma(const platform::reportkit::Field& Suma, std::initializer_list<platform::reportkit::Field*> campos);
 

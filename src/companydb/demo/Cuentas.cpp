@@ -13,7 +13,9 @@ namespace companydb::demo {
 
 namespace {
 
-const char* const kTipos[] = {"Activo", "Pasivo", "Patrimonio", "Ingresos", "Costos", "Gastos"};
+// Each type with its class in the financial statements.
+const char* const kTipos[][2] = {{"Activo", "A"},   {"Pasivo", "P"}, {"Patrimonio", "K"},
+                                 {"Ingresos", "I"}, {"Costos", "C"}, {"Gastos", "G"}};
 
 // Codes as the mask shows them; the type is the first digit.
 const char* const kCuentas[][2] = {
@@ -256,9 +258,9 @@ bool esSuma(const char* masked) { return QString::fromLatin1(masked).endsWith(QL
 void cuentas(DemoContext& demo)
 {
     int id = 0;
-    for (const char* tipo : kTipos)
-        demo.run("INSERT INTO ContaTiposCuentas (IdTipoCuenta, TipoCuenta) VALUES (?1, ?2)",
-                 {++id, QString::fromUtf8(tipo)});
+    for (const auto& tipo : kTipos)
+        demo.run("INSERT INTO ContaTiposCuentas (IdTipoCuenta, TipoCuenta, Clase) VALUES (?1, ?2, ?3)",
+                 {++id, QString::fromUtf8(tipo[0]), QString::fromLatin1(tipo[1])});
 
     for (const auto& cuenta : kCuentas) {
         const QString code = plano(cuenta[0]);

@@ -245,30 +245,7 @@ Result balanceComprobacion(Context& c)
     if (!hasta.isEmpty() && desde.left(hasta.size()) > hasta)
         throw Error(QStringLiteral("La cuenta inicial %1 es mayor que la cuenta final %2.")
                         .arg(cuentaMostrada(c, desde), cuentaMostrada(c, hasta)));
-    const Tramos t = tramos(inicioDeSaldos(c, inicial), inicial, final);
-
-    // Positions: opening balance, debits, credits. Whole months come from the
-    // kept monthly balances, the days of the months the dates cut from the lines.
-    // Each span of days is a branch of its own: one range the date index seeks,
-    // where an OR of the two made the planner walk every posted entry.
-#define BALANCE_DIAS(desde, hasta) \
-    " UNION ALL SELECT l.IdCuenta, CASE WHEN d.Fecha < ?5 THEN l.Debe - l.Haber ELSE 0 END," \
-    "   CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Debe END, CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Haber END" \
-    "   FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario" \
-    "   WHERE d.Estado = 'C' AND d.Fecha >= " desde " AND d.Fecha <= " hasta
-    sql::Statement propias = c.prepare(
-        "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Abierto") ", " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
-        " FROM ("
-        " SELECT IdCuenta, CASE WHEN Mes < ?2 THEN Debe - Haber ELSE 0 END AS Abierto,"
-        "   CASE WHEN Mes < ?2 THEN 0 ELSE Debe END AS Debe, CASE WHEN Mes < ?2 THEN 0 ELSE Haber END AS Haber"
-        "   FROM ContaSaldosMes WHERE (Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)"
-        BALANCE_DIAS("?6", "?7") BALANCE_DIAS("?8", "?9") ")"
-        " GROUP BY IdCuenta");
-#undef BALANCE_DIAS
-    propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.mesesDesde).bind(4, t.mesesHasta);
-    propias.bind(5, isoDate(inicial)).bind(6, t.dias1Desde).bind(7, t.dias1Hasta);
-    propias.bind(8, t.dias2Desde).bind(9, t.dias2Hasta);
-    const std::vector<CuentaConCifras> cuentas = cifrasPorCuenta(c, propias, 3);
+    const std::vector<CuentaConCifras> cuentas = aperturaYMovimientos(c, inicioDeSaldos(c, inicial), inicial, final);
 
     Result r;
     r.columns = {QStringLiteral("IdCuenta"), QStringLiteral("Cuenta"), QStringLiteral("Inicial"),
@@ -685,6 +662,34 @@ std::vector<CuentaConCifras> cifrasPorCuenta(const Context& c, sql::Statement& p
         out.push_back(std::move(f.cuenta));
     }
     return out;
+}
+
+std::vector<CuentaConCifras> aperturaYMovimientos(const Context& c, const QDate& inicio, const QDate& inicial,
+                                                  const QDate& final)
+{
+    const Tramos t = tramos(inicio, inicial, final);
+    // Positions: opening balance, debits, credits. Whole months come from the
+    // kept monthly balances, the days of the months the dates cut from the lines.
+    // Each span of days is a branch of its own: one range the date index seeks,
+    // where an OR of the two made the planner walk every posted entry.
+#define BALANCE_DIAS(desde, hasta) \
+    " UNION ALL SELECT l.IdCuenta, CASE WHEN d.Fecha < ?5 THEN l.Debe - l.Haber ELSE 0 END," \
+    "   CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Debe END, CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Haber END" \
+    "   FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario" \
+    "   WHERE d.Estado = 'C' AND d.Fecha >= " desde " AND d.Fecha <= " hasta
+    sql::Statement propias = c.prepare(
+        "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Abierto") ", " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
+        " FROM ("
+        " SELECT IdCuenta, CASE WHEN Mes < ?2 THEN Debe - Haber ELSE 0 END AS Abierto,"
+        "   CASE WHEN Mes < ?2 THEN 0 ELSE Debe END AS Debe, CASE WHEN Mes < ?2 THEN 0 ELSE Haber END AS Haber"
+        "   FROM ContaSaldosMes WHERE (Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)"
+        BALANCE_DIAS("?6", "?7") BALANCE_DIAS("?8", "?9") ")"
+        " GROUP BY IdCuenta");
+#undef BALANCE_DIAS
+    propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.mesesDesde).bind(4, t.mesesHasta);
+    propias.bind(5, isoDate(inicial)).bind(6, t.dias1Desde).bind(7, t.dias1Hasta);
+    propias.bind(8, t.dias2Desde).bind(9, t.dias2Hasta);
+    return cifrasPorCuenta(c, propias, 3);
 }
 
 QStringList cuentasCubiertas(const Context& c, const QString& codigo)

@@ -657,12 +657,18 @@ QDate inicioDeSaldos(const Context& c, const QDate& inicial)
         return {};
     if (bandera != QLatin1String("S"))
         throw Error(QStringLiteral("El valor '%1' de @PSaldos no es válido: se espera 'S' o 'N'.").arg(dado));
-    sql::Statement s = c.prepare("SELECT Inicio FROM ContaPeriodos WHERE Inicio <= ?1 AND Fin >= ?1");
-    s.bind(1, mesDe(inicial));
-    if (!s.step())
+    const QDate inicio = inicioDelPeriodo(c, inicial);
+    if (!inicio.isValid())
         throw Error(QStringLiteral("Ningún período contable contiene la fecha %1; no hay saldos del período actual.")
                         .arg(inicial.toString(Qt::ISODate)));
-    return primerDia(s.integer(0));
+    return inicio;
+}
+
+QDate inicioDelPeriodo(const Context& c, const QDate& fecha)
+{
+    sql::Statement s = c.prepare("SELECT Inicio FROM ContaPeriodos WHERE Inicio <= ?1 AND Fin >= ?1");
+    s.bind(1, mesDe(fecha));
+    return s.step() ? primerDia(s.integer(0)) : QDate();
 }
 
 void registerDiario(ProcedureRegistry& r)

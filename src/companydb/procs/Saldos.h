@@ -33,6 +33,12 @@ struct CuentaConCifras {
 // covers: those of its ranges when it has any, else its descendants.
 std::vector<CuentaConCifras> cifrasPorCuenta(const Context& c, sql::Statement& propias, int usadas);
 
+// Every account (as cifrasPorCuenta) with its posted opening balance before
+// `inicial` counted from `inicio` (an invalid date: from the first entry), and
+// its debits and credits from `inicial` to `final`.
+std::vector<CuentaConCifras> aperturaYMovimientos(const Context& c, const QDate& inicio, const QDate& inicial,
+                                                  const QDate& final);
+
 // The posting accounts whose lines an account answers: itself, or the posting
 // accounts a summary account covers (as above). Empty when the code is no
 // account of the company.
@@ -51,6 +57,9 @@ QDate fechaParametro(const Context& c, const char* parametro);
 // invalid date) or, with `@PSaldos`='S', the first day of the fiscal period
 // holding `inicial` (refused when no period holds it).
 QDate inicioDeSaldos(const Context& c, const QDate& inicial);
+
+// The first day of the fiscal period holding `fecha`; invalid when none does.
+QDate inicioDelPeriodo(const Context& c, const QDate& fecha);
 
 // A report's dates split for the monthly balances the company keeps
 // (ContaSaldosMes): the whole months are read from there, only the days of the
