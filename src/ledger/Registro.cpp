@@ -1,6 +1,7 @@
 #include "Registro.h"
 
 #include "reports/frmRep_BalanceComprobacion.h"
+#include "reports/frmRep_Mayor.h"
 
 void RegistrarFormulariosContabilidad()
 {
@@ -8,4 +9,5 @@ void RegistrarFormulariosContabilidad()
     RegistrarCatalogos();
     RegistrarDiario();
     RegistrarBalanceComprobacion();
+    RegistrarMayor();
 }
