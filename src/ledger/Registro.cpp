@@ -1,6 +1,7 @@
 #include "Registro.h"
 
 #include "reports/frmRep_BalanceComprobacion.h"
+#include "reports/frmRep_Diario.h"
 #include "reports/frmRep_Mayor.h"
 
 void RegistrarFormulariosContabilidad()
@@ -9,5 +10,6 @@ void RegistrarFormulariosContabilidad()
     RegistrarCatalogos();
     RegistrarDiario();
     RegistrarBalanceComprobacion();
+    RegistrarLibroDiario();
     RegistrarMayor();
 }

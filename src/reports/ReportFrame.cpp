@@ -75,6 +75,16 @@ bool EjecutarReporte(Report& reporte, const QString& sentencia)
     return true;
 }
 
+bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones)
+{
+    for (const Comprobacion& c : comprobaciones)
+        if (c.falla) {
+            MsgError(c.mensaje);
+            return false;
+        }
+    return true;
+}
+
 void AplicarSuma(const Field& Suma, std::initializer_list<Field*> campos)
 {
     const bool negrita = Suma.Text == QLatin1String("S");

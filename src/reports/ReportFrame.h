@@ -29,6 +29,16 @@ void LlenarEncabezado(platform::reportkit::Report& reporte);
 // preview keeps what it showed).
 bool EjecutarReporte(platform::reportkit::Report& reporte, const QString& sentencia);
 
+// One check of a report form's fields: its message when it fails.
+struct Comprobacion {
+    bool falla;
+    QString mensaje;
+};
+
+// The checks of "Imprimir", which the form's export runs too, in order: the
+// first that fails shows its message with MsgError and false is returned.
+bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones);
+
 // Summary rows: the fields bold when `Suma` reads "S", regular otherwise.
 void AplicarSuma(const platform::reportkit::Field& Suma, std::initializer_list<platform::reportkit::Field*> campos);
 

@@ -105,6 +105,13 @@ QString FechaSQL(const QString& Fecha)
     return day + QLatin1Char('-') + month + QLatin1Char('-') + year;
 }
 
+QString FechaCorta(const QDate& Fecha)
+{
+    // Fixed digits, never the system's locale: statements and printed ranges
+    // read the same on every workstation.
+    return Fecha.isValid() ? Fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
 bool ExisteEnLista(const QString& Lista, const QString& Valor)
 {
     QString item;

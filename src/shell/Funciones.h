@@ -2,6 +2,7 @@
 
 #include "Globales.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +19,11 @@ double ValorNumerico(const QVariant& Valor);
 // "dd/mm/yyyy" to "dd-MMM-yyyy" with English month abbreviations; an empty text
 // when the result is not a valid calendar date.
 QString FechaSQL(const QString& Fecha);
+
+// A date as the workstation's default date text, which is also its short
+// date form: "dd/MM/yyyy" (what FechaSQL reads and the company database
+// accepts). Empty for an invalid date.
+QString FechaCorta(const QDate& Fecha);
 
 // Whether Valor is one item of the comma-separated Lista (exact comparison).
 bool ExisteEnLista(const QString& Lista, const QString& Valor);

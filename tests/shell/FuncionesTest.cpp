@@ -87,6 +87,27 @@ TEST(FechaSQL, TurnsDayMonthYearIntoEnglishAbbreviation)
         EXPECT_EQ(FechaSQL(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
+// The workstation's date text: day and month with two digits whatever the
+// system locale, and read back by FechaSQL as the same day.
+TEST(FechaCorta, GivesDayMonthYearThatFechaSQLReadsAsTheSameDay)
+{
+    struct Case {
+        QDate fecha;
+        const char* corta;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {QDate(2040, 7, 1), "01/07/2040", "01-JUL-2040"},
+        {QDate(2024, 2, 29), "29/02/2024", "29-FEB-2024"},
+        {QDate(1999, 12, 31), "31/12/1999", "31-DEC-1999"},
+        {QDate(), "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FechaCorta(c.fecha), QString::fromLatin1(c.corta)) << c.corta;
+        EXPECT_EQ(FechaSQL(FechaCorta(c.fecha)), QString::fromLatin1(c.sql)) << c.corta;
+    }
+}
+
 TEST(ExisteEnLista, MatchesWholeItemsExactly)
 {
     struct Case {

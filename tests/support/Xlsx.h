@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QString>
 
@@ -18,6 +19,33 @@ inline QJsonArray readXlsx(const QString& path)
     if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+}
+
+// The first sheet with what a reader sees of each cell, from
+// read_xlsx_cells.py: {"rows": rows of cells [type, value, number format,
+// bold] ("n", "s", or "d" with an ISO value; null for an empty cell),
+// "widths": column widths, "merged": merged ranges}. Empty on failure.
+inline QJsonObject readXlsxCells(const QString& path)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(ORVANTA_TEST_SUPPORT_DIR "/read_xlsx_cells.py"), path});
+    if (!reader.waitForFinished(120000) || reader.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// One cell of readXlsxCells' rows, numbered from 1 as the sheet shows them;
+// empty when there is no such cell.
+inline QJsonArray cellOf(const QJsonObject& book, int row, int column)
+{
+    const QJsonArray rows = book[QStringLiteral("rows")].toArray();
+    if (row < 1 || row > rows.size())
+        return {};
+    const QJsonArray cells = rows[row - 1].toArray();
+    if (column < 1 || column > cells.size())
+        return {};
+    return cells[column - 1].toArray();
 }
 
 } // namespace testing_support

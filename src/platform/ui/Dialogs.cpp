@@ -141,7 +141,7 @@ QStringList ScriptedDialogs::opened() const
 
 Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons, const QString& title)
 {
-    Shown s{Shown::Kind::Message, text, title, icon, buttons, {}, true};
+    Shown s{Shown::Kind::Message, text, title, icon, buttons, {}, true, {}};
     Answer a = Answer::Ok;
     if (!answers_.empty()) {
         a = answers_.front();
@@ -157,7 +157,7 @@ Answer ScriptedDialogs::message(const QString& text, Icon icon, Buttons buttons,
 std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title,
                                               const QString& defaultText)
 {
-    Shown s{Shown::Kind::Input, prompt, title, Icon::None, Buttons::OkCancel, defaultText, true};
+    Shown s{Shown::Kind::Input, prompt, title, Icon::None, Buttons::OkCancel, defaultText, true, {}};
     std::optional<QString> a;
     if (!inputs_.empty()) {
         a = inputs_.front();
@@ -170,9 +170,9 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
 }
 
 std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& fileName,
-                                                 const QString& /*filter*/)
+                                                 const QString& filter)
 {
-    Shown s{Shown::Kind::Save, title, title, Icon::None, Buttons::OkCancel, fileName, true};
+    Shown s{Shown::Kind::Save, title, title, Icon::None, Buttons::OkCancel, fileName, true, filter};
     std::optional<QString> a;
     if (!saves_.empty()) {
         a = saves_.front();
@@ -186,7 +186,7 @@ std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QSt
 
 bool ScriptedDialogs::openWithDesktop(const QString& path, QString* error)
 {
-    shown_.push_back(Shown{Shown::Kind::Open, path, {}, Icon::None, Buttons::Ok, {}, true});
+    shown_.push_back(Shown{Shown::Kind::Open, path, {}, Icon::None, Buttons::Ok, {}, true, {}});
     if (openFailure_) {
         if (error)
             *error = *openFailure_;

@@ -52,6 +52,7 @@ struct Shown {
     Buttons buttons = Buttons::Ok;
     QString defaultText; // input default or proposed file name
     bool scripted = true; // false when no answer was queued for it
+    QString filter; // save dialogs: the file-type text
 };
 
 // Test double: records everything shown and answers from queues. A question

@@ -1,11 +1,11 @@
 #include "platform/spreadsheet/Workbook.h"
+#include "support/Xlsx.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,24 +15,8 @@
 
 using platform::spreadsheet::CellWorkbook;
 
-namespace {
-
-QJsonObject readCells(const QString& path)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(ORVANTA_REPORTKIT_TEST_DIR "/read_xlsx_cells.py"), path});
-    if (!reader.waitForFinished(120000) || reader.exitCode() != 0)
-        return {};
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
-
-QJsonArray cellOf(const QJsonObject& book, int row, int column) // 1-based
-{
-    return book[QStringLiteral("rows")].toArray()[row - 1].toArray()[column - 1].toArray();
-}
-
-} // namespace
+using testing_support::cellOf;
+using testing_support::readXlsxCells;
 
 TEST(CellWorkbook, LedgerLikeSheetReadsBackWithFormatsWidthsAndMerge)
 {
@@ -60,7 +44,7 @@ TEST(CellWorkbook, LedgerLikeSheetReadsBackWithFormatsWidthsAndMerge)
     QString error;
     ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
 
-    const QJsonObject read = readCells(path);
+    const QJsonObject read = readXlsxCells(path);
     ASSERT_FALSE(read.isEmpty());
     EXPECT_EQ(read[QStringLiteral("rows")].toArray().size(), last);
     EXPECT_EQ(read[QStringLiteral("merged")].toArray(), QJsonArray{QStringLiteral("A1:O1")});
@@ -118,7 +102,7 @@ TEST(CellWorkbook, NumbersThatAreNoNumbersAreWrittenAsZero)
     const QString path = dir.filePath(QStringLiteral("raros.xlsx"));
     QString error;
     ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
-    const QJsonObject read = readCells(path);
+    const QJsonObject read = readXlsxCells(path);
     ASSERT_FALSE(read.isEmpty());
     for (int c = 1; c <= 3; ++c) {
         EXPECT_EQ(cellOf(read, 1, c)[0].toString(), QStringLiteral("n")) << c;
@@ -153,7 +137,7 @@ TEST(CellWorkbook, IsoDateTextsBecomeDatesOtherTextsStayText)
     const QString path = dir.filePath(QStringLiteral("fechas.xlsx"));
     QString error;
     ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
-    const QJsonObject read = readCells(path);
+    const QJsonObject read = readXlsxCells(path);
     ASSERT_FALSE(read.isEmpty());
     for (size_t i = 0; i < std::size(cases); ++i) {
         const QJsonArray cell = cellOf(read, static_cast<int>(i) + 1, 1);
@@ -173,7 +157,7 @@ TEST(CellWorkbook, TextsAreCutToWhatACellHolds)
     const QString path = dir.filePath(QStringLiteral("largo.xlsx"));
     QString error;
     ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
-    const QJsonObject read = readCells(path);
+    const QJsonObject read = readXlsxCells(path);
     ASSERT_FALSE(read.isEmpty());
     EXPECT_TRUE(cellOf(read, 1, 1)[1].toString() == QString(32767, QLatin1Char('t')));
     EXPECT_TRUE(cellOf(read, 2, 1)[1].toString() == QString(32766, QLatin1Char('a'))) << "a pair is never split";
@@ -221,7 +205,7 @@ TEST(CellWorkbook, ReplacesAFileKeepingItsPermissionsAndTouchesNothingElse)
         book.setText(1, 1, QStringLiteral("nuevo"));
         QString error;
         ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
-        EXPECT_EQ(cellOf(readCells(path), 1, 1)[1].toString(), QStringLiteral("nuevo"));
+        EXPECT_EQ(cellOf(readXlsxCells(path), 1, 1)[1].toString(), QStringLiteral("nuevo"));
         EXPECT_EQ(modeOf(path), mode) << std::oct << mode;
         EXPECT_EQ(bytesOf(path + QStringLiteral(".part")), QByteArray("the user's own file"));
         EXPECT_EQ(modeOf(path + QStringLiteral(".part")), 0640u);

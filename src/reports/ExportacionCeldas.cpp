@@ -1,0 +1,149 @@
+#include "ExportacionCeldas.h"
+
+#include "shell/FuncionesDB.h"
+
+#include "platform/reportkit/Format.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+
+#include <optional>
+
+using platform::db::DbError;
+using platform::db::Recordset;
+using platform::spreadsheet::CellWorkbook;
+
+QString TextoAvance(qint64 hechos, qint64 total)
+{
+    const QString formato = QStringLiteral("##,##0");
+    return platform::reportkit::formatValue(hechos, formato) + QStringLiteral(" de ")
+        + platform::reportkit::formatValue(total, formato);
+}
+
+namespace {
+
+// Repaint at most this often: the window keeps up with the counter without
+// costing the export a repaint per record.
+constexpr qint64 kRepintarMs = 40;
+
+// The form is disabled while the rows are written and enabled again, with
+// the focus where it was, before any message speaks for it.
+class FormularioOcupado {
+public:
+    explicit FormularioOcupado(platform::ui::Form* f) : form_(f)
+    {
+        if (!form_)
+            return;
+        foco_ = form_->focusWidget();
+        form_->setEnabled(false);
+    }
+    ~FormularioOcupado()
+    {
+        if (!form_)
+            return;
+        form_->setEnabled(true);
+        if (foco_)
+            foco_->setFocus();
+    }
+    FormularioOcupado(const FormularioOcupado&) = delete;
+    FormularioOcupado& operator=(const FormularioOcupado&) = delete;
+
+private:
+    QPointer<platform::ui::Form> form_;
+    QPointer<QWidget> foco_;
+};
+
+void repintar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+// Writes every record into the workbook and saves it; the reason when it fails.
+std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const QString& archivo)
+{
+    const qint64 n = rs.recordCount();
+    FormularioOcupado ocupado(e.Formulario);
+    if (e.pbExp) {
+        e.pbExp->setMaximum(int(n));
+        e.pbExp->setValue(0);
+    }
+    if (e.lblExport)
+        e.lblExport->setText(TextoAvance(0, n));
+    repintar();
+
+    CellWorkbook libro;
+    if (e.Preparar)
+        e.Preparar(libro);
+    QElapsedTimer reloj;
+    reloj.start();
+    qint64 fila = e.PrimeraFila;
+    qint64 hechos = 0;
+    while (!rs.eof()) {
+        if (e.EscribirFila)
+            e.EscribirFila(libro, int(fila), rs);
+        rs.moveNext();
+        ++fila;
+        ++hechos;
+        if (hechos <= n) {
+            if (e.pbExp)
+                e.pbExp->setValue(int(hechos));
+            if (e.lblExport)
+                e.lblExport->setText(TextoAvance(hechos, n));
+        }
+        if (reloj.hasExpired(kRepintarMs)) {
+            repintar();
+            reloj.restart();
+        }
+    }
+    repintar();
+    QString error;
+    if (!libro.save(archivo, &error))
+        return error;
+    return std::nullopt;
+}
+
+} // namespace
+
+ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
+{
+    const std::optional<QString> elegido = platform::ui::dialogs().saveFile(
+        QStringLiteral("Guardar como"), e.NombrePropuesto, QStringLiteral("Excel 2007 Workbook (*.xlsx)"));
+    if (!elegido)
+        return ResultadoExportacion::Cancelada;
+    const QString archivo = *elegido + QStringLiteral(".xlsx");
+
+    std::optional<QString> falla;
+    try {
+        // The answer is read whole; the connection closes before the rows are written.
+        Recordset rs = ConSentencia(e.Sentencia, [](Recordset& r) { return std::move(r); });
+        const qint64 n = rs.recordCount();
+        if (n == 0 && e.RechazarVacio) {
+            MsgError(QStringLiteral("No hay registros para exportar"));
+            return ResultadoExportacion::Vacia;
+        }
+        // Refused before anything is written: a workbook cut at the sheet's
+        // last row would pass for the whole answer.
+        const qint64 ultima = qint64(e.PrimeraFila) + n - 1;
+        if (ultima > CellWorkbook::kMaxRows) {
+            MsgError(QStringLiteral("La exportación tiene %1 registros a partir de la fila %2 y no cabe en una hoja, "
+                                    "que admite hasta %3 filas. Exporte un rango menor.")
+                         .arg(platform::reportkit::formatValue(n, QStringLiteral("##,##0")))
+                         .arg(e.PrimeraFila)
+                         .arg(platform::reportkit::formatValue(CellWorkbook::kMaxRows, QStringLiteral("##,##0"))));
+            return ResultadoExportacion::Rechazada;
+        }
+        falla = escribir(e, rs, archivo);
+    } catch (const DbError& ex) {
+        falla = ex.message();
+    } catch (const std::exception& ex) {
+        falla = QString::fromLocal8Bit(ex.what());
+    }
+    if (falla) {
+        MsgError(*falla);
+        return ResultadoExportacion::Fallida;
+    }
+    MsgInfo(QStringLiteral("Archivo Generado"));
+    return ResultadoExportacion::Generada;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/db/Recordset.h"
+#include "platform/spreadsheet/Workbook.h"
+
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+
+namespace platform::ui {
+class Form;
+}
+
+// The books' export to an ".xlsx" workbook written cell by cell. The caller
+// says what the workbook holds; ExportarCeldas does the rest: the save
+// dialog, the statement on the shared connection, the progress on the form,
+// the sheet's row limit, saving and the messages.
+struct ExportacionCeldas {
+    // The form that exports: disabled while rows are written, its bar `pbExp`
+    // and label `lblExport` showing the progress.
+    platform::ui::Form* Formulario = nullptr;
+    QProgressBar* pbExp = nullptr;
+    QLabel* lblExport = nullptr;
+
+    // Proposed in the save dialog ("Diario "); ".xlsx" is appended to the
+    // name the user gives.
+    QString NombrePropuesto;
+    QString Sentencia;
+
+    // The sheet row of the first record; each further record takes the next.
+    int PrimeraFila = 2;
+    // An empty answer: "No hay registros para exportar" and no file when set,
+    // else a workbook with what Preparar wrote.
+    bool RechazarVacio = true;
+
+    // Before the first record: heading rows, column formats, bold and merged
+    // ranges, column widths (CellWorkbook applies them to every cell on save).
+    std::function<void(platform::spreadsheet::CellWorkbook& libro)> Preparar;
+    // One record, the recordset standing on it, into sheet row `fila`.
+    std::function<void(platform::spreadsheet::CellWorkbook& libro, int fila, const platform::db::Recordset& rs)>
+        EscribirFila;
+};
+
+// What an export came to.
+enum class ResultadoExportacion { Cancelada, Vacia, Rechazada, Fallida, Generada };
+
+// Runs the export:
+// 1. the save dialog ("Excel 2007 Workbook (*.xlsx)", the proposed name);
+//    Cancel ends it with no message, no file and no statement sent;
+// 2. the statement on the shared connection (AbrirConexion, client cursor,
+//    no time-out); an empty answer as RechazarVacio says;
+// 3. an answer that would run past the sheet's last row is refused with a
+//    message before anything is written;
+// 4. the progress bar's maximum becomes the record count; after each record
+//    the bar and the label ("##,##0" of the count done + " de " + "##,##0" of
+//    the total) move, the form staying disabled and the window repainting;
+// 5. the workbook is saved and "Archivo Generado" shown (title "Info").
+// A failure of the database, of a record or of the file is shown with
+// MsgError; nothing is left written and the form is enabled again.
+ResultadoExportacion ExportarCeldas(const ExportacionCeldas& exportacion);
+
+// The progress label's text: "1,234 de 5,000".
+QString TextoAvance(qint64 hechos, qint64 total);

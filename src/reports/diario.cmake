@@ -1,0 +1,4 @@
+target_sources(orvanta_reports PRIVATE
+  frmRep_Diario.cpp frmRep_Diario.h
+  arDiario.cpp arDiario.h
+)
