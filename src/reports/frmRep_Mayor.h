@@ -20,12 +20,18 @@ public:
     void Form_Unload(bool& Cancel) override;
 
     void cImprimir_Click();
+    void cGenerar_Click();
     void cSalida_Click();
 
+    // The checks of "Imprimir", which the export runs too: false (the message
+    // shown) on the first that fails.
+    bool Comprobar();
     // The statements for the values on the form: '01' for the preview, '02'
     // for the workbook.
     QString Sentencia01() const;
     QString Sentencia02() const;
+    // The cell export of the account's lines with their running balance.
+    void ExportarExcel();
 
     QDateEdit* Inicial;
     QDateEdit* Final;
@@ -40,9 +46,6 @@ public:
     QLabel* lblExport;
 
 private:
-    // What "Imprimir" checks, in order; the first failure is shown and false
-    // returned.
-    bool ValoresValidos();
     QString Cuenta() const;
 };
 

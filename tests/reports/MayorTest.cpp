@@ -15,13 +15,18 @@
 #include "support/Captions.h"
 #include "support/CuentasPrueba.h"
 #include "support/PartidasPrueba.h"
+#include "support/Xlsx.h"
 
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace platform::ui;
 using platform::reportkit::Document;
 using platform::reportkit::PageItem;
 using testing_support::AsientoPrueba;
+using testing_support::cellOf;
 using testing_support::montoPrueba;
 
 namespace {
@@ -292,8 +297,8 @@ TEST_F(Mayor, StatementSentForTypedValues)
     }
 }
 
-// The checks of "Imprimir", in order; a refusal sends nothing, opens no
-// preview and keeps the values.
+// The checks of "Imprimir", in order, which the export runs as well; a refusal
+// sends nothing, opens no preview nor save dialog, and keeps the values.
 TEST_F(Mayor, ChecksRefuseWithTheirMessages)
 {
     struct Case {
@@ -315,32 +320,41 @@ TEST_F(Mayor, ChecksRefuseWithTheirMessages)
         {"#.#.##.##.###", "9101", d1, d2, "Cuenta inválida"},
     };
     crearCuentasYPeriodos();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mascara) + " " + c.cuenta);
-        dialogs.clear();
-        ContaFormatoCuentas = QString::fromLatin1(c.mascara);
-        frmRep_Mayor& f = formCon(QString::fromLatin1(c.cuenta), c.inicial, c.final);
-        const QString typed = f.IdCuentaInicial->maskedText();
-        mark();
-        f.cImprimir->click();
-        if (c.mensaje) {
-            ASSERT_EQ(dialogs.messages().size(), 1u);
-            EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.mensaje));
-            EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
-            EXPECT_EQ(dialogs.messages()[0].icon, Icon::Information);
-            EXPECT_TRUE(sentSinceMark().isEmpty());
-            EXPECT_TRUE(reportes().isEmpty());
-            EXPECT_EQ(f.IdCuentaInicial->maskedText(), typed);
-            EXPECT_EQ(f.Inicial->date(), c.inicial);
-            EXPECT_EQ(f.Final->date(), c.final);
-        } else {
-            EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
-            EXPECT_EQ(sentSinceMark().size(), 1);
-            EXPECT_EQ(reportes().size(), 1);
+    for (const bool exportar : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(exportar ? "Excel " : "Imprimir ") + c.mascara + " " + c.cuenta);
+            dialogs.clear();
+            ContaFormatoCuentas = QString::fromLatin1(c.mascara);
+            frmRep_Mayor& f = formCon(QString::fromLatin1(c.cuenta), c.inicial, c.final);
+            const QString typed = f.IdCuentaInicial->maskedText();
+            if (exportar)
+                dialogs.answerSave(std::nullopt);
+            mark();
+            (exportar ? f.cGenerar : f.cImprimir)->click();
+            if (c.mensaje) {
+                ASSERT_EQ(dialogs.shown().size(), 1u);
+                ASSERT_EQ(dialogs.messages().size(), 1u);
+                EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.mensaje));
+                EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+                EXPECT_EQ(dialogs.messages()[0].icon, Icon::Information);
+                EXPECT_TRUE(sentSinceMark().isEmpty());
+                EXPECT_TRUE(reportes().isEmpty());
+                EXPECT_EQ(f.IdCuentaInicial->maskedText(), typed);
+                EXPECT_EQ(f.Inicial->date(), c.inicial);
+                EXPECT_EQ(f.Final->date(), c.final);
+            } else if (exportar) {
+                // Past the checks: the save dialog asks (and is cancelled here).
+                ASSERT_EQ(dialogs.shown().size(), 1u);
+                EXPECT_EQ(dialogs.shown()[0].kind, Shown::Kind::Save);
+            } else {
+                EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
+                EXPECT_EQ(sentSinceMark().size(), 1);
+                EXPECT_EQ(reportes().size(), 1);
+            }
+            f.Unload();
+            platform::reportkit::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        f.Unload();
-        platform::reportkit::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -507,4 +521,163 @@ TEST_F(Mayor, EachAccountStartsFromItsOwnOpeningBalance)
     EXPECT_EQ(saldos[79], QStringLiteral("968.85"));
     EXPECT_EQ(saldos.mid(80), (QStringList{QStringLiteral("749.50"), QStringLiteral("1,149.50"), QStringLiteral("1,074.25")}));
     EXPECT_EQ(d.findAll(QStringLiteral("lnCuenta")).size(), 2u);
+}
+
+namespace {
+
+const QString kFormatoMonto = QStringLiteral("#,##0.00_);(#,##0.00)");
+const QString kFormatoFecha = QStringLiteral("[$-409]d/mmm/yy;@");
+
+// A cell's value as openpyxl read it, with its type: ["n", 749.5].
+QJsonArray numero(double v) { return {QStringLiteral("n"), v}; }
+QJsonArray texto(const QString& t) { return {QStringLiteral("s"), t}; }
+
+// The type and value of a cell, without its format and weight.
+QJsonArray celda(const QJsonObject& book, int row, int column)
+{
+    const QJsonArray c = cellOf(book, row, column);
+    return c.size() < 2 ? QJsonArray() : QJsonArray{c[0], c[1]};
+}
+
+} // namespace
+
+// The export asks where to save, writes the account's lines with the running
+// balance in column H and says "Archivo Generado"; the worked example's
+// figures as computed by hand.
+TEST_F(Mayor, ExcelWritesTheWorkedExampleWithItsRunningBalance)
+{
+    crearEmpresaPequena();
+    frmRep_Mayor& f = formCon(kCaja, QDate(2040, 7, 1), QDate(2040, 8, 31));
+    const QString typed = dir.filePath(QStringLiteral("mayor caja"));
+    dialogs.answerSave(typed);
+    mark();
+    f.cGenerar->click();
+    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("Archivo Generado")});
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Info"));
+    EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvGetContaMayor @Opcion='02', @Inicial='01/07/2040', "
+                                                          "@Final='31/08/2040', @IdCuenta='910101001'")});
+    ASSERT_EQ(dialogs.shown()[0].kind, Shown::Kind::Save);
+    EXPECT_EQ(dialogs.shown()[0].defaultText, QStringLiteral("Mayor "));
+    EXPECT_EQ(dialogs.shown()[0].filter, QStringLiteral("Excel 2007 Workbook (*.xlsx)"));
+    EXPECT_EQ(f.lblExport->text(), QStringLiteral("3 de 3"));
+    EXPECT_EQ(f.pbExp->value(), 3);
+    EXPECT_TRUE(f.isEnabled());
+
+    const QJsonObject book = testing_support::readXlsxCells(typed + QStringLiteral(".xlsx"));
+    ASSERT_FALSE(book.isEmpty());
+    EXPECT_EQ(book[QStringLiteral("merged")].toArray(), QJsonArray{QStringLiteral("A1:O1")});
+    const QJsonArray titulo = cellOf(book, 1, 1);
+    ASSERT_EQ(titulo.size(), 4);
+    EXPECT_EQ(titulo[1].toString(), QStringLiteral("Diario Mayor de la Cuenta: 9-1-01-01-001 Caja"));
+    EXPECT_TRUE(titulo[3].toBool());
+    const QStringList titulos = {"Interno", "Numero Partida", "Fecha", "Centro de Costo", "Detalle",
+                                 "Cargos",  "Abonos",         "Saldo", "Usuario",         "Auxiliar",
+                                 "Documento", "Serie",        "Numero", "Codigo",         "Nombre"};
+    for (int c = 1; c <= 15; ++c) {
+        const QJsonArray h = cellOf(book, 2, c);
+        ASSERT_EQ(h.size(), 4) << c;
+        EXPECT_EQ(h[1].toString(), titulos[c - 1]);
+        EXPECT_TRUE(h[3].toBool()) << "headings bold: " << c;
+    }
+    EXPECT_EQ(celda(book, 3, 5), texto(QStringLiteral("Saldo Inicial")));
+    EXPECT_EQ(celda(book, 3, 8), numero(1000.00));
+    EXPECT_EQ(cellOf(book, 3, 8)[2].toString(), kFormatoMonto);
+
+    // The credits come positive and are taken off: 1,000.00 - 250.50 + 400.00 - 75.25.
+    struct Fila {
+        int interno;
+        const char* fecha;
+        const char* detalle;
+        double cargos, abonos, saldo;
+    };
+    const Fila filas[] = {
+        {302, "2040-07-05T00:00:00", "Compra de papeleria", 0, 250.50, 749.50},
+        {303, "2040-07-20T00:00:00", "Venta", 400.00, 0, 1149.50},
+        {304, "2040-08-03T00:00:00", "Deposito", 0, 75.25, 1074.25},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Fila& e = filas[i];
+        const int row = 4 + i;
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_EQ(celda(book, row, 1), numero(e.interno));
+        EXPECT_EQ(cellOf(book, row, 2)[0].toString(), QStringLiteral("n"));
+        EXPECT_EQ(celda(book, row, 3), (QJsonArray{QStringLiteral("d"), QLatin1String(e.fecha)}));
+        EXPECT_EQ(cellOf(book, row, 3)[2].toString(), kFormatoFecha);
+        EXPECT_EQ(celda(book, row, 5), texto(QLatin1String(e.detalle)));
+        EXPECT_EQ(celda(book, row, 6), numero(e.cargos));
+        EXPECT_EQ(celda(book, row, 7), numero(e.abonos));
+        EXPECT_EQ(celda(book, row, 8), numero(e.saldo));
+        for (int c = 6; c <= 8; ++c)
+            EXPECT_EQ(cellOf(book, row, c)[2].toString(), kFormatoMonto) << c;
+        EXPECT_EQ(celda(book, row, 9), texto(QStringLiteral("admin")));
+        EXPECT_FALSE(cellOf(book, row, 1)[3].toBool()) << "data rows regular";
+    }
+    EXPECT_EQ(book[QStringLiteral("rows")].toArray().size(), 6);
+}
+
+// The preview's running balance and the workbook's column H agree row by row,
+// over an account of three pages.
+TEST_F(Mayor, PreviewAndWorkbookShowTheSameRunningBalance)
+{
+    crearEmpresaPequena();
+    registrar(asientosLargos());
+    frmRep_Mayor& f = formCon(kBanco, QDate(2040, 10, 1), QDate(2040, 11, 30));
+    f.cImprimir->click();
+    ASSERT_EQ(reportes().size(), 1);
+    const QStringList vista = reportes()[0]->pages().texts(QStringLiteral("lSaldo"));
+    ASSERT_EQ(vista.size(), 80);
+    const QString typed = dir.filePath(QStringLiteral("banco"));
+    dialogs.answerSave(typed);
+    f.cGenerar->click();
+    ASSERT_EQ(messageTexts(), QStringList{QStringLiteral("Archivo Generado")});
+    EXPECT_EQ(f.lblExport->text(), QStringLiteral("80 de 80"));
+
+    const QJsonObject book = testing_support::readXlsxCells(typed + QStringLiteral(".xlsx"));
+    ASSERT_EQ(book[QStringLiteral("rows")].toArray().size(), 3 + 80);
+    EXPECT_EQ(celda(book, 3, 8), numero(175.25));
+    long long saldo = kBancoAntesDeOctubre;
+    for (int i = 0; i < 80; ++i) {
+        SCOPED_TRACE("row " + std::to_string(4 + i));
+        saldo += centavosLargo(i + 1);
+        const QJsonArray h = cellOf(book, 4 + i, 8);
+        ASSERT_EQ(h[0].toString(), QStringLiteral("n"));
+        EXPECT_EQ(platform::reportkit::formatValue(h[1].toDouble(), QStringLiteral("#,##0.00")), vista[i]);
+        // Exact: the double nearest the hand-computed cents, no drift from
+        // adding in binary.
+        EXPECT_EQ(h[1].toDouble(), double(saldo) / 100.0);
+    }
+    EXPECT_EQ(celda(book, 83, 8), numero(968.85));
+}
+
+// An account without lines in the range: the workbook has its headings only.
+TEST_F(Mayor, EmptyAnswerGivesTheHeadingsOnly)
+{
+    crearEmpresaPequena();
+    frmRep_Mayor& f = formCon(kCapital, QDate(2040, 7, 1), QDate(2040, 8, 31));
+    const QString typed = dir.filePath(QStringLiteral("capital"));
+    dialogs.answerSave(typed);
+    f.cGenerar->click();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Archivo Generado")});
+    const QJsonObject book = testing_support::readXlsxCells(typed + QStringLiteral(".xlsx"));
+    const QJsonArray rows = book[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(cellOf(book, 1, 1).isEmpty());
+    EXPECT_EQ(celda(book, 2, 1), texto(QStringLiteral("Interno")));
+    EXPECT_EQ(celda(book, 2, 15), texto(QStringLiteral("Nombre")));
+}
+
+// Cancel in the save dialog: no statement, no file, no message.
+TEST_F(Mayor, CancelWritesNothing)
+{
+    crearEmpresaPequena();
+    frmRep_Mayor& f = formCon(kCaja, QDate(2040, 7, 1), QDate(2040, 8, 31));
+    const QStringList antes = QDir(dir.path()).entryList(QDir::Files);
+    dialogs.answerSave(std::nullopt);
+    mark();
+    f.cGenerar->click();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), antes);
+    EXPECT_TRUE(f.isEnabled());
 }
