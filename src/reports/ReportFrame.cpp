@@ -85,6 +85,19 @@ bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones)
     return true;
 }
 
+QString RangoDesdeHasta(const QDate& Inicial, const QDate& Final)
+{
+    return QStringLiteral("Desde: ") + FechaCorta(Inicial) + QStringLiteral("   Hasta: ") + FechaCorta(Final);
+}
+
+QDateEdit* SelectorFecha(QWidget* form)
+{
+    auto* fecha = new QDateEdit(form);
+    fecha->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    fecha->setCalendarPopup(true);
+    return fecha;
+}
+
 void AplicarSuma(const Field& Suma, std::initializer_list<Field*> campos)
 {
     const bool negrita = Suma.Text == QLatin1String("S");

@@ -2,6 +2,7 @@
 
 #include "platform/reportkit/Report.h"
 
+#include <QDateEdit>
 #include <QList>
 #include <QString>
 
@@ -38,6 +39,13 @@ struct Comprobacion {
 // The checks of "Imprimir", which the form's export runs too, in order: the
 // first that fails shows its message with MsgError and false is returned.
 bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones);
+
+// The books' range line: "Desde: " + the first date + "   Hasta: " + the
+// last, in the workstation's short date form.
+QString RangoDesdeHasta(const QDate& Inicial, const QDate& Final);
+
+// A report form's date picker: "dd-MMM-yyyy", with a calendar to pick from.
+QDateEdit* SelectorFecha(QWidget* form);
 
 // Summary rows: the fields bold when `Suma` reads "S", regular otherwise.
 void AplicarSuma(const platform::reportkit::Field& Suma, std::initializer_list<platform::reportkit::Field*> campos);

@@ -30,12 +30,8 @@ frmRep_BalanceComprobacion::frmRep_BalanceComprobacion()
     setWindowTitle(QStringLiteral("Balance de Comprobacion"));
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
-    Inicial = new QDateEdit(this);
-    Final = new QDateEdit(this);
-    for (QDateEdit* d : {Inicial, Final}) {
-        d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    Inicial = SelectorFecha(this);
+    Final = SelectorFecha(this);
     IdCuentaInicial = new MaskedEdit(this);
     IdCuentaFinal = new MaskedEdit(this);
     chkSaldos = new QCheckBox(QStringLiteral("Solo saldos del periodo actual"), this);

@@ -8,7 +8,6 @@
 #include "shell/frmMenu.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace platform::ui;
@@ -19,12 +18,8 @@ frmRep_Diario::frmRep_Diario()
     setWindowTitle(QStringLiteral("Diario de Partidas"));
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
-    Inicial = new QDateEdit(this);
-    Final = new QDateEdit(this);
-    for (QDateEdit* d : {Inicial, Final}) {
-        d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    Inicial = SelectorFecha(this);
+    Final = SelectorFecha(this);
     IdTipoPartida = new MultiCombo(this);
     IdTipoPartida->setMinimumWidth(240);
     campos->addRow(QStringLiteral("Fecha Inical:"), Inicial);
@@ -32,15 +27,7 @@ frmRep_Diario::frmRep_Diario()
     campos->addRow(QStringLiteral("Tipo de Partida:"), IdTipoPartida);
     layout->addLayout(campos);
 
-    auto* avance = new QHBoxLayout;
-    pbExp = new QProgressBar(this);
-    pbExp->setTextVisible(false);
-    pbExp->setValue(0);
-    lblExport = new QLabel(QStringLiteral("x de xxxxx"), this);
-    avance->addWidget(new QLabel(QStringLiteral("Avance Export."), this));
-    avance->addWidget(pbExp, 1);
-    avance->addWidget(lblExport);
-    layout->addLayout(avance);
+    layout->addLayout(FilaAvance(this, pbExp, lblExport));
 
     cImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     cGenerar = new QPushButton(QStringLiteral("Excel"), this);
@@ -97,8 +84,7 @@ void frmRep_Diario::cImprimir_Click()
     arDiario& reporte = platform::reportkit::create<arDiario>();
     LlenarEncabezado(reporte);
     reporte.lTipo->Caption = IdTipoPartida->columnText(0);
-    reporte.lRango->Caption = QStringLiteral("Desde: ") + FechaCorta(Inicial->date()) + QStringLiteral("   Hasta: ")
-        + FechaCorta(Final->date());
+    reporte.lRango->Caption = RangoDesdeHasta(Inicial->date(), Final->date());
     reporte.IdCuenta->OutputFormat = ContaFormatoCuentas;
     if (!EjecutarReporte(reporte, sql))
         reporte.Unload();

@@ -13,7 +13,6 @@
 #include "platform/reportkit/Format.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace platform::ui;
@@ -24,12 +23,8 @@ frmRep_Mayor::frmRep_Mayor()
     setWindowTitle(QStringLiteral("Mayor"));
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
-    Inicial = new QDateEdit(this);
-    Final = new QDateEdit(this);
-    for (QDateEdit* d : {Inicial, Final}) {
-        d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    Inicial = SelectorFecha(this);
+    Final = SelectorFecha(this);
     IdCuentaInicial = new MaskedEdit(this);
     IdCuentaFinal = new MaskedEdit(this);
     chkSaldos = new QCheckBox(QStringLiteral("Solo saldos del periodo actual"), this);
@@ -39,15 +34,7 @@ frmRep_Mayor::frmRep_Mayor()
     campos->addRow(QStringLiteral("Cuenta Final:"), IdCuentaFinal);
     campos->addRow(QString(), chkSaldos);
     layout->addLayout(campos);
-    auto* avance = new QHBoxLayout;
-    pbExp = new QProgressBar(this);
-    pbExp->setTextVisible(false);
-    pbExp->setValue(0);
-    lblExport = new QLabel(QStringLiteral("x de xxxxx"), this);
-    avance->addWidget(new QLabel(QStringLiteral("Avance Export."), this));
-    avance->addWidget(pbExp, 1);
-    avance->addWidget(lblExport);
-    layout->addLayout(avance);
+    layout->addLayout(FilaAvance(this, pbExp, lblExport));
     cImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     cGenerar = new QPushButton(QStringLiteral("Excel"), this);
     cSalida = new QPushButton(QStringLiteral("Salida"), this);
@@ -107,8 +94,7 @@ void frmRep_Mayor::cImprimir_Click()
     const QString sql = Sentencia01();
     arMayor& reporte = platform::reportkit::create<arMayor>();
     LlenarEncabezado(reporte);
-    reporte.lRango->Caption = QStringLiteral("Desde: ") + FechaCorta(Inicial->date()) + QStringLiteral("   Hasta: ")
-        + FechaCorta(Final->date());
+    reporte.lRango->Caption = RangoDesdeHasta(Inicial->date(), Final->date());
     reporte.lOtros->Caption =
         chkSaldos->isChecked() ? QStringLiteral("SALDOS DEL PERIODO ACTUAL UNICAMENTE") : QString();
     if (!EjecutarReporte(reporte, sql))

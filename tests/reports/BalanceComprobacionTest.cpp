@@ -2,7 +2,7 @@
 // the menu, the checks, the statement sent, and a small worked example whose
 // figures are computed by hand below, read from the preview's pages and from
 // the "Excel" tool's workbook.
-#include "../shell/ShellFixture.h"
+#include "ReportesFixture.h"
 
 #include "reports/arBalance.h"
 #include "reports/arBalanceComprobacion.h"
@@ -13,7 +13,6 @@
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
 #include "support/Captions.h"
-#include "support/CuentasPrueba.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -24,26 +23,25 @@ using platform::reportkit::PageItem;
 
 namespace {
 
-const char* const kMascara = "#-#-##-##-###";
-
-struct Linea {
-    const char* cuenta;
-    const char* debe;
-    const char* haber;
-};
-struct Asiento {
-    int id;
-    const char* fecha;
-    QList<Linea> lineas;
-    bool contabilizar = true;
-};
 // Before the range, in it, a draft in it, and after it.
-const QList<Asiento> kAsientos = {
-    {201, "2040-06-10", {{"910101001", "1000.00", "0"}, {"930101001", "0", "1000.00"}}},
-    {202, "2040-07-05", {{"920101002", "250.50", "0"}, {"910101001", "0", "250.50"}}},
-    {203, "2040-08-20", {{"910101001", "400.00", "0"}, {"910101002", "100.00", "0"}, {"920101001", "0", "500.00"}}},
-    {204, "2040-08-25", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false},
-    {205, "2040-09-02", {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}}},
+const QList<testing_support::AsientoPrueba> kAsientos = {
+    {201, QStringLiteral("2040-06-10"), QStringLiteral("Prueba"),
+     {{QStringLiteral("910101001"), QStringLiteral("1000.00"), QStringLiteral("0")},
+      {QStringLiteral("930101001"), QStringLiteral("0"), QStringLiteral("1000.00")}}},
+    {202, QStringLiteral("2040-07-05"), QStringLiteral("Prueba"),
+     {{QStringLiteral("920101002"), QStringLiteral("250.50"), QStringLiteral("0")},
+      {QStringLiteral("910101001"), QStringLiteral("0"), QStringLiteral("250.50")}}},
+    {203, QStringLiteral("2040-08-20"), QStringLiteral("Prueba"),
+     {{QStringLiteral("910101001"), QStringLiteral("400.00"), QStringLiteral("0")},
+      {QStringLiteral("910101002"), QStringLiteral("100.00"), QStringLiteral("0")},
+      {QStringLiteral("920101001"), QStringLiteral("0"), QStringLiteral("500.00")}}},
+    {204, QStringLiteral("2040-08-25"), QStringLiteral("Prueba"),
+     {{QStringLiteral("910101001"), QStringLiteral("5000.00"), QStringLiteral("0")},
+      {QStringLiteral("920101001"), QStringLiteral("0"), QStringLiteral("5000.00")}},
+     false},
+    {205, QStringLiteral("2040-09-02"), QStringLiteral("Prueba"),
+     {{QStringLiteral("910101001"), QStringLiteral("7.00"), QStringLiteral("0")},
+      {QStringLiteral("920101001"), QStringLiteral("0"), QStringLiteral("7.00")}}},
 };
 
 // The trial balance from 1 July to 31 August 2040, by hand: cash opens with
@@ -86,50 +84,21 @@ double monto(const QString& text) { return platform::reportkit::printedNumber(te
 
 } // namespace
 
-class BalanceComprobacion : public ShellTest {
+class BalanceComprobacion : public ReportesTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        ReportesTest::SetUp();
         RegistrarBalanceComprobacion();
-        IdUsuario = QStringLiteral("admin");
-        NombreEmpresa = QStringLiteral("Distribuidora La Ceiba, S.A.");
-        CadenaConexion = ArmarCadenaConexion(company);
-        ContaFormatoCuentas = QString::fromLatin1(kMascara);
-        ContaLargoCuentas = 9;
     }
 
-    void TearDown() override
-    {
-        platform::reportkit::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShellTest::TearDown();
-    }
-
-    // The small company: its accounts, two fiscal periods over the months of
-    // its entries, and the entries (posted unless drafts).
+    // The small company: its accounts, the fiscal year of its entries, and the
+    // entries (posted unless drafts).
     void crearEmpresaPequena()
     {
-        for (const testing_support::CuentaPrueba& c : testing_support::kCuentasPrueba)
-            ASSERT_EQ(error(direct(testing_support::crearCuentaPrueba(c))), QString()) << c.codigo;
-        direct(testing_support::kRangoTotalDisponible);
+        crearCuentasPrueba();
         crearPeriodo2040();
-        for (const Asiento& a : kAsientos) {
-            direct(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = %1,@Fecha = '%2',"
-                                  "@IdUsuario = 'admin',@Detalle = 'Prueba',@IdTipoPartida = 'DIA'")
-                       .arg(a.id)
-                       .arg(QLatin1String(a.fecha)));
-            for (const Linea& l : a.lineas)
-                direct(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=%1,@IdCuenta='%2',@IdSucursal=''"
-                                      ",@IdCentroCosto='',@IdSeccion='',@Debe=%3,@Haber=%4")
-                           .arg(a.id)
-                           .arg(QLatin1String(l.cuenta), QLatin1String(l.debe), QLatin1String(l.haber)));
-            if (a.contabilizar) {
-                const companydb::Result r = direct(
-                    QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,@IdUsuario='admin'").arg(a.id));
-                ASSERT_EQ(error(r), QString()) << a.id;
-            }
-        }
+        registrar(kAsientos);
     }
 
     // The fiscal year 2040, open from June to September.
@@ -144,14 +113,6 @@ protected:
                 .toUtf8()
                 .constData());
     }
-
-    static QString error(const companydb::Result& r)
-    {
-        const qsizetype i = r.columns.indexOf(QStringLiteral("Error"));
-        return i < 0 || r.rows.isEmpty() ? QString() : r.rows[0][i].toString();
-    }
-
-    void sql(const QByteArray& statements) { ShellTest::sql(statements.constData()); }
 
     // The form with the worked example's range typed in.
     frmRep_BalanceComprobacion& formConRango()

@@ -2,7 +2,7 @@
 // the menu, the account lookup, the checks, the statements sent, and worked
 // examples whose figures are computed by hand below, read from the preview's
 // pages and from the workbook.
-#include "../shell/ShellFixture.h"
+#include "ReportesFixture.h"
 
 #include "reports/arMayor.h"
 #include "reports/frmRep_Mayor.h"
@@ -13,8 +13,6 @@
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
 #include "support/Captions.h"
-#include "support/CuentasPrueba.h"
-#include "support/PartidasPrueba.h"
 #include "support/Xlsx.h"
 
 #include <QDir>
@@ -101,33 +99,19 @@ QDate iso(const char* text) { return QDate::fromString(QLatin1String(text), Qt::
 
 } // namespace
 
-class Mayor : public ShellTest {
+class Mayor : public ReportesTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        ReportesTest::SetUp();
         RegistrarMayor();
-        IdUsuario = QStringLiteral("admin");
-        NombreEmpresa = QStringLiteral("Distribuidora La Ceiba, S.A.");
-        CadenaConexion = ArmarCadenaConexion(company);
-        ContaFormatoCuentas = QString::fromLatin1(kMascara);
-        ContaLargoCuentas = 9;
-    }
-
-    void TearDown() override
-    {
-        platform::reportkit::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ShellTest::TearDown();
     }
 
     // The small chart and two fiscal periods, July to June, so that July 2040
     // starts the second.
     void crearCuentasYPeriodos()
     {
-        auto db = companydb::Database::open(company, testing_support::fastCompanyOptions());
-        for (const testing_support::CuentaPrueba& c : testing_support::kCuentasPrueba)
-            ASSERT_EQ(error(db->execute(testing_support::crearCuentaPrueba(c))), QString()) << c.codigo;
+        crearCuentasPrueba();
         sql(QStringLiteral("INSERT INTO ContaPeriodos (IdPeriodo, Descripcion, Inicio, Fin, IdUsuarioCrea, FechaCrea)"
                            " VALUES (901, 'Prueba 2039-2040', %1, %2, 'admin', '2039-01-01'),"
                            " (902, 'Prueba 2040-2041', %3, %4, 'admin', '2039-01-01');"
@@ -140,33 +124,11 @@ protected:
                 .toUtf8());
     }
 
-    void registrar(const QList<AsientoPrueba>& asientos)
-    {
-        auto db = companydb::Database::open(company, testing_support::fastCompanyOptions());
-        for (const AsientoPrueba& a : asientos) {
-            const QStringList sentencias = testing_support::sentenciasAsiento(a);
-            for (const QString& s : sentencias) {
-                const companydb::Result r = db->execute(s);
-                if (a.contabilizar && &s == &sentencias.last()) {
-                    ASSERT_EQ(error(r), QString()) << a.id;
-                }
-            }
-        }
-    }
-
     void crearEmpresaPequena()
     {
         crearCuentasYPeriodos();
         registrar(kAsientos);
     }
-
-    static QString error(const companydb::Result& r)
-    {
-        const qsizetype i = r.columns.indexOf(QStringLiteral("Error"));
-        return i < 0 || r.rows.isEmpty() ? QString() : r.rows[0][i].toString();
-    }
-
-    void sql(const QByteArray& statements) { ShellTest::sql(statements.constData()); }
 
     frmRep_Mayor& formCon(const QString& cuenta, const QDate& inicial, const QDate& final, bool soloPeriodo = false)
     {
