@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/reportkit/Report.h"
+#include "platform/ui/MaskedEdit.h"
 
 #include <QDateEdit>
 #include <QList>
@@ -43,6 +44,13 @@ bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones);
 // The books' range line: "Desde: " + the first date + "   Hasta: " + the
 // last, in the workstation's short date form.
 QString RangoDesdeHasta(const QDate& Inicial, const QDate& Final);
+
+// An account range read from the database into two account fields: the
+// fields `ini` and `fin` of the answer's first row (empty texts when there is
+// none). A failed statement is shown with MsgError and the fields are left as
+// they were.
+void CargarRangoEnCampos(const QString& sentencia, const QString& ini, const QString& fin,
+                         platform::ui::MaskedEdit& desde, platform::ui::MaskedEdit& hasta);
 
 // A report form's date picker: "dd-MMM-yyyy", with a calendar to pick from.
 QDateEdit* SelectorFecha(QWidget* form);

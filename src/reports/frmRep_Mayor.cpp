@@ -58,6 +58,12 @@ void frmRep_Mayor::Form_Load()
 
 void frmRep_Mayor::Form_Unload(bool& /*Cancel*/) { VolverAlMenu(); }
 
+void frmRep_Mayor::CargarRangoCuentas()
+{
+    CargarRangoEnCampos(QStringLiteral("Exec juvGetContaDiario @Opcion='06'"), QStringLiteral("IdCuentaInicial"),
+                        QStringLiteral("IdCuentaFinal"), *IdCuentaInicial, *IdCuentaFinal);
+}
+
 QString frmRep_Mayor::Cuenta() const
 {
     // The digits alone, whatever separators the mask uses.

@@ -19,6 +19,9 @@ public:
     void Form_Load() override;
     void Form_Unload(bool& Cancel) override;
 
+    // The first and last account that takes journal lines into the account
+    // fields.
+    void CargarRangoCuentas();
     void cImprimir_Click();
     void cGenerar_Click();
     void cSalida_Click();

@@ -643,3 +643,22 @@ TEST_F(Mayor, CancelWritesNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), antes);
     EXPECT_TRUE(f.isEnabled());
 }
+
+// The first and last posting account into the two account fields.
+TEST_F(Mayor, RangeOfPostingAccountsFillsBothAccountFields)
+{
+    crearCuentasPrueba();
+    const companydb::Result r = direct(QStringLiteral("Exec juvGetContaDiario @Opcion='06'"));
+    ASSERT_EQ(r.rows.size(), 1);
+    const QString primera = r.rows[0][r.columns.indexOf(QStringLiteral("IdCuentaInicial"))].toString();
+    const QString ultima = r.rows[0][r.columns.indexOf(QStringLiteral("IdCuentaFinal"))].toString();
+    EXPECT_EQ(ultima, kCapital) << "the small chart's last posting account";
+    ASSERT_LT(primera, ultima);
+    frmRep_Mayor& f = form<frmRep_Mayor>();
+    mark();
+    f.CargarRangoCuentas();
+    EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvGetContaDiario @Opcion='06'")});
+    EXPECT_EQ(f.IdCuentaInicial->maskedText(), FormatoCuenta(primera));
+    EXPECT_EQ(f.IdCuentaFinal->maskedText(), QStringLiteral("9-3-01-01-001"));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
