@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <optional>
 
 using platform::db::DbError;
@@ -80,7 +81,8 @@ std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const
     const qint64 n = rs.recordCount();
     FormularioOcupado ocupado(e.Formulario);
     if (e.pbExp) {
-        e.pbExp->setMaximum(int(n));
+        // A range of 0 to 0 would turn the bar into a busy animation that never ends.
+        e.pbExp->setMaximum(int(std::max<qint64>(n, 1)));
         e.pbExp->setValue(0);
     }
     if (e.lblExport)

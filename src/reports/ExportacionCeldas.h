@@ -40,7 +40,8 @@ struct ExportacionCeldas {
     // Before the first record: heading rows, column formats, bold and merged
     // ranges, column widths (CellWorkbook applies them to every cell on save).
     std::function<void(platform::spreadsheet::CellWorkbook& libro)> Preparar;
-    // One record, the recordset standing on it, into sheet row `fila`.
+    // One record, the recordset standing on it, into sheet row `fila` (the
+    // first record is the one at PrimeraFila).
     std::function<void(platform::spreadsheet::CellWorkbook& libro, int fila, const platform::db::Recordset& rs)>
         EscribirFila;
 };
@@ -55,7 +56,8 @@ enum class ResultadoExportacion { Cancelada, Vacia, Rechazada, Fallida, Generada
 //    no time-out); an empty answer as RechazarVacio says;
 // 3. an answer that would run past the sheet's last row is refused with a
 //    message before anything is written;
-// 4. the progress bar's maximum becomes the record count; after each record
+// 4. the progress bar's maximum becomes the record count (1 for none, the
+//    bar staying empty); after each record
 //    the bar and the label ("##,##0" of the count done + " de " + "##,##0" of
 //    the total) move, the form staying disabled and the window repainting;
 // 5. the workbook is saved and "Archivo Generado" shown (title "Info").

@@ -8,9 +8,42 @@
 #include "platform/reportkit/Output.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QDateEdit>
 #include <QDateTime>
 
 using namespace platform::reportkit;
+
+EncabezadoReporte AgregarEncabezado(Section& band, const QString& titulo)
+{
+    EncabezadoReporte e;
+    e.LogCorp = band.addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
+    e.NomCorp = band.addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7920, 360});
+    e.NomCorp->Font.Size = 14;
+    e.lReporte = band.addLabel(QStringLiteral("lReporte"), titulo, {1440, 400, 7920, 300});
+    e.lReporte->Font.Size = 11;
+    for (Label* l : {e.NomCorp, e.lReporte}) {
+        l->Font.Bold = true;
+        l->Alignment = Alignment::Center;
+    }
+    return e;
+}
+
+void ConfigurarPagina(Report& reporte, Orientation orientacion, int izquierdaDerecha, int arribaAbajo)
+{
+    reporte.PageSettings.Orientation = orientacion;
+    reporte.PageSettings.LeftMargin = izquierdaDerecha;
+    reporte.PageSettings.RightMargin = izquierdaDerecha;
+    reporte.PageSettings.TopMargin = arribaAbajo;
+    reporte.PageSettings.BottomMargin = arribaAbajo;
+}
+
+QDateEdit* SelectorFecha(QWidget* parent)
+{
+    auto* d = new QDateEdit(parent);
+    d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    d->setCalendarPopup(true);
+    return d;
+}
 
 void AgregarPieDePagina(Section& PageFooter, int ancho)
 {
@@ -105,14 +138,6 @@ void CargarRangoEnCampos(const QString& sentencia, const QString& ini, const QSt
 QString RangoDesdeHasta(const QDate& Inicial, const QDate& Final)
 {
     return QStringLiteral("Desde: ") + FechaCorta(Inicial) + QStringLiteral("   Hasta: ") + FechaCorta(Final);
-}
-
-QDateEdit* SelectorFecha(QWidget* form)
-{
-    auto* fecha = new QDateEdit(form);
-    fecha->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    fecha->setCalendarPopup(true);
-    return fecha;
 }
 
 void AplicarSuma(const Field& Suma, std::initializer_list<Field*> campos)

@@ -3,9 +3,12 @@
 #include "platform/reportkit/Report.h"
 #include "platform/ui/MaskedEdit.h"
 
-#include <QDateEdit>
+#include <QDate>
 #include <QList>
 #include <QString>
+
+class QDateEdit;
+class QWidget;
 
 #include <initializer_list>
 
@@ -14,6 +17,23 @@
 // preview's "Excel" tool. A form takes its layout with
 // platform::reportkit::create<T>() (a new one per run, its own preview) or
 // shared<T>() (the one instance, filled and run again).
+
+// The header every layout opens with: the logo `LogCorp` at the left, the
+// company name `NomCorp` and the title `lReporte` (its design caption)
+// centred beside it.
+struct EncabezadoReporte {
+    platform::reportkit::Image* LogCorp;
+    platform::reportkit::Label* NomCorp;
+    platform::reportkit::Label* lReporte;
+};
+EncabezadoReporte AgregarEncabezado(platform::reportkit::Section& band, const QString& titulo);
+
+// Page set-up at report start: orientation and margins in twips.
+void ConfigurarPagina(platform::reportkit::Report& reporte, platform::reportkit::Orientation orientacion,
+                      int izquierdaDerecha, int arribaAbajo);
+
+// A date picker of a report form: custom format "dd-MMM-yyyy" with a calendar.
+QDateEdit* SelectorFecha(QWidget* parent);
 
 // The standard page footer in a band `ancho` twips wide: at the right, the
 // `REPORTDATE` field ("dd-MMM-yyyy   HH:MM:SS") and `lUsuario` on the first
@@ -51,9 +71,6 @@ QString RangoDesdeHasta(const QDate& Inicial, const QDate& Final);
 // they were.
 void CargarRangoEnCampos(const QString& sentencia, const QString& ini, const QString& fin,
                          platform::ui::MaskedEdit& desde, platform::ui::MaskedEdit& hasta);
-
-// A report form's date picker: "dd-MMM-yyyy", with a calendar to pick from.
-QDateEdit* SelectorFecha(QWidget* form);
 
 // Summary rows: the fields bold when `Suma` reads "S", regular otherwise.
 void AplicarSuma(const platform::reportkit::Field& Suma, std::initializer_list<platform::reportkit::Field*> campos);

@@ -17,15 +17,10 @@ constexpr int kAncho = 10800;
 arBalance::arBalance()
 {
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1400);
-    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7920, 360});
-    NomCorp->Font.Size = 14;
-    NomCorp->Font.Bold = true;
-    NomCorp->Alignment = Alignment::Center;
-    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("BALANCE DE SALDOS"), {1440, 400, 7920, 300});
-    lReporte->Font.Size = 11;
-    lReporte->Font.Bold = true;
-    lReporte->Alignment = Alignment::Center;
+    const EncabezadoReporte encabezado = AgregarEncabezado(*PageHeader, QStringLiteral("BALANCE DE SALDOS"));
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
+    lReporte = encabezado.lReporte;
     lRango = PageHeader->addLabel(QStringLiteral("lRango"), QString(), {1440, 720, 7920, 240});
     lRango->Alignment = Alignment::Center;
     const auto titulo = [this](const char* name, const char* caption, int left, int width, bool derecha) {
@@ -57,11 +52,7 @@ arBalance::arBalance()
 
 void arBalance::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Portrait;
-    PageSettings.LeftMargin = 720;
-    PageSettings.RightMargin = 720;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Portrait, 720, 720);
 }
 
 void arBalance::Detail_BeforePrint() { AplicarSuma(*Suma, {IdCuenta, Cuenta, Saldo}); }

@@ -13,16 +13,10 @@ arBalanceComprobacion::arBalanceComprobacion()
     : Excel(*this, {SectionType::PageHeader, SectionType::PageFooter}, true, QStringLiteral("Balance de Comprobacion"))
 {
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1700);
-    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7920, 360});
-    NomCorp->Font.Size = 14;
-    NomCorp->Font.Bold = true;
-    NomCorp->Alignment = Alignment::Center;
-    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("BALANCE DE COMPROBACION"),
-                                    {1440, 400, 7920, 300});
-    lReporte->Font.Size = 11;
-    lReporte->Font.Bold = true;
-    lReporte->Alignment = Alignment::Center;
+    const EncabezadoReporte encabezado = AgregarEncabezado(*PageHeader, QStringLiteral("BALANCE DE COMPROBACION"));
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
+    lReporte = encabezado.lReporte;
     lRango = PageHeader->addLabel(QStringLiteral("lRango"), QString(), {1440, 720, 7920, 240});
     lRango2 = PageHeader->addLabel(QStringLiteral("lRango2"), QString(), {1440, 960, 7920, 240});
     for (Label* l : {lRango, lRango2})
@@ -67,11 +61,7 @@ arBalanceComprobacion::arBalanceComprobacion()
 
 void arBalanceComprobacion::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Portrait;
-    PageSettings.LeftMargin = 700;
-    PageSettings.RightMargin = 700;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Portrait, 700, 720);
     Excel.ReportStart();
 }
 

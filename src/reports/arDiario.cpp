@@ -2,6 +2,8 @@
 
 #include "ReportFrame.h"
 
+#include <tuple>
+
 using namespace platform::reportkit;
 
 namespace {
@@ -17,16 +19,10 @@ constexpr int kDebe = 7950, kHaber = 9400, kAnchoMonto = 1400;
 arDiario::arDiario()
 {
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1300);
-    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7920, 360});
-    NomCorp->Font.Size = 14;
-    NomCorp->Font.Bold = true;
-    NomCorp->Alignment = Alignment::Center;
-    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("DIARIO DE PARTIDAS"),
-                                    {1440, 400, 7920, 300});
-    lReporte->Font.Size = 11;
-    lReporte->Font.Bold = true;
-    lReporte->Alignment = Alignment::Center;
+    const EncabezadoReporte encabezado = AgregarEncabezado(*PageHeader, QStringLiteral("DIARIO DE PARTIDAS"));
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
+    lReporte = encabezado.lReporte;
     lRango = PageHeader->addLabel(QStringLiteral("lRango"), QString(), {1440, 720, 7920, 240});
     lTipo = PageHeader->addLabel(QStringLiteral("lTipo"), QString(), {1440, 960, 7920, 240});
     for (Label* l : {lRango, lTipo})
@@ -83,32 +79,29 @@ arDiario::arDiario()
     for (Field* f : {IdCuenta, Cuenta, CentroDeCosto, Debe, Haber})
         f->Font.Size = 8;
 
-    // The entry's description and the sums of its lines.
+    // The entry's description and the sums of its lines, then the sums of
+    // the whole book, each under a rule over the amount columns.
     gfPartidas = addGroupFooter(QStringLiteral("gfPartidas"), ghPartidas, 420);
-    gfPartidas->addLine(QStringLiteral("Linea3"), kDebe, 20, kAncho, 20);
+    ReportFooter = addReportFooter(QStringLiteral("ReportFooter"), 360);
+    const auto sumas = [](Section* band, const char* debe, const char* haber, SummaryType tipo, int top, double size) {
+        band->addLine(QStringLiteral("Linea") + band->name(), kDebe, 20, kAncho, 20);
+        std::pair<Field*, Field*> f;
+        f.first = band->addField(QString::fromLatin1(debe), QStringLiteral("Debe"), {kDebe, top, kAnchoMonto, 220});
+        f.second = band->addField(QString::fromLatin1(haber), QStringLiteral("Haber"), {kHaber, top, kAnchoMonto, 220});
+        for (Field* s : {f.first, f.second}) {
+            s->SummaryType = tipo;
+            s->Font.Size = size;
+            s->Font.Bold = true;
+        }
+        return f;
+    };
+    std::tie(SumaDebe, SumaHaber) = sumas(gfPartidas, "SumaDebe", "SumaHaber", SummaryType::SubTotal, 60, 8);
+    std::tie(TotalDebe, TotalHaber) = sumas(ReportFooter, "TotalDebe", "TotalHaber", SummaryType::GrandTotal, 80, 9);
     Label* detalle = gfPartidas->addLabel(QStringLiteral("lDetalle"), QStringLiteral("Detalle:"), {0, 60, 700, 220});
     detalle->Font.Size = 8;
     detalle->Font.Bold = true;
     Detalle = gfPartidas->addField(QStringLiteral("Detalle"), QStringLiteral("Detalle"), {760, 60, kDebe - 860, 220});
     Detalle->Font.Size = 8;
-    SumaDebe = gfPartidas->addField(QStringLiteral("SumaDebe"), QStringLiteral("Debe"), {kDebe, 60, kAnchoMonto, 220});
-    SumaHaber = gfPartidas->addField(QStringLiteral("SumaHaber"), QStringLiteral("Haber"), {kHaber, 60, kAnchoMonto, 220});
-    for (Field* f : {SumaDebe, SumaHaber}) {
-        f->SummaryType = SummaryType::SubTotal;
-        f->Font.Size = 8;
-        f->Font.Bold = true;
-    }
-
-    // The sums of the whole book.
-    ReportFooter = addReportFooter(QStringLiteral("ReportFooter"), 360);
-    ReportFooter->addLine(QStringLiteral("Linea4"), kDebe, 20, kAncho, 20);
-    TotalDebe = ReportFooter->addField(QStringLiteral("TotalDebe"), QStringLiteral("Debe"), {kDebe, 80, kAnchoMonto, 220});
-    TotalHaber = ReportFooter->addField(QStringLiteral("TotalHaber"), QStringLiteral("Haber"), {kHaber, 80, kAnchoMonto, 220});
-    for (Field* f : {TotalDebe, TotalHaber}) {
-        f->SummaryType = SummaryType::GrandTotal;
-        f->Font.Size = 9;
-        f->Font.Bold = true;
-    }
     for (Field* f : {Debe, Haber, SumaDebe, SumaHaber, TotalDebe, TotalHaber}) {
         f->OutputFormat = QStringLiteral("#,##0.00");
         f->Alignment = Alignment::Right;
@@ -121,9 +114,5 @@ arDiario::arDiario()
 
 void arDiario::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Portrait;
-    PageSettings.LeftMargin = 720;
-    PageSettings.RightMargin = 720;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Portrait, 720, 720);
 }

@@ -35,17 +35,17 @@ const QString kFormatoSaldo = QStringLiteral("##,##0.00");
 arMayor::arMayor()
 {
     ReportHeader = addReportHeader(QStringLiteral("ReportHeader"), 1320);
-    LogCorp = ReportHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    NomCorp = ReportHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 11560, 360});
-    NomCorp->Font.Size = 14;
-    NomCorp->Font.Bold = true;
-    lReporte = ReportHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("MAYOR GENERAL"), {1440, 400, 11560, 300});
-    lReporte->Font.Size = 11;
-    lReporte->Font.Bold = true;
-    lRango = ReportHeader->addLabel(QStringLiteral("lRango"), QString(), {1440, 720, 11560, 240});
-    lOtros = ReportHeader->addLabel(QStringLiteral("lOtros"), QString(), {1440, 960, 11560, 240});
-    for (Label* l : {NomCorp, lReporte, lRango, lOtros})
+    const EncabezadoReporte encabezado = AgregarEncabezado(*ReportHeader, QStringLiteral("MAYOR GENERAL"));
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
+    lReporte = encabezado.lReporte;
+    lRango = ReportHeader->addLabel(QStringLiteral("lRango"), QString(), {1440, 720, 7920, 240});
+    lOtros = ReportHeader->addLabel(QStringLiteral("lOtros"), QString(), {1440, 960, 7920, 240});
+    // Centred over the landscape page.
+    for (Label* l : {NomCorp, lReporte, lRango, lOtros}) {
+        l->Width = kAncho - 2 * 1440;
         l->Alignment = Alignment::Center;
+    }
 
     ghCuenta = addGroupHeader(QStringLiteral("ghCuenta"), QStringLiteral("IdCuenta"), 720);
     ghCuenta->RepeatStyle = RepeatStyle::OnPage;
@@ -106,11 +106,7 @@ arMayor::arMayor()
 
 void arMayor::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Landscape;
-    PageSettings.LeftMargin = 700;
-    PageSettings.RightMargin = 700;
-    PageSettings.TopMargin = 700;
-    PageSettings.BottomMargin = 700;
+    ConfigurarPagina(*this, Orientation::Landscape, 700, 700);
     nuevaCuenta_ = true;
     saldo_.reset();
 }

@@ -45,13 +45,7 @@ frmRep_Diario::frmRep_Diario()
 
 void frmRep_Diario::Form_Load()
 {
-    try {
-        LlenarCombo(*IdTipoPartida, QStringLiteral("TipoPartida"), QStringLiteral("IdTipoPartida"),
-                    QStringLiteral("Select IdTipoPartida, TipoPartida From ContaTiposPartidas Order By IdTipoPartida"),
-                    false, QString(), QString());
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
-    }
+    LlenarTiposPartida(*IdTipoPartida);
     Inicial->setDate(QDate::currentDate());
     Final->setDate(QDate::currentDate());
 }

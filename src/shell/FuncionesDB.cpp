@@ -164,6 +164,17 @@ void LlenarCombo(platform::ui::MultiCombo& Combo, const QString& CampoTexto, con
         Combo.addRow(fila);
 }
 
+void LlenarTiposPartida(platform::ui::MultiCombo& Combo)
+{
+    try {
+        LlenarCombo(Combo, QStringLiteral("TipoPartida"), QStringLiteral("IdTipoPartida"),
+                    QStringLiteral("Select IdTipoPartida, TipoPartida From ContaTiposPartidas Order By IdTipoPartida"),
+                    false, QString(), QString());
+    } catch (const DbError& e) {
+        MsgError(e.message());
+    }
+}
+
 bool EjecutarMostrando(const std::function<QString()>& sentencia)
 {
     try {

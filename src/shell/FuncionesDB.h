@@ -122,3 +122,8 @@ QString GetParametro(const QString& Parametro);
 // A failure raises DbError with the drop-down left as it was.
 void LlenarCombo(platform::ui::MultiCombo& Combo, const QString& CampoTexto, const QString& CampoCodigo,
                  const QString& SQL, bool ConTodos, const QString& TipoCodigo, const QString& TextoTodos);
+
+// Fills an entry-type drop-down (`TipoPartida`; hidden `IdTipoPartida`) from
+// ContaTiposPartidas, without a row for all types. A failure is shown with
+// MsgError, the drop-down left as it was.
+void LlenarTiposPartida(platform::ui::MultiCombo& Combo);

@@ -2,7 +2,7 @@
 // the menu, the checks, the statement sent, and a small worked example whose
 // figures are computed by hand below, read from the preview's pages and from
 // the "Excel" tool's workbook.
-#include "ReportesFixture.h"
+#include "LibrosFixture.h"
 
 #include "reports/arBalance.h"
 #include "reports/arBalanceComprobacion.h"
@@ -12,7 +12,6 @@
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
-#include "support/Captions.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -24,24 +23,13 @@ using platform::reportkit::PageItem;
 namespace {
 
 // Before the range, in it, a draft in it, and after it.
-const QList<testing_support::AsientoPrueba> kAsientos = {
-    {201, QStringLiteral("2040-06-10"), QStringLiteral("Prueba"),
-     {{QStringLiteral("910101001"), QStringLiteral("1000.00"), QStringLiteral("0")},
-      {QStringLiteral("930101001"), QStringLiteral("0"), QStringLiteral("1000.00")}}},
-    {202, QStringLiteral("2040-07-05"), QStringLiteral("Prueba"),
-     {{QStringLiteral("920101002"), QStringLiteral("250.50"), QStringLiteral("0")},
-      {QStringLiteral("910101001"), QStringLiteral("0"), QStringLiteral("250.50")}}},
-    {203, QStringLiteral("2040-08-20"), QStringLiteral("Prueba"),
-     {{QStringLiteral("910101001"), QStringLiteral("400.00"), QStringLiteral("0")},
-      {QStringLiteral("910101002"), QStringLiteral("100.00"), QStringLiteral("0")},
-      {QStringLiteral("920101001"), QStringLiteral("0"), QStringLiteral("500.00")}}},
-    {204, QStringLiteral("2040-08-25"), QStringLiteral("Prueba"),
-     {{QStringLiteral("910101001"), QStringLiteral("5000.00"), QStringLiteral("0")},
-      {QStringLiteral("920101001"), QStringLiteral("0"), QStringLiteral("5000.00")}},
-     false},
-    {205, QStringLiteral("2040-09-02"), QStringLiteral("Prueba"),
-     {{QStringLiteral("910101001"), QStringLiteral("7.00"), QStringLiteral("0")},
-      {QStringLiteral("920101001"), QStringLiteral("0"), QStringLiteral("7.00")}}},
+const QList<LibrosTest::Asiento> kAsientos = {
+    {201, "2040-06-10", {{"910101001", "1000.00", "0"}, {"930101001", "0", "1000.00"}}, true, "DIA", "Prueba"},
+    {202, "2040-07-05", {{"920101002", "250.50", "0"}, {"910101001", "0", "250.50"}}, true, "DIA", "Prueba"},
+    {203, "2040-08-20", {{"910101001", "400.00", "0"}, {"910101002", "100.00", "0"}, {"920101001", "0", "500.00"}},
+     true, "DIA", "Prueba"},
+    {204, "2040-08-25", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false, "DIA", "Prueba"},
+    {205, "2040-09-02", {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}}, true, "DIA", "Prueba"},
 };
 
 // The trial balance from 1 July to 31 August 2040, by hand: cash opens with
@@ -84,35 +72,15 @@ double monto(const QString& text) { return platform::reportkit::printedNumber(te
 
 } // namespace
 
-class BalanceComprobacion : public ReportesTest {
+class BalanceComprobacion : public LibrosTest {
 protected:
     void SetUp() override
     {
-        ReportesTest::SetUp();
+        LibrosTest::SetUp();
         RegistrarBalanceComprobacion();
     }
 
-    // The small company: its accounts, the fiscal year of its entries, and the
-    // entries (posted unless drafts).
-    void crearEmpresaPequena()
-    {
-        crearCuentasPrueba();
-        crearPeriodo2040();
-        registrar(kAsientos);
-    }
-
-    // The fiscal year 2040, open from June to September.
-    void crearPeriodo2040()
-    {
-        sql(QStringLiteral("INSERT INTO ContaPeriodos (IdPeriodo, Descripcion, Inicio, Fin, IdUsuarioCrea, FechaCrea)"
-                           " VALUES (901, 'Prueba 2040', %1, %2, 'admin', '2039-01-01');"
-                           " INSERT INTO ContaPeriodosMeses (IdPeriodo, Ano, Mes) VALUES (901, 2040, 6),"
-                           " (901, 2040, 7), (901, 2040, 8), (901, 2040, 9);")
-                .arg(2040 * 12)
-                .arg(2040 * 12 + 11)
-                .toUtf8()
-                .constData());
-    }
+    void crearEmpresaPequena() { LibrosTest::crearEmpresaPequena(kAsientos); }
 
     // The form with the worked example's range typed in.
     frmRep_BalanceComprobacion& formConRango()
@@ -135,16 +103,9 @@ protected:
 
 TEST_F(BalanceComprobacion, MenuOptionOpensTheFormWithTheChartsRangeAndClosingShowsTheMenu)
 {
-    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
-    ASSERT_TRUE(isLoaded<frmMenu>());
-    frmMenu& menu = form<frmMenu>();
-    mark();
-    chooseGroup(menu, QStringLiteral("ZR"));
-    clickOption(menu, QStringLiteral("ZR03"));
-    ASSERT_TRUE(isLoaded<frmRep_BalanceComprobacion>());
-    frmRep_BalanceComprobacion& f = form<frmRep_BalanceComprobacion>();
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(menu.isVisible());
+    frmRep_BalanceComprobacion* abierto = abrirDesdeMenu<frmRep_BalanceComprobacion>(QStringLiteral("ZR03"));
+    ASSERT_NE(abierto, nullptr);
+    frmRep_BalanceComprobacion& f = *abierto;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Balance de Comprobacion"));
     EXPECT_EQ(sent(QStringLiteral(
                   "Select IsNull(Min(IdCuenta),'') As Ini, IsNull(Max(IdCuenta),'') As Fin From ContaCuentas")),
@@ -158,18 +119,12 @@ TEST_F(BalanceComprobacion, MenuOptionOpensTheFormWithTheChartsRangeAndClosingSh
     EXPECT_EQ(f.Final->date(), QDate::currentDate());
     EXPECT_EQ(f.Inicial->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
     EXPECT_FALSE(f.chkSaldos->isChecked());
-    QStringList shown = testing_support::shownTexts(f);
-    shown.sort();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
-                                  QStringLiteral("button:Solo saldos del periodo actual"),
-                                  QStringLiteral("label:Cuenta Final:"), QStringLiteral("label:Cuenta Inicial:"),
-                                  QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inical:"),
-                                  QStringLiteral("title:Balance de Comprobacion")}));
-
-    f.cSalida->click();
-    EXPECT_FALSE(isLoaded<frmRep_BalanceComprobacion>());
-    EXPECT_TRUE(menu.isVisible());
-    EXPECT_TRUE(menu.isEnabled());
+    EXPECT_EQ(textosOrdenados(f), (QStringList{QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
+                                           QStringLiteral("button:Solo saldos del periodo actual"),
+                                           QStringLiteral("label:Cuenta Final:"), QStringLiteral("label:Cuenta Inicial:"),
+                                           QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inical:"),
+                                           QStringLiteral("title:Balance de Comprobacion")}));
+    salirAlMenu(f);
 }
 
 TEST_F(BalanceComprobacion, ChartWithoutAccountsLeavesBothFieldsEmptyAndSendsEmptyCodes)

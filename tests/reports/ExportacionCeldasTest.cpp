@@ -245,6 +245,8 @@ TEST_F(ExportacionCeldasTest, EmptyAnswerIsRefusedOrGivesTheHeadingsOnly)
             EXPECT_EQ(book[QStringLiteral("rows")].toArray().size(), 1);
             EXPECT_EQ(cellOf(book, 1, 2)[1].toString(), QStringLiteral("Tipo"));
             EXPECT_EQ(f->lblExport->text(), QStringLiteral("0 de 0"));
+            EXPECT_EQ(f->pbExp->value(), 0);
+            EXPECT_GT(f->pbExp->maximum(), f->pbExp->minimum()) << "an empty bar, not a busy one";
         }
         EXPECT_TRUE(vistos.empty());
         EXPECT_TRUE(f->isEnabled());

@@ -2,7 +2,7 @@
 // the menu, the account lookup, the checks, the statements sent, and worked
 // examples whose figures are computed by hand below, read from the preview's
 // pages and from the workbook.
-#include "ReportesFixture.h"
+#include "LibrosFixture.h"
 
 #include "reports/arMayor.h"
 #include "reports/frmRep_Mayor.h"
@@ -12,7 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
-#include "support/Captions.h"
+#include "support/PartidasPrueba.h"
 #include "support/Xlsx.h"
 
 #include <QDir>
@@ -29,17 +29,16 @@ using testing_support::montoPrueba;
 
 namespace {
 
-const char* const kMascara = "#-#-##-##-###";
 const QString kCaja = QStringLiteral("910101001");
 const QString kBanco = QStringLiteral("910101002");
 const QString kVentas = QStringLiteral("920101001");
 const QString kGastos = QStringLiteral("920101002");
 const QString kCapital = QStringLiteral("930101001");
 
-// Capital in June (the fiscal period before), then July and August, a draft
-// and September.
+// Capital in December 2039 (the fiscal year before), then July and August, a
+// draft and September.
 const QList<AsientoPrueba> kAsientos = {
-    {301, QStringLiteral("2040-06-10"), QStringLiteral("Aporte inicial"),
+    {301, QStringLiteral("2039-12-10"), QStringLiteral("Aporte inicial"),
      {{kCaja, QStringLiteral("1000.00"), QStringLiteral("0")}, {kCapital, QStringLiteral("0"), QStringLiteral("1000.00")}}},
     {302, QStringLiteral("2040-07-05"), QStringLiteral("Compra de papeleria"),
      {{kGastos, QStringLiteral("250.50"), QStringLiteral("0")}, {kCaja, QStringLiteral("0"), QStringLiteral("250.50")}}},
@@ -77,10 +76,11 @@ struct MayorEsperado {
     QList<LineaMayor> lineas;
 };
 
-// Cash from 1 July to 31 August: 1,000.00 brought from June, -250.50, +400.00,
-// -75.25; the draft and September do not count. The bank starts from nothing.
-// With only this period's balances, August opens with July's movements alone:
-// 400.00 - 250.50 = 149.50, June's capital belonging to the period before.
+// Cash from 1 July to 31 August: 1,000.00 brought from 2039, -250.50,
+// +400.00, -75.25; the draft and September do not count. The bank starts from
+// nothing. With only this period's balances, August opens with July's
+// movements alone: 400.00 - 250.50 = 149.50, the capital of December 2039
+// belonging to the fiscal year before.
 const MayorEsperado kMayores[] = {
     {"910101001", "2040-07-01", "2040-08-31", false, "9-1-01-01-001", "Caja", "1,000.00",
      {{"302", "05-jul-2040", "Compra de papeleria", "0.00", "-250.50", "749.50"},
@@ -99,32 +99,44 @@ QDate iso(const char* text) { return QDate::fromString(QLatin1String(text), Qt::
 
 } // namespace
 
-class Mayor : public ReportesTest {
+class Mayor : public LibrosTest {
 protected:
     void SetUp() override
     {
-        ReportesTest::SetUp();
+        LibrosTest::SetUp();
         RegistrarMayor();
     }
 
-    // The small chart and two fiscal periods, July to June, so that July 2040
-    // starts the second.
+    // The small chart, the fiscal year 2040 open from June to November and
+    // December 2039 in the year before.
     void crearCuentasYPeriodos()
     {
-        crearCuentasPrueba();
+        crearEmpresaPequena({});
         sql(QStringLiteral("INSERT INTO ContaPeriodos (IdPeriodo, Descripcion, Inicio, Fin, IdUsuarioCrea, FechaCrea)"
-                           " VALUES (901, 'Prueba 2039-2040', %1, %2, 'admin', '2039-01-01'),"
-                           " (902, 'Prueba 2040-2041', %3, %4, 'admin', '2039-01-01');"
-                           " INSERT INTO ContaPeriodosMeses (IdPeriodo, Ano, Mes) VALUES (901, 2040, 6), (902, 2040, 7),"
-                           " (902, 2040, 8), (902, 2040, 9), (902, 2040, 10), (902, 2040, 11), (902, 2040, 12);")
-                .arg(2039 * 12 + 6)
-                .arg(2040 * 12 + 5)
-                .arg(2040 * 12 + 6)
-                .arg(2041 * 12 + 5)
+                           " VALUES (900, 'Prueba 2039', %1, %2, 'admin', '2039-01-01');"
+                           " INSERT INTO ContaPeriodosMeses (IdPeriodo, Ano, Mes) VALUES (900, 2039, 12),"
+                           " (901, 2040, 10), (901, 2040, 11);")
+                .arg(2039 * 12)
+                .arg(2039 * 12 + 11)
                 .toUtf8());
     }
 
-    void crearEmpresaPequena()
+    // Enters the entries and posts those that are not drafts, on one handle.
+    void registrar(const QList<AsientoPrueba>& asientos)
+    {
+        auto db = companydb::Database::open(company, testing_support::fastCompanyOptions());
+        for (const AsientoPrueba& a : asientos) {
+            const QStringList sentencias = testing_support::sentenciasAsiento(a);
+            for (const QString& s : sentencias) {
+                const companydb::Result r = db->execute(s);
+                if (a.contabilizar && &s == &sentencias.last()) {
+                    ASSERT_EQ(error(r), QString()) << a.id;
+                }
+            }
+        }
+    }
+
+    void crearEjemplo()
     {
         crearCuentasYPeriodos();
         registrar(kAsientos);
@@ -140,52 +152,30 @@ protected:
         f.chkSaldos->setChecked(soloPeriodo);
         return f;
     }
-
-    // The ledger layouts loaded now, oldest first.
-    static QList<arMayor*> reportes()
-    {
-        QList<arMayor*> out;
-        for (platform::reportkit::Report* r : platform::reportkit::loadedReports())
-            if (auto* m = dynamic_cast<arMayor*>(r); m && !m->isUnloaded())
-                out << m;
-        return out;
-    }
 };
 
 TEST_F(Mayor, MenuOptionOpensTheFormAndClosingShowsTheMenu)
 {
-    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
-    ASSERT_TRUE(isLoaded<frmMenu>());
-    frmMenu& menu = form<frmMenu>();
-    chooseGroup(menu, QStringLiteral("ZR"));
-    clickOption(menu, QStringLiteral("ZR01"));
-    ASSERT_TRUE(isLoaded<frmRep_Mayor>());
-    frmRep_Mayor& f = form<frmRep_Mayor>();
-    EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(menu.isVisible());
-    EXPECT_EQ(f.Inicial->date(), QDate::currentDate());
-    EXPECT_EQ(f.Final->date(), QDate::currentDate());
-    EXPECT_EQ(f.Inicial->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
-    EXPECT_EQ(f.Final->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
+    frmRep_Mayor* f = abrirDesdeMenu<frmRep_Mayor>(QStringLiteral("ZR01"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Inicial->date(), QDate::currentDate());
+    EXPECT_EQ(f->Final->date(), QDate::currentDate());
+    EXPECT_EQ(f->Inicial->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
+    EXPECT_EQ(f->Final->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
     // The company's mask, read at login: both fields empty and masked.
-    EXPECT_EQ(f.IdCuentaInicial->maskedText(), QStringLiteral("_-_-__-__-___"));
-    EXPECT_EQ(f.IdCuentaFinal->maskedText(), QStringLiteral("_-_-__-__-___"));
-    EXPECT_FALSE(f.chkSaldos->isChecked());
-    QStringList shown = testing_support::shownTexts(f);
-    shown.sort();
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("button:Excel"), QStringLiteral("button:Imprimir"),
-                                  QStringLiteral("button:Salida"),
-                                  QStringLiteral("button:Solo saldos del periodo actual"),
-                                  QStringLiteral("label:Avance Export."), QStringLiteral("label:Cuenta Final:"),
-                                  QStringLiteral("label:Cuenta:"), QStringLiteral("label:Fecha Final:"),
-                                  QStringLiteral("label:Fecha Inical:"), QStringLiteral("label:x de xxxxx"),
-                                  QStringLiteral("title:Mayor")}));
+    EXPECT_EQ(f->IdCuentaInicial->maskedText(), QStringLiteral("_-_-__-__-___"));
+    EXPECT_EQ(f->IdCuentaFinal->maskedText(), QStringLiteral("_-_-__-__-___"));
+    EXPECT_FALSE(f->chkSaldos->isChecked());
+    EXPECT_EQ(textosOrdenados(*f),
+              (QStringList{QStringLiteral("button:Excel"), QStringLiteral("button:Imprimir"),
+                           QStringLiteral("button:Salida"), QStringLiteral("button:Solo saldos del periodo actual"),
+                           QStringLiteral("label:Avance Export."), QStringLiteral("label:Cuenta Final:"),
+                           QStringLiteral("label:Cuenta:"), QStringLiteral("label:Fecha Final:"),
+                           QStringLiteral("label:Fecha Inical:"), QStringLiteral("label:x de xxxxx"),
+                           QStringLiteral("title:Mayor")}));
+    EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvGetContaMayor")).isEmpty()) << "nothing runs on opening";
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
-
-    f.cSalida->click();
-    EXPECT_FALSE(isLoaded<frmRep_Mayor>());
-    EXPECT_TRUE(menu.isVisible());
-    EXPECT_TRUE(menu.isEnabled());
+    salirAlMenu(*f);
 }
 
 // F1 and the double-click open the account lookup (query type 1) on both
@@ -300,7 +290,7 @@ TEST_F(Mayor, ChecksRefuseWithTheirMessages)
                 EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
                 EXPECT_EQ(dialogs.messages()[0].icon, Icon::Information);
                 EXPECT_TRUE(sentSinceMark().isEmpty());
-                EXPECT_TRUE(reportes().isEmpty());
+                EXPECT_TRUE(cargados<arMayor>().isEmpty());
                 EXPECT_EQ(f.IdCuentaInicial->maskedText(), typed);
                 EXPECT_EQ(f.Inicial->date(), c.inicial);
                 EXPECT_EQ(f.Final->date(), c.final);
@@ -311,7 +301,7 @@ TEST_F(Mayor, ChecksRefuseWithTheirMessages)
             } else {
                 EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
                 EXPECT_EQ(sentSinceMark().size(), 1);
-                EXPECT_EQ(reportes().size(), 1);
+                EXPECT_EQ(cargados<arMayor>().size(), 1);
             }
             f.Unload();
             platform::reportkit::unloadAll();
@@ -324,14 +314,14 @@ TEST_F(Mayor, ChecksRefuseWithTheirMessages)
 // balance from each account's own opening balance.
 TEST_F(Mayor, PreviewPrintsTheWorkedExamplesAsComputedByHand)
 {
-    crearEmpresaPequena();
+    crearEjemplo();
     for (const MayorEsperado& e : kMayores) {
         SCOPED_TRACE(std::string(e.cuenta) + " " + e.inicial + (e.soloPeriodo ? " S" : " N"));
         dialogs.clear();
         frmRep_Mayor& f = formCon(QString::fromLatin1(e.cuenta), iso(e.inicial), iso(e.final), e.soloPeriodo);
         f.cImprimir->click();
         ASSERT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
-        const QList<arMayor*> loaded = reportes();
+        const QList<arMayor*> loaded = cargados<arMayor>();
         ASSERT_EQ(loaded.size(), 1);
         arMayor& r = *loaded[0];
         ASSERT_NE(r.preview(), nullptr);
@@ -413,13 +403,13 @@ QString pesos(long long cents) { return platform::reportkit::formatValue(double(
 // balance after the last line of the page before.
 TEST_F(Mayor, AccountOverThreePagesCarriesItsBalanceToEachPage)
 {
-    crearEmpresaPequena();
+    crearEjemplo();
     registrar(asientosLargos());
     frmRep_Mayor& f = formCon(kBanco, QDate(2040, 10, 1), QDate(2040, 11, 30));
     f.cImprimir->click();
     ASSERT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(reportes().size(), 1);
-    const Document& d = reportes()[0]->pages();
+    ASSERT_EQ(cargados<arMayor>().size(), 1);
+    const Document& d = cargados<arMayor>()[0]->pages();
     ASSERT_EQ(d.pageCount(), 3);
 
     long long saldo = kBancoAntesDeOctubre;
@@ -452,7 +442,7 @@ TEST_F(Mayor, AccountOverThreePagesCarriesItsBalanceToEachPage)
 // and its balance runs from there.
 TEST_F(Mayor, EachAccountStartsFromItsOwnOpeningBalance)
 {
-    crearEmpresaPequena();
+    crearEjemplo();
     registrar(asientosLargos());
     companydb::Result banco = direct(QStringLiteral("Exec juvGetContaMayor @Opcion='01', @Inicial='01/10/2040', "
                                                     "@Final='30/11/2040', @IdCuenta='910101002', @PSaldos='N'"));
@@ -508,7 +498,7 @@ QJsonArray celda(const QJsonObject& book, int row, int column)
 // figures as computed by hand.
 TEST_F(Mayor, ExcelWritesTheWorkedExampleWithItsRunningBalance)
 {
-    crearEmpresaPequena();
+    crearEjemplo();
     frmRep_Mayor& f = formCon(kCaja, QDate(2040, 7, 1), QDate(2040, 8, 31));
     const QString typed = dir.filePath(QStringLiteral("mayor caja"));
     dialogs.answerSave(typed);
@@ -581,12 +571,12 @@ TEST_F(Mayor, ExcelWritesTheWorkedExampleWithItsRunningBalance)
 // over an account of three pages.
 TEST_F(Mayor, PreviewAndWorkbookShowTheSameRunningBalance)
 {
-    crearEmpresaPequena();
+    crearEjemplo();
     registrar(asientosLargos());
     frmRep_Mayor& f = formCon(kBanco, QDate(2040, 10, 1), QDate(2040, 11, 30));
     f.cImprimir->click();
-    ASSERT_EQ(reportes().size(), 1);
-    const QStringList vista = reportes()[0]->pages().texts(QStringLiteral("lSaldo"));
+    ASSERT_EQ(cargados<arMayor>().size(), 1);
+    const QStringList vista = cargados<arMayor>()[0]->pages().texts(QStringLiteral("lSaldo"));
     ASSERT_EQ(vista.size(), 80);
     const QString typed = dir.filePath(QStringLiteral("banco"));
     dialogs.answerSave(typed);
@@ -614,7 +604,7 @@ TEST_F(Mayor, PreviewAndWorkbookShowTheSameRunningBalance)
 // An account without lines in the range: the workbook has its headings only.
 TEST_F(Mayor, EmptyAnswerGivesTheHeadingsOnly)
 {
-    crearEmpresaPequena();
+    crearEjemplo();
     frmRep_Mayor& f = formCon(kCapital, QDate(2040, 7, 1), QDate(2040, 8, 31));
     const QString typed = dir.filePath(QStringLiteral("capital"));
     dialogs.answerSave(typed);
@@ -631,7 +621,7 @@ TEST_F(Mayor, EmptyAnswerGivesTheHeadingsOnly)
 // Cancel in the save dialog: no statement, no file, no message.
 TEST_F(Mayor, CancelWritesNothing)
 {
-    crearEmpresaPequena();
+    crearEjemplo();
     frmRep_Mayor& f = formCon(kCaja, QDate(2040, 7, 1), QDate(2040, 8, 31));
     const QStringList antes = QDir(dir.path()).entryList(QDir::Files);
     dialogs.answerSave(std::nullopt);
@@ -647,7 +637,7 @@ TEST_F(Mayor, CancelWritesNothing)
 // The first and last posting account into the two account fields.
 TEST_F(Mayor, RangeOfPostingAccountsFillsBothAccountFields)
 {
-    crearCuentasPrueba();
+    crearCuentasYPeriodos();
     const companydb::Result r = direct(QStringLiteral("Exec juvGetContaDiario @Opcion='06'"));
     ASSERT_EQ(r.rows.size(), 1);
     const QString primera = r.rows[0][r.columns.indexOf(QStringLiteral("IdCuentaInicial"))].toString();
