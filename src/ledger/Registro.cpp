@@ -5,6 +5,7 @@
 #include "reports/frmRep_Diario.h"
 #include "reports/frmRep_BalanceGeneral.h"
 #include "reports/frmRep_EstadoResultados.h"
+#include "reports/frmRep_Mayor.h"
 
 void RegistrarFormulariosContabilidad()
 {
@@ -16,4 +17,5 @@ void RegistrarFormulariosContabilidad()
     RegistrarBalanceGeneral();
     RegistrarEstadoResultados();
     RegistrarBalanceAnual();
+    RegistrarMayor();
 }

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -24,6 +25,19 @@ QString TextoAvance(qint64 hechos, qint64 total)
     const QString formato = QStringLiteral("##,##0");
     return platform::reportkit::formatValue(hechos, formato) + QStringLiteral(" de ")
         + platform::reportkit::formatValue(total, formato);
+}
+
+QHBoxLayout* FilaAvance(QWidget* form, QProgressBar*& pbExp, QLabel*& lblExport)
+{
+    auto* avance = new QHBoxLayout;
+    pbExp = new QProgressBar(form);
+    pbExp->setTextVisible(false);
+    pbExp->setValue(0);
+    lblExport = new QLabel(QStringLiteral("x de xxxxx"), form);
+    avance->addWidget(new QLabel(QStringLiteral("Avance Export."), form));
+    avance->addWidget(pbExp, 1);
+    avance->addWidget(lblExport);
+    return avance;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 
@@ -66,3 +67,7 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& exportacion);
 
 // The progress label's text: "1,234 de 5,000".
 QString TextoAvance(qint64 hechos, qint64 total);
+
+// The progress row of a form that exports: the label "Avance Export.", the
+// bar `pbExp` and the counter `lblExport` ("x de xxxxx" until an export runs).
+QHBoxLayout* FilaAvance(QWidget* form, QProgressBar*& pbExp, QLabel*& lblExport);

@@ -118,6 +118,27 @@ bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones)
     return true;
 }
 
+void CargarRangoEnCampos(const QString& sentencia, const QString& ini, const QString& fin,
+                         platform::ui::MaskedEdit& desde, platform::ui::MaskedEdit& hasta)
+{
+    QString primera;
+    QString ultima;
+    const bool ok = ConSentenciaMostrando(sentencia, [&](platform::db::Recordset& rs) {
+        if (rs.eof())
+            return;
+        primera = TextoCampo(rs, ini);
+        ultima = TextoCampo(rs, fin);
+    });
+    if (!ok)
+        return;
+    desde.setMaskedText(primera);
+    hasta.setMaskedText(ultima);
+}
+
+QString RangoDesdeHasta(const QDate& Inicial, const QDate& Final)
+{
+    return QStringLiteral("Desde: ") + FechaCorta(Inicial) + QStringLiteral("   Hasta: ") + FechaCorta(Final);
+}
 
 void AplicarSuma(const Field& Suma, std::initializer_list<Field*> campos)
 {

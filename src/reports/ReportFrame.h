@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/reportkit/Report.h"
+#include "platform/ui/MaskedEdit.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -58,6 +60,18 @@ struct Comprobacion {
 // The checks of "Imprimir", which the form's export runs too, in order: the
 // first that fails shows its message with MsgError and false is returned.
 bool ComprobarCampos(std::initializer_list<Comprobacion> comprobaciones);
+
+// The books' range line: "Desde: " + the first date + "   Hasta: " + the
+// last, in the workstation's short date form.
+QString RangoDesdeHasta(const QDate& Inicial, const QDate& Final);
+
+// An account range read from the database into two account fields: the
+// fields `ini` and `fin` of the answer's first row (empty texts when there is
+// none). A failed statement is shown with MsgError and the fields are left as
+// they were.
+void CargarRangoEnCampos(const QString& sentencia, const QString& ini, const QString& fin,
+                         platform::ui::MaskedEdit& desde, platform::ui::MaskedEdit& hasta);
+
 // Summary rows: the fields bold when `Suma` reads "S", regular otherwise.
 void AplicarSuma(const platform::reportkit::Field& Suma, std::initializer_list<platform::reportkit::Field*> campos);
 

@@ -66,20 +66,9 @@ void frmRep_BalanceComprobacion::Form_Unload(bool& /*Cancel*/) { VolverAlMenu();
 
 void frmRep_BalanceComprobacion::CargarRangoCuentas()
 {
-    QString ini;
-    QString fin;
-    const bool ok = ConSentenciaMostrando(
+    CargarRangoEnCampos(
         QStringLiteral("Select IsNull(Min(IdCuenta),'') As Ini, IsNull(Max(IdCuenta),'') As Fin From ContaCuentas"),
-        [&](platform::db::Recordset& rs) {
-            if (rs.eof())
-                return;
-            ini = TextoCampo(rs, QStringLiteral("Ini"));
-            fin = TextoCampo(rs, QStringLiteral("Fin"));
-        });
-    if (!ok)
-        return;
-    IdCuentaInicial->setMaskedText(ini);
-    IdCuentaFinal->setMaskedText(fin);
+        QStringLiteral("Ini"), QStringLiteral("Fin"), *IdCuentaInicial, *IdCuentaFinal);
 }
 
 QString frmRep_BalanceComprobacion::Sentencia() const

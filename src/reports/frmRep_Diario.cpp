@@ -8,7 +8,6 @@
 #include "shell/frmMenu.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace platform::ui;
@@ -28,15 +27,7 @@ frmRep_Diario::frmRep_Diario()
     campos->addRow(QStringLiteral("Tipo de Partida:"), IdTipoPartida);
     layout->addLayout(campos);
 
-    auto* avance = new QHBoxLayout;
-    pbExp = new QProgressBar(this);
-    pbExp->setTextVisible(false);
-    pbExp->setValue(0);
-    lblExport = new QLabel(QStringLiteral("x de xxxxx"), this);
-    avance->addWidget(new QLabel(QStringLiteral("Avance Export."), this));
-    avance->addWidget(pbExp, 1);
-    avance->addWidget(lblExport);
-    layout->addLayout(avance);
+    layout->addLayout(FilaAvance(this, pbExp, lblExport));
 
     cImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     cGenerar = new QPushButton(QStringLiteral("Excel"), this);
@@ -87,8 +78,7 @@ void frmRep_Diario::cImprimir_Click()
     arDiario& reporte = platform::reportkit::create<arDiario>();
     LlenarEncabezado(reporte);
     reporte.lTipo->Caption = IdTipoPartida->columnText(0);
-    reporte.lRango->Caption = QStringLiteral("Desde: ") + FechaCorta(Inicial->date()) + QStringLiteral("   Hasta: ")
-        + FechaCorta(Final->date());
+    reporte.lRango->Caption = RangoDesdeHasta(Inicial->date(), Final->date());
     reporte.IdCuenta->OutputFormat = ContaFormatoCuentas;
     if (!EjecutarReporte(reporte, sql))
         reporte.Unload();

@@ -1,5 +1,6 @@
 // The run: reads the rows, raises the layout's events and lays the bands out
 // on pages.
+#include "ExactSum.h"
 #include "Format.h"
 #include "Preview.h"
 #include "Report.h"
@@ -16,40 +17,6 @@ namespace platform::reportkit {
 namespace {
 
 using Row = std::vector<QVariant>;
-
-// A sum exact to the ten-thousandth: amounts are added as integers; a value
-// with more decimals is kept apart as a compensated binary sum.
-class ExactSum {
-public:
-    void add(const QVariant& value)
-    {
-        const auto d = numericValue(value);
-        if (!d)
-            return;
-        const double scaled = *d * 10000.0;
-        if (std::fabs(scaled) < 9.0e15) {
-            const double whole = std::nearbyint(scaled);
-            // A ten-thousandth as the database gives it (the double nearest
-            // k/10000), or within arithmetic noise of one; the noise allowed is
-            // absolute, so that 150.00005 is never taken for one.
-            if (whole / 10000.0 == *d || std::fabs(whole - scaled) <= 1e-6) {
-                tenThousandths_ += static_cast<long long>(whole);
-                return;
-            }
-        }
-        const double y = *d - compensation_;
-        const double t = rest_ + y;
-        compensation_ = (t - rest_) - y;
-        rest_ = t;
-    }
-    double value() const { return static_cast<double>(tenThousandths_) / 10000.0 + rest_; }
-    void reset() { *this = ExactSum(); }
-
-private:
-    __int128 tenThousandths_ = 0;
-    double rest_ = 0;
-    double compensation_ = 0;
-};
 
 struct BoundField {
     Field* field;

@@ -2,6 +2,7 @@
 target_sources(orvanta_platform PRIVATE
   reportkit/Report.cpp reportkit/Report.h
   reportkit/Engine.cpp
+  reportkit/ExactSum.cpp reportkit/ExactSum.h
   reportkit/Format.cpp reportkit/Format.h
   reportkit/Pages.cpp reportkit/Pages.h
   reportkit/Output.cpp reportkit/Output.h
