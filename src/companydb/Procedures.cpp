@@ -21,6 +21,7 @@ const ProcedureRegistry& procedures()
         procs::registerCatalogos(r);
         procs::registerDiario(r);
         procs::registerConsultas(r);
+        procs::registerCxPVentas(r);
         return r;
     }();
     return registry;
