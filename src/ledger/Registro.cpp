@@ -1,6 +1,8 @@
 #include "Registro.h"
 
+#include "reports/frmCon_LibroVentas.h"
 #include "reports/frmRep_BalanceComprobacion.h"
+#include "reports/frmRep_CxP.h"
 
 void RegistrarFormulariosContabilidad()
 {
@@ -8,4 +10,6 @@ void RegistrarFormulariosContabilidad()
     RegistrarCatalogos();
     RegistrarDiario();
     RegistrarBalanceComprobacion();
+    RegistrarCxP();
+    RegistrarLibroVentas();
 }
