@@ -3,7 +3,8 @@
 using namespace platform::reportkit;
 
 namespace {
-constexpr int kProveedor = 0, kAnchoProveedor = 9000, kSaldo = 9200, kAnchoSaldo = 1900;
+// The balance where the detailed report prints it: in view at the preview's zoom.
+constexpr int kProveedor = 0, kAnchoProveedor = 5700, kSaldo = 5800, kAnchoSaldo = 1900;
 } // namespace
 
 arRep_CxPResumido::arRep_CxPResumido()

@@ -40,6 +40,9 @@ frmCon_LibroVentas::frmCon_LibroVentas()
     fechas->addLayout(buttonRow({btGenerar, btExcel, btRegresar}));
     layout->addLayout(fechas);
     vsData = new Grid(this);
+    // The book is wider than a screen: it scrolls inside the grid rather than
+    // growing the window past the screen's edge.
+    vsData->setMinimumSize(320, 160);
     layout->addWidget(vsData, 1);
     resize(1000, 560);
 
