@@ -84,6 +84,10 @@ void frmRep_CxP::Form_Load()
         LlenarCombo(*IdMoneda, QStringLiteral("Descripcion"), QStringLiteral("IdMoneda"),
                     QStringLiteral("Select IdMoneda, Descripcion From Monedas"), false, QString(), QString());
         IdMoneda->Tag.clear();
+    } catch (const platform::db::DbError& e) {
+        MsgError(e.message());
+    }
+    try {
         Fecha->setMaskedText(FechaServidor().toString(QStringLiteral("ddMMyyyy")));
     } catch (const platform::db::DbError& e) {
         MsgError(e.message());

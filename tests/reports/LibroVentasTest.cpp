@@ -94,6 +94,29 @@ TEST_F(LibroVentas, MenuOptionOpensTheFormWhichKeepsTheConnectionUntilItCloses)
     EXPECT_TRUE(menu.isVisible());
 }
 
+// The dates go out in the workstation's date text, day first, whatever the
+// pickers show.
+TEST_F(LibroVentas, StatementCarriesTheDatesDayFirst)
+{
+    struct Case {
+        QDate inicial, final;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {QDate(2040, 5, 1), QDate(2040, 5, 3), "Exec juvContaLibroVentas @fInicial='01/05/2040', @fFinal='03/05/2040'"},
+        {QDate(2040, 2, 29), QDate(2040, 12, 31), "Exec juvContaLibroVentas @fInicial='29/02/2040', @fFinal='31/12/2040'"},
+        {QDate(2039, 12, 9), QDate(2040, 1, 10), "Exec juvContaLibroVentas @fInicial='09/12/2039', @fFinal='10/01/2040'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        frmCon_LibroVentas& f = conFechas(c.inicial, c.final);
+        mark();
+        f.btGenerar->click();
+        EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(sentSinceMark(), QStringList{QLatin1String(c.sql)});
+    }
+}
+
 // The worked example of the database's test: six sales from 1 to 3 May 2040
 // in date, series and number order, the annulled one at zero, the credit
 // note negative; amounts shown "##,##0.00".
