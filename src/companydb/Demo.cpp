@@ -29,6 +29,7 @@ const DemoStep kSteps[] = {
     diario,
     inventario,
     comercial,
+    cxpVentas,
 };
 
 void removeFiles(const QString& path)

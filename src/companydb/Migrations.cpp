@@ -22,6 +22,7 @@ const std::vector<Migration>& migrations()
         {9, "comercial", schema::kComercial},
         {10, "diario", schema::kDiario10, schema::diario10},
         {11, "financieros", schema::kFinancieros11},
+        {12, "cxpventas", schema::kCxPVentas},
     };
     return list;
 }

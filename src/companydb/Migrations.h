@@ -44,6 +44,7 @@ extern const char* const kComercial;  // the other modules' catalogues that the 
 extern const char* const kDiario10;   // posted debits and credits per account and month, kept
 void diario10(sqlite3* db);           // ... filled from a recount of the posted lines
 extern const char* const kFinancieros11; // the class of each account type for the statements
+extern const char* const kCxPVentas;  // currencies, supplier documents and payments, sales invoices
 } // namespace schema
 
 } // namespace companydb

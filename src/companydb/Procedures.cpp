@@ -22,6 +22,7 @@ const ProcedureRegistry& procedures()
         procs::registerDiario(r);
         procs::registerConsultas(r);
         procs::registerFinancieros(r);
+        procs::registerCxPVentas(r);
         return r;
     }();
     return registry;

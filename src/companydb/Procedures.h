@@ -118,6 +118,7 @@ void registerCatalogos(ProcedureRegistry& registry);
 void registerDiario(ProcedureRegistry& registry);
 void registerConsultas(ProcedureRegistry& registry);
 void registerFinancieros(ProcedureRegistry& registry);
+void registerCxPVentas(ProcedureRegistry& registry);
 } // namespace procs
 
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.

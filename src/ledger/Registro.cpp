@@ -1,9 +1,11 @@
 #include "Registro.h"
 
+#include "reports/frmCon_LibroVentas.h"
 #include "reports/frmRep_BalanceAnual.h"
 #include "reports/frmRep_BalanceComprobacion.h"
-#include "reports/frmRep_Diario.h"
 #include "reports/frmRep_BalanceGeneral.h"
+#include "reports/frmRep_CxP.h"
+#include "reports/frmRep_Diario.h"
 #include "reports/frmRep_EstadoResultados.h"
 #include "reports/frmRep_Mayor.h"
 
@@ -18,4 +20,6 @@ void RegistrarFormulariosContabilidad()
     RegistrarEstadoResultados();
     RegistrarBalanceAnual();
     RegistrarMayor();
+    RegistrarCxP();
+    RegistrarLibroVentas();
 }

@@ -3,6 +3,7 @@
 #include "FuncionesDB.h"
 #include "General.h"
 
+#include "platform/locale/Locale.h"
 #include "platform/spreadsheet/Workbook.h"
 
 #include <QApplication>
@@ -126,6 +127,25 @@ bool zCommon::AgregarLogo(const QByteArray& picture)
 
 void zCommon::timerVersion_Timer() { VerificarVersion(IdModulo, VersionModulo); }
 
+void EnlazarGrid(Grid& grid, platform::db::Recordset& rs)
+{
+    QList<QStringList> filas;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList fila;
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            const QVariant v = rs.field(c);
+            // A spreadsheet reads "1e+15" as a text: amounts go without exponent.
+            fila << (v.typeId() == QMetaType::Double ? platform::numberToText(v.toDouble())
+                                                     : SiNulo(v, QString()).toString());
+        }
+        filas.append(fila);
+    }
+    grid.setCols(rs.fieldCount() + 1);
+    for (int c = 0; c < rs.fieldCount(); ++c)
+        grid.setTextMatrix(0, c + 1, rs.columns()[c]);
+    grid.setDataRows(filas);
+}
+
 QString TextoSeleccion(const Grid& grid, int row1, int col1, int row2, int col2)
 {
     QStringList lines;
@@ -150,19 +170,8 @@ void PegarEnLibroNuevo(const QString& text)
 
 void zCommon::ExportarXLS()
 {
-    const bool read = ConSentenciaMostrando(txtSQL->text(), [this](platform::db::Recordset& rs) {
-        // The grid takes the answer as bound: names in row 0, after the fixed column.
-        vsData->setRows(1);
-        vsData->setCols(rs.fieldCount() + 1);
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            vsData->setTextMatrix(0, c + 1, rs.columns()[c]);
-        for (; !rs.eof(); rs.moveNext()) {
-            const int r = vsData->rows();
-            vsData->setRows(r + 1);
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                vsData->setTextMatrix(r, c + 1, SiNulo(rs.field(c), QString()).toString());
-        }
-    });
+    const bool read =
+        ConSentenciaMostrando(txtSQL->text(), [this](platform::db::Recordset& rs) { EnlazarGrid(*vsData, rs); });
     if (!read)
         return;
     PegarEnLibroNuevo(TextoSeleccion(*vsData, 0, 1, vsData->rows() - 1, vsData->cols() - 1));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Forms.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Grid.h"
 
 #include <QLineEdit>
@@ -51,6 +52,11 @@ public:
     // Set while the version check cannot reach the server (told once).
     bool VersionFallida = false;
 };
+
+// The answer in the grid as a bound grid shows it: the column names in row 0
+// after the fixed column, then one row per record (Null as empty, numbers
+// without exponent).
+void EnlazarGrid(platform::ui::Grid& grid, platform::db::Recordset& rs);
 
 // The tab-separated text of a block of a grid, as a copy to the clipboard gives it.
 QString TextoSeleccion(const platform::ui::Grid& grid, int row1, int col1, int row2, int col2);

@@ -15,3 +15,9 @@ add_executable(test_companydb_scale companydb/ReaderScaleTest.cpp)
 target_link_libraries(test_companydb_scale PRIVATE orvanta_testmain orvanta_companydb)
 gtest_discover_tests(test_companydb_scale DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                      PROPERTIES TIMEOUT 30)
+
+# Tests of the payables and sales procedures.
+orvanta_add_test(test_cxp_db
+  companydb/CxPVentasProceduresTest.cpp
+  companydb/Fixture.cpp companydb/Fixture.h
+  LIBS orvanta_companydb)
