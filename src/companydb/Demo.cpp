@@ -29,6 +29,7 @@ const DemoStep kSteps[] = {
     diario,
     inventario,
     comercial,
+    existencias,
 };
 
 void removeFiles(const QString& path)

@@ -34,5 +34,6 @@ void catalogos(DemoContext& demo);
 void diario(DemoContext& demo);
 void inventario(DemoContext& demo);
 void comercial(DemoContext& demo);
+void existencias(DemoContext& demo);
 
 } // namespace companydb::demo

@@ -21,6 +21,7 @@ const std::vector<Migration>& migrations()
         {8, "inventario", schema::kInventario},
         {9, "comercial", schema::kComercial},
         {10, "diario", schema::kDiario10, schema::diario10},
+        {11, "existencias", schema::kExistencias},
     };
     return list;
 }

@@ -43,6 +43,7 @@ extern const char* const kInventario; // articles, presentations, batches, wareh
 extern const char* const kComercial;  // the other modules' catalogues that the lookups list
 extern const char* const kDiario10;   // posted debits and credits per account and month, kept
 void diario10(sqlite3* db);           // ... filled from a recount of the posted lines
+extern const char* const kExistencias; // movements, the stock and cost ledger, warehouse selections
 } // namespace schema
 
 } // namespace companydb

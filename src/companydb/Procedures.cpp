@@ -21,6 +21,7 @@ const ProcedureRegistry& procedures()
         procs::registerCatalogos(r);
         procs::registerDiario(r);
         procs::registerConsultas(r);
+        procs::registerExistencias(r);
         return r;
     }();
     return registry;

@@ -117,6 +117,7 @@ void registerCuentas(ProcedureRegistry& registry);
 void registerCatalogos(ProcedureRegistry& registry);
 void registerDiario(ProcedureRegistry& registry);
 void registerConsultas(ProcedureRegistry& registry);
+void registerExistencias(ProcedureRegistry& registry);
 } // namespace procs
 
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.
