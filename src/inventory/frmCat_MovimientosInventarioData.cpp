@@ -82,13 +82,7 @@ void frmCat_MovimientosInventarioData::Form_Load()
 {
     IdCuentaDebe->setMask(ContaFormatoCuentas);
     IdCuentaHaber->setMask(ContaFormatoCuentas);
-    try {
-        LlenarCombo(*IdTipoPartida, QStringLiteral("TipoPartida"), QStringLiteral("IdTipoPartida"),
-                    QStringLiteral("Select IdTipoPartida, TipoPartida From ContaTiposPartidas Order By IdTipoPartida"),
-                    false, QString(), QString());
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
-    }
+    LlenarTiposPartida(*IdTipoPartida);
     IdTipoPartida->Tag.clear();
     PrimeraVez = true;
 }

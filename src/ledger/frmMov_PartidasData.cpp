@@ -4,6 +4,7 @@
 #include "frmMov_PartidasCon.h"
 #include "frmMov_PartidasDet.h"
 
+#include "Catalogos.h"
 #include "shell/FuncionesDB.h"
 
 #include "platform/locale/Locale.h"
@@ -116,13 +117,7 @@ void frmMov_PartidasData::Form_Load()
 {
     PrimeraVez = true;
     IdTipoPartida->Tag.clear();
-    try {
-        LlenarCombo(*IdTipoPartida, QStringLiteral("TipoPartida"), QStringLiteral("IdTipoPartida"),
-                    QStringLiteral("Select IdTipoPartida, TipoPartida From ContaTiposPartidas Order By IdTipoPartida"),
-                    false, QString(), QString());
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
-    }
+    LlenarTiposPartida(*IdTipoPartida);
     if (EsNuevo) {
         try {
             IdDiario->setText(QString::number(GetCorrelativo(QStringLiteral("PACON"))));
