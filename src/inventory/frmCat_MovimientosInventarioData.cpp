@@ -57,9 +57,9 @@ frmCat_MovimientosInventarioData::frmCat_MovimientosInventarioData()
     layout->addWidget(new QLabel(QStringLiteral("Ultima Modificación:"), this), 6, 0);
     layout->addWidget(IdUsuarioModifica, 6, 1);
     layout->addWidget(FechaModifica, 6, 2);
-    layout->addLayout(buttonRow({btActualizar, btRegresar}), 7, 0, 1, 3);
+    layout->setRowStretch(7, 1);
+    layout->addLayout(buttonRow({btActualizar, btRegresar}), 8, 0, 1, 3);
     layout->setColumnStretch(2, 1);
-    layout->setRowStretch(5, 1);
 
     installKeyPreview(this);
     for (MaskedEdit* cuenta : {IdCuentaDebe, IdCuentaHaber}) {
