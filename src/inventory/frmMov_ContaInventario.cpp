@@ -50,7 +50,6 @@ frmMov_ContaInventario::frmMov_ContaInventario()
     layout->addLayout(buttonRow({btActualizar, btRegresar}), 6, 0, 1, 2);
     layout->setColumnStretch(1, 1);
 
-    installKeyPreview(this);
     connect(btActualizar, &QPushButton::clicked, this, &frmMov_ContaInventario::btActualizar_Click);
     connect(btRegresar, &QPushButton::clicked, this, &frmMov_ContaInventario::btRegresar_Click);
 }

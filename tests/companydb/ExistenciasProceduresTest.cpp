@@ -221,12 +221,12 @@ TEST_F(Existencias, PostingMakesOneBalancedDraftPerDateAndType)
               9);
 
     // The sales of the 31st: cost of sales by branch (the account asks for it),
-    // inventory without: 201.25 from B01 (CEN) and 26.8333 -> 26.83 from B02 (NOR).
+    // inventory without: 201.25 from B01 (CEN) and 26.8333 -> 26.83 from B02 (SUR).
     const qlonglong id = scalar(db(), QStringLiteral("SELECT d.IdDiario FROM ContaDiario d JOIN InvPartidas USING (IdDiario)"
                                                      " WHERE d.Fecha = '%1'").arg(marzo(31)));
     const Result lineas = run(QStringLiteral("Exec juvGetContaDiario @Opcion='02', @IdDiario=%1").arg(id));
     const LineaEsperada esperadas[] = {
-        {"510101001", "CEN", 201.25, 0}, {"510101001", "NOR", 26.83, 0}, {"110301001", "", 0, 228.08}};
+        {"510101001", "CEN", 201.25, 0}, {"510101001", "SUR", 26.83, 0}, {"110301001", "", 0, 228.08}};
     ASSERT_EQ(lineas.rows.size(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(field(lineas, i, "IdCuenta").toString(), QLatin1String(esperadas[i].cuenta)) << i;
@@ -344,6 +344,15 @@ const Rechazo kRechazos[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Casos, RechazosContabilizacion, ::testing::ValuesIn(kRechazos),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Existencias, ABranchAWarehousePostsWithCannotLeaveItsCatalogue)
+{
+    exec(db(), QStringLiteral("UPDATE Bodegas SET IdSucursalKey = 'occ' WHERE IdBodegaKey = 'b04'"));
+    EXPECT_EQ(field(run(QStringLiteral("Exec juvSetContaSucursales @Opcion = '03', @IdSucursal='OCC'")), 0, "Error")
+                  .toString(),
+              QStringLiteral("La bodega B04 usa la sucursal 'OCC'; no se puede eliminar."));
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaSucursales WHERE IdSucursalKey = 'occ'")), 1);
+}
 
 // ---- Movement types --------------------------------------------------------------------------
 

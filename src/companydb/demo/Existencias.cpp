@@ -36,8 +36,8 @@ struct Dimension {
     const char *bodega, *sucursal, *centro, *seccion;
 };
 const Dimension kDimensiones[] = {
-    {"b01", "cen", "log", "bod"}, {"b02", "nor", "log", "bod"}, {"b03", "cen", "log", "bod"},
-    {"b04", "cen", "log", "rep"}, {"b05", "sur", "ven", "mos"},
+    {"b01", "cen", "ven", "mos"}, {"b02", "sur", "ven", "mos"}, {"b03", "cen", "ven", "rut"},
+    {"b04", "cen", "ven", "rut"}, {"b05", "sur", "ven", "mos"},
 };
 
 struct Articulo {
