@@ -4,6 +4,7 @@
 #include "shell/General.h"
 #include "shell/Globales.h"
 #include "ledger/Registro.h"
+#include "inventory/frmMov_ContaInventario.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     CarpetaPrograma = QCoreApplication::applicationDirPath();
     TomarInstancia();
     RegistrarFormulariosContabilidad();
+    RegistrarInventario();
     PrepararPrimerInicio();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -30,6 +30,7 @@ const DemoStep kSteps[] = {
     inventario,
     comercial,
     cxpVentas,
+    existencias,
 };
 
 void removeFiles(const QString& path)

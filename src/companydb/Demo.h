@@ -35,5 +35,6 @@ void diario(DemoContext& demo);
 void inventario(DemoContext& demo);
 void comercial(DemoContext& demo);
 void cxpVentas(DemoContext& demo);
+void existencias(DemoContext& demo);
 
 } // namespace companydb::demo

@@ -23,6 +23,7 @@ const std::vector<Migration>& migrations()
         {10, "diario", schema::kDiario10, schema::diario10},
         {11, "financieros", schema::kFinancieros11},
         {12, "cxpventas", schema::kCxPVentas},
+        {13, "existencias", schema::kExistencias},
     };
     return list;
 }

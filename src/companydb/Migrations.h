@@ -45,6 +45,7 @@ extern const char* const kDiario10;   // posted debits and credits per account a
 void diario10(sqlite3* db);           // ... filled from a recount of the posted lines
 extern const char* const kFinancieros11; // the class of each account type for the statements
 extern const char* const kCxPVentas;  // currencies, supplier documents and payments, sales invoices
+extern const char* const kExistencias; // movements, the stock and cost ledger, warehouse selections
 } // namespace schema
 
 } // namespace companydb

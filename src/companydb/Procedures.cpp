@@ -23,6 +23,7 @@ const ProcedureRegistry& procedures()
         procs::registerConsultas(r);
         procs::registerFinancieros(r);
         procs::registerCxPVentas(r);
+        procs::registerExistencias(r);
         return r;
     }();
     return registry;

@@ -119,6 +119,7 @@ void registerDiario(ProcedureRegistry& registry);
 void registerConsultas(ProcedureRegistry& registry);
 void registerFinancieros(ProcedureRegistry& registry);
 void registerCxPVentas(ProcedureRegistry& registry);
+void registerExistencias(ProcedureRegistry& registry);
 } // namespace procs
 
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.

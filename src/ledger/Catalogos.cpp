@@ -1,6 +1,6 @@
 #include "Catalogos.h"
 
-#include "shell/Funciones.h"
+#include "shell/FuncionesDB.h"
 
 #include "platform/db/Recordset.h"
 #include "platform/locale/Locale.h"
@@ -72,4 +72,15 @@ QTreeWidget* NuevaListaCatalogo(QWidget* parent, const QStringList& Encabezados)
             lista->currentItem()->setSelected(true);
     });
     return lista;
+}
+
+void LlenarTiposPartida(platform::ui::MultiCombo& Combo)
+{
+    try {
+        LlenarCombo(Combo, QStringLiteral("TipoPartida"), QStringLiteral("IdTipoPartida"),
+                    QStringLiteral("Select IdTipoPartida, TipoPartida From ContaTiposPartidas Order By IdTipoPartida"),
+                    false, QString(), QString());
+    } catch (const platform::db::DbError& e) {
+        MsgError(e.message());
+    }
 }

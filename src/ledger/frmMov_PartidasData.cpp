@@ -4,6 +4,7 @@
 #include "frmMov_PartidasCon.h"
 #include "frmMov_PartidasDet.h"
 
+#include "Catalogos.h"
 #include "shell/FuncionesDB.h"
 
 #include "platform/locale/Locale.h"

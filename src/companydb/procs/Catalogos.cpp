@@ -69,7 +69,7 @@ struct Kind {
     QString the;          // "La sucursal"
     QString it;           // "la" / "lo": quítela, quítelo
 
-    QByteArray list, one, insert, update, remove, find, usedByMap, usedByLines;
+    QByteArray list, one, insert, update, remove, find, usedByMap, usedByLines, usedByWarehouses;
 
     Kind(const char* table_, const char* code_, const char* name_, const char* mapTable_, const char* the_,
          const char* it_)
@@ -95,6 +95,7 @@ struct Kind {
         find = sqlText("SELECT 1 FROM $T WHERE $CKey = ?1");
         usedByMap = sqlText("SELECT 1 FROM $M WHERE $CKey = ?1 LIMIT 1");
         usedByLines = sqlText("SELECT 1 FROM ContaDiarioLineas WHERE $CKey = ?1 LIMIT 1");
+        usedByWarehouses = sqlText("SELECT IdBodega FROM Bodegas WHERE $CKey = ?1 ORDER BY IdBodegaKey LIMIT 1");
     }
 
     QString named(const QString& value) const { return QStringLiteral("%1 '%2'").arg(the, value); }
@@ -190,6 +191,11 @@ QString itemInUse(const Context& c, const Kind& kind, const QString& code)
             .arg(kind.named(code), kind.it);
     if (exists(c, kind.usedByLines.constData(), {foldKey(code)}))
         return QStringLiteral("%1 tiene líneas de partidas; no se puede eliminar.").arg(kind.named(code));
+    // The warehouses post their inventory with it.
+    sql::Statement s = c.prepare(kind.usedByWarehouses.constData());
+    s.bind(1, foldKey(code));
+    if (s.step())
+        return QStringLiteral("La bodega %1 usa %2 '%3'; no se puede eliminar.").arg(s.text(0), kind.lower(), code);
     return {};
 }
 

@@ -83,8 +83,23 @@ const std::vector<Lista>& listas()
         // 'B' the active warehouses, '01' all of them, '03' the active sales
         // warehouses, '05' the active production warehouses, '19' those on which
         // the user holds the right @TipoPermiso, '30' those the user may use.
-        {"juvGetBodegas", {{"Opcion", true}, {"Consulta"}, {"TipoPermiso"}, {"IdUsuario"}},
-         {{"b",
+        // For a report's selection (its id in @IdReporte): 'H' every warehouse
+        // with its state and CHK 1 when selected, 'I' the names of the selected
+        // ones (all of them when none is: an empty selection means every
+        // warehouse), 'C' one warehouse by its code.
+        {"juvGetBodegas", {{"Opcion", true}, {"Consulta"}, {"TipoPermiso"}, {"IdUsuario"}, {"IdReporte"}, {"IdBodega"}},
+         {{"h",
+           "SELECT b.IdBodega AS IDBODEGA, b.Nombre AS NOMBRE, CASE b.Activa WHEN 1 THEN 'A' ELSE 'I' END AS ESTADO,"
+           " EXISTS (SELECT 1 FROM BodegasSeleccion s WHERE s.IdReporteKey = ?1 AND s.IdBodegaKey = b.IdBodegaKey)"
+           " AS CHK FROM Bodegas b ORDER BY b.IdBodegaKey",
+           {{"IdReporte", Valor::Clave}}},
+          {"i",
+           "SELECT b.Nombre AS Bodega FROM Bodegas b WHERE EXISTS (SELECT 1 FROM BodegasSeleccion s"
+           " WHERE s.IdReporteKey = ?1 AND s.IdBodegaKey = b.IdBodegaKey) OR NOT EXISTS (SELECT 1"
+           " FROM BodegasSeleccion s WHERE s.IdReporteKey = ?1) ORDER BY b.IdBodegaKey",
+           {{"IdReporte", Valor::Clave}}},
+          {"c", "SELECT Nombre AS NOMBRE FROM Bodegas WHERE IdBodegaKey = ?1", {{"IdBodega", Valor::Clave}}},
+          {"b",
            "SELECT IdBodega, Nombre FROM Bodegas WHERE Activa = 1 AND " CONTIENE("IdBodegaKey", "NombreKey")
            " ORDER BY IdBodegaKey",
            {kConsulta}},

@@ -4,4 +4,5 @@ target_sources(orvanta_platform PRIVATE
   ui/Grid.cpp ui/Grid.h
   ui/MaskedEdit.cpp ui/MaskedEdit.h
   ui/MultiCombo.cpp ui/MultiCombo.h
+  ui/ValidateOnLeave.cpp ui/ValidateOnLeave.h
 )

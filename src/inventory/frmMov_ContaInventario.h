@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/MaskedEdit.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+class QThread;
+
+// Posts the inventory movements of a date range to the ledger, as draft
+// journal entries made by the database. The posting runs off the interface
+// thread on a connection of its own; meanwhile the form shows that it works
+// and cannot be closed.
+class frmMov_ContaInventario : public platform::ui::Form {
+    Q_OBJECT
+public:
+    frmMov_ContaInventario();
+    ~frmMov_ContaInventario() override;
+
+    void Form_Unload(bool& Cancel) override;
+
+    void btActualizar_Click();
+    void btRegresar_Click();
+
+    // The statement for the values on the form; the dates must be valid.
+    QString Sentencia() const;
+    // True while the posting runs.
+    bool Contabilizando() const { return hilo_ != nullptr; }
+
+    platform::ui::MaskedEdit* FechaInicial;
+    platform::ui::MaskedEdit* FechaFinal;
+    QCheckBox* Regenera;
+    QPushButton* btActualizar;
+    QPushButton* btRegresar;
+    // Shown while the posting runs.
+    QLabel* lEstado;
+    QProgressBar* pbEstado;
+
+private:
+    void Terminado();
+
+    QThread* hilo_ = nullptr;
+    // Written by the posting thread, read once it has finished.
+    QString error_;
+    bool fallo_ = false;
+};
+
+// The date a "99-99-9999" field holds, read strictly day-month-year: invalid
+// unless every position is typed and the day exists ("31-02-2026" is invalid).
+QDate FechaDiaMesAnio(const QString& Texto);
+
+// Puts the forms of inventory accounting under their options of the menu.
+void RegistrarInventario();

@@ -1,0 +1,489 @@
+// Inventory accounting in the company database: the stock and cost ledger on
+// a worked example computed by hand, the posting of movements to the ledger
+// (juvSetContaInventario), the mapping of movement types and the warehouses
+// chosen for a report.
+#include "Fixture.h"
+
+#include "companydb/Costeo.h"
+#include "companydb/Sqlite.h"
+#include "companydb/Values.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+using namespace companydb;
+using namespace companydb::test;
+
+namespace {
+
+// An amount or quantity in ten-thousandths.
+std::int64_t cifra(const char* texto) { return amountFromText(QString::fromLatin1(texto)); }
+
+int anio() { return QDate::currentDate().year(); }
+// A day of March this year: the demo keeps this year's months open.
+QString marzo(int dia) { return QDate(anio(), 3, dia).toString(Qt::ISODate); }
+
+struct Mov {
+    int tipo;
+    int dia;
+    const char* bodega;
+    const char* cantidad; // units
+    const char* costo;    // nullptr: exits, and entries at the average
+};
+
+// Presentation 9001, no batch. Figures computed by hand:
+//  01 buy 10 @ 5.00            -> stock 10, value  50.0000
+//  05 buy 30 @ 6.00            -> stock 40, value 230.0000
+//  08 buy 20 @ 4.60 (entered after the rest: back-dated)
+//                              -> stock 60, value 322.0000, average 5.3667
+//  10 sell 12: 12*322/60 = 64.40            -> 48, 257.6000
+//  15 transfer 8 out of B01: 8*257.6/48 = 42.9333  -> 40, 214.6667
+//     and into B02 at the average: 8*214.6667/40 = 42.93334 -> 42.9333 -> 48, 257.6000
+//  20 sell 3 from B02: 3*257.6/48 = 16.10   -> 45, 241.5000
+//  25 count short 2.5 in B01: 2.5*241.5/45 = 13.41666 -> 13.4167 -> 42.5, 228.0833
+//  31 sell 37.5 from B01: 37.5*228.0833/42.5 = 201.24997 -> 201.2500 -> 5, 26.8333
+//  31 sell the last 5 from B02: the value left, 26.8333 -> 0, 0
+const Mov kMovimientos[] = {
+    {1, 1, "B01", "10", "5"},   {1, 5, "B01", "30", "6"},  {2, 10, "B01", "12", nullptr},
+    {3, 15, "B01", "8", nullptr}, {4, 15, "B02", "8", nullptr}, {2, 20, "B02", "3", nullptr},
+    {6, 25, "B01", "2.5", nullptr},
+};
+// Entered once the above are costed: a purchase dated before most of them.
+const Mov kAtrasado = {1, 8, "B01", "20", "4.6"};
+// Then the end of the month empties the stock.
+const Mov kCierre[] = {{2, 31, "B01", "37.5", nullptr}, {2, 31, "B02", "5", nullptr}};
+
+struct FilaKardex {
+    int dia;
+    const char *cantidad, *valor, *existencia, *valorCia, *promedio;
+};
+const FilaKardex kKardex[] = {
+    {1, "10", "50", "10", "50", "5"},
+    {5, "30", "180", "40", "230", "5.75"},
+    {8, "20", "92", "60", "322", "5.3667"},
+    {10, "-12", "-64.4", "48", "257.6", "5.3667"},
+    {15, "-8", "-42.9333", "40", "214.6667", "5.3667"},
+    {15, "8", "42.9333", "48", "257.6", "5.3667"},
+    {20, "-3", "-16.1", "45", "241.5", "5.3667"},
+    {25, "-2.5", "-13.4167", "42.5", "228.0833", "5.3667"},
+    {31, "-37.5", "-201.25", "5", "26.8333", "5.3667"},
+    {31, "-5", "-26.8333", "0", "0", "0"},
+};
+
+class Existencias : public CompanyDbTest {
+protected:
+    void SetUp() override
+    {
+        CompanyDbTest::SetUp();
+        // The demo's own movements out of the way: only the worked example counts.
+        exec(db(), QStringLiteral("DELETE FROM InvMovimientos; DELETE FROM InvCosteoPendiente;"));
+        exec(db(), QStringLiteral(
+                       "INSERT INTO Articulos (IdArticuloKey, IdArticulo, Descripcion, DescripcionKey, IdTipoArticulo)"
+                       " VALUES ('prueba', 'PRUEBA', 'Articulo de prueba', 'articulo de prueba', 1);"
+                       "INSERT INTO Presentaciones (IdPresentacion, IdArticuloKey, Presentacion, PresentacionKey, Costo)"
+                       " VALUES (9001, 'prueba', 'Unidad', 'unidad', 70000);"));
+    }
+
+    void movimiento(const Mov& m)
+    {
+        const int numero = int(scalar(db(), QStringLiteral("SELECT IFNULL(MAX(Numero), 0) + 1 FROM InvMovimientos"
+                                                           " WHERE IdMovimiento = %1").arg(m.tipo)));
+        exec(db(), QStringLiteral("INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey, IdUsuario)"
+                                  " VALUES (%1, %2, '%3', lower('%4'), 'admin');"
+                                  "INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad,"
+                                  " CostoUnitario) VALUES (last_insert_rowid(), 9001, %5, %6)")
+                       .arg(m.tipo)
+                       .arg(numero)
+                       .arg(marzo(m.dia), QLatin1String(m.bodega))
+                       .arg(cifra(m.cantidad))
+                       .arg(m.costo ? QString::number(cifra(m.costo)) : QStringLiteral("NULL")));
+    }
+
+    void ejemplo()
+    {
+        for (const Mov& m : kMovimientos)
+            movimiento(m);
+        costeo::costearPendientes(db().handle());
+        movimiento(kAtrasado);
+        costeo::costearPendientes(db().handle());
+        for (const Mov& m : kCierre)
+            movimiento(m);
+        costeo::costearPendientes(db().handle());
+    }
+
+    // Stock of presentation 9001 in a warehouse at the end of a day of March.
+    qlonglong existencia(const char* bodega, int dia)
+    {
+        return scalar(db(), QStringLiteral("SELECT ExistenciaBodega FROM InvKardex WHERE IdPresentacion = 9001"
+                                           " AND IdBodegaKey = lower('%1') AND IdLote IS NULL AND Fecha <= '%2'"
+                                           " ORDER BY Fecha DESC, IdMovimientoInv DESC, IdLinea DESC LIMIT 1")
+                                .arg(QLatin1String(bodega), marzo(dia)));
+    }
+
+    QString contabilizar(const char* regenera, const char* usuario = "contador", int desde = 1, int hasta = 31)
+    {
+        return field(run(QStringLiteral("Exec juvSetContaInventario @FechaInicial='%1',@FechaFinal='%2',"
+                                        "@Regenera='%3',@IdUsuario='%4'")
+                             .arg(marzo(desde), marzo(hasta), QLatin1String(regenera), QLatin1String(usuario))),
+                     0, QStringLiteral("Error"))
+            .toString();
+    }
+
+    qlonglong generadas() { return scalar(db(), QStringLiteral("SELECT count(*) FROM InvPartidas")); }
+};
+
+TEST_F(Existencias, TheWorkedExampleCostsAsComputedByHand)
+{
+    ejemplo();
+    sql::Statement s = sql::Statement::prepare(
+        db().handle(), QStringLiteral("SELECT Fecha, Cantidad, Valor, ExistenciaCia, ValorCia, CostoPromedio"
+                                      " FROM InvKardex WHERE IdPresentacion = 9001"
+                                      " ORDER BY Fecha, IdMovimientoInv, IdLinea"));
+    for (const FilaKardex& f : kKardex) {
+        ASSERT_TRUE(s.step()) << f.dia;
+        EXPECT_EQ(s.text(0), marzo(f.dia));
+        EXPECT_EQ(s.integer(1), cifra(f.cantidad)) << f.dia;
+        EXPECT_EQ(s.integer(2), cifra(f.valor)) << f.dia;
+        EXPECT_EQ(s.integer(3), cifra(f.existencia)) << f.dia;
+        EXPECT_EQ(s.integer(4), cifra(f.valorCia)) << f.dia;
+        EXPECT_EQ(s.integer(5), cifra(f.promedio)) << f.dia;
+    }
+    EXPECT_FALSE(s.step());
+}
+
+TEST_F(Existencias, StockPerWarehouseAtAnyDate)
+{
+    ejemplo();
+    struct Caso {
+        const char* bodega;
+        int dia;
+        const char* unidades;
+    };
+    // B01: 10 + 30 + 20 - 12 - 8 - 2.5 - 37.5; B02: 8 - 3 - 5.
+    for (const Caso& c : {Caso{"B01", 7, "40"}, Caso{"B01", 9, "60"}, Caso{"B01", 16, "40"}, Caso{"B01", 25, "37.5"},
+                          Caso{"B01", 31, "0"}, Caso{"B02", 16, "8"}, Caso{"B02", 20, "5"}, Caso{"B02", 31, "0"}})
+        EXPECT_EQ(existencia(c.bodega, c.dia), cifra(c.unidades)) << c.bodega << " " << c.dia;
+}
+
+TEST_F(Existencias, AnnullingAMovementCostsTheRestAgain)
+{
+    ejemplo();
+    // Without the count of the 25th: stock 45, value 241.50 before the 31st;
+    // 37.5 out at 37.5*241.5/45 = 201.25 leaves 7.5 and 40.25; 5 out at
+    // 5*40.25/7.5 = 26.8333 leaves 2.5 and 13.4167.
+    exec(db(), QStringLiteral("UPDATE InvMovimientos SET Estado = 'N' WHERE Fecha = '%1'").arg(marzo(25)));
+    costeo::costearPendientes(db().handle());
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvKardex WHERE Fecha = '%1'").arg(marzo(25))), 0);
+    sql::Statement s = sql::Statement::prepare(
+        db().handle(), QStringLiteral("SELECT Valor, ExistenciaCia, ValorCia FROM InvKardex WHERE Fecha = '%1'"
+                                      " ORDER BY IdMovimientoInv").arg(marzo(31)));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.integer(0), -cifra("201.25"));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.integer(0), -cifra("26.8333"));
+    EXPECT_EQ(s.integer(1), cifra("2.5"));
+    EXPECT_EQ(s.integer(2), cifra("13.4167"));
+}
+
+TEST_F(Existencias, AnExitBeyondTheStockIsRefusedNamingTheMovement)
+{
+    movimiento({1, 2, "B01", "4", "10"});
+    movimiento({2, 3, "B01", "4.0001", nullptr});
+    try {
+        costeo::costearPendientes(db().handle());
+        FAIL() << "the exit was costed";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("La salida 'Venta' número 1 del %1 saca 4.0001 de la presentación 9001, y "
+                                              "la empresa solo tiene 4.00 en ese momento.")
+                                   .arg(QDate(anio(), 3, 3).toString(QStringLiteral("dd-MM-yyyy"))));
+    }
+}
+
+// ---- Posting -------------------------------------------------------------------------
+
+struct LineaEsperada {
+    const char *cuenta, *sucursal;
+    double debe, haber;
+};
+
+TEST_F(Existencias, PostingMakesOneBalancedDraftPerDateAndType)
+{
+    ejemplo();
+    const qlonglong antes = lastInSeries(db(), QStringLiteral("PACON"));
+    ASSERT_EQ(contabilizar("N"), QString());
+    // 1, 5, 8 purchases; 10 sale; 15 out and in; 20 sale; 25 count; 31 both sales in one.
+    EXPECT_EQ(generadas(), 9);
+    EXPECT_EQ(lastInSeries(db(), QStringLiteral("PACON")), antes + 9);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvMovimientos WHERE IdDiario IS NULL")), 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario d JOIN InvPartidas p USING (IdDiario)"
+                                          " WHERE d.Estado = 'P' AND d.IdUsuarioCreaKey = 'contador'")),
+              9);
+
+    // The sales of the 31st: cost of sales by branch (the account asks for it),
+    // inventory without: 201.25 from B01 (CEN) and 26.8333 -> 26.83 from B02 (SUR).
+    const qlonglong id = scalar(db(), QStringLiteral("SELECT d.IdDiario FROM ContaDiario d JOIN InvPartidas USING (IdDiario)"
+                                                     " WHERE d.Fecha = '%1'").arg(marzo(31)));
+    const Result lineas = run(QStringLiteral("Exec juvGetContaDiario @Opcion='02', @IdDiario=%1").arg(id));
+    const LineaEsperada esperadas[] = {
+        {"510101001", "CEN", 201.25, 0}, {"510101001", "SUR", 26.83, 0}, {"110301001", "", 0, 228.08}};
+    ASSERT_EQ(lineas.rows.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(field(lineas, i, "IdCuenta").toString(), QLatin1String(esperadas[i].cuenta)) << i;
+        EXPECT_EQ(field(lineas, i, "IdSucursal").toString(), QLatin1String(esperadas[i].sucursal)) << i;
+        EXPECT_EQ(field(lineas, i, "IdCentroCosto").toString(), QString()) << i;
+        EXPECT_DOUBLE_EQ(field(lineas, i, "Debe").toDouble(), esperadas[i].debe) << i;
+        EXPECT_DOUBLE_EQ(field(lineas, i, "Haber").toDouble(), esperadas[i].haber) << i;
+    }
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT t.IdTipoPartida = 'INV' FROM ContaDiario d JOIN ContaTiposPartidas t"
+                                          " USING (IdTipoPartidaKey) WHERE d.IdDiario = %1").arg(id)),
+              1);
+
+    // Every draft balances and posts through the usual posting.
+    sql::Statement s = sql::Statement::prepare(db().handle(), QStringLiteral("SELECT IdDiario FROM InvPartidas"));
+    QList<qlonglong> ids;
+    while (s.step())
+        ids << s.integer(0);
+    for (const qlonglong d : ids)
+        EXPECT_EQ(field(run(QStringLiteral("Exec juvSetContaDiario @Opcion='07',@IdDiario=%1,@IdUsuario='admin'").arg(d)),
+                        0, "Error")
+                      .toString(),
+                  QString())
+            << d;
+    // The inventory account ends where the stock does: at zero.
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT SUM(Debe) - SUM(Haber) FROM ContaDiarioLineas l JOIN InvPartidas"
+                                          " USING (IdDiario) WHERE l.IdCuenta = '110301001'")),
+              0);
+}
+
+TEST_F(Existencias, PostingTwiceGeneratesNothingTheSecondTime)
+{
+    ejemplo();
+    ASSERT_EQ(contabilizar("N"), QString());
+    const qlonglong serie = lastInSeries(db(), QStringLiteral("PACON"));
+    EXPECT_EQ(contabilizar("N"), QStringLiteral("No hay movimientos pendientes de contabilizar en el rango."));
+    EXPECT_EQ(generadas(), 9);
+    EXPECT_EQ(lastInSeries(db(), QStringLiteral("PACON")), serie);
+}
+
+TEST_F(Existencias, RegeneratingReplacesOnlyThisProcesssDrafts)
+{
+    ejemplo();
+    ASSERT_EQ(contabilizar("N"), QString());
+    const qlonglong posted = scalar(db(), QStringLiteral("SELECT IdDiario FROM ContaDiario WHERE Fecha = '%1'").arg(marzo(1)));
+    ASSERT_EQ(field(run(QStringLiteral("Exec juvSetContaDiario @Opcion='07',@IdDiario=%1,@IdUsuario='admin'").arg(posted)),
+                    0, "Error")
+                  .toString(),
+              QString());
+    // A hand-made draft in the range.
+    run(QStringLiteral("Exec juvSetContaDiario @Opcion='01',@IdDiario=88001,@Fecha='%1',@IdUsuario='admin',"
+                       "@Detalle='A mano',@IdTipoPartida='DIA'").arg(marzo(10)));
+    const qlonglong drafts = scalar(db(), QStringLiteral("SELECT MAX(IdDiario) FROM InvPartidas"));
+
+    ASSERT_EQ(contabilizar("S", "admin"), QString());
+    EXPECT_EQ(generadas(), 9);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvMovimientos WHERE IdDiario = %1").arg(posted)), 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Estado = 'C' FROM ContaDiario WHERE IdDiario = %1").arg(posted)), 1);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario WHERE IdDiario = 88001")), 1);
+    // The eight drafts are new ones, made by the user who regenerated.
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvPartidas WHERE IdDiario > %1").arg(drafts)), 8);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario d JOIN InvPartidas USING (IdDiario)"
+                                          " WHERE d.Estado = 'P' AND d.IdUsuarioCreaKey = 'admin'")),
+              8);
+}
+
+struct Rechazo {
+    const char* nombre;
+    const char* preparar; // SQL; %1 the year
+    const char* inicial;  // day of March, or a literal date
+    const char* final;
+    const char* mensaje;  // %1 the year
+};
+
+class RechazosContabilizacion : public Existencias, public ::testing::WithParamInterface<Rechazo> {};
+
+TEST_P(RechazosContabilizacion, ChangeNothingAndSayWhy)
+{
+    ejemplo();
+    const Rechazo& r = GetParam();
+    if (*r.preparar)
+        exec(db(), QString::fromUtf8(r.preparar).arg(anio()));
+    const auto foto = [this] {
+        return QStringList{QString::number(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario"))),
+                           QString::number(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiarioLineas"))),
+                           QString::number(lastInSeries(db(), QStringLiteral("PACON"))),
+                           QString::number(scalar(db(), QStringLiteral("SELECT count(*) FROM InvMovimientos"
+                                                                       " WHERE IdDiario IS NOT NULL")))};
+    };
+    const QStringList antes = foto();
+    const auto fecha = [](const char* dada) {
+        return QString::fromLatin1(dada).contains(QLatin1Char('-')) ? QString::fromLatin1(dada).arg(anio())
+                                                                     : marzo(QString::fromLatin1(dada).toInt());
+    };
+    const Result r1 = run(QStringLiteral("Exec juvSetContaInventario @FechaInicial='%1',@FechaFinal='%2',"
+                                         "@Regenera='S',@IdUsuario='contador'")
+                              .arg(fecha(r.inicial), fecha(r.final)));
+    EXPECT_EQ(field(r1, 0, "Error").toString(), QString::fromUtf8(r.mensaje).arg(anio()));
+    EXPECT_EQ(foto(), antes);
+}
+
+const Rechazo kRechazos[] = {
+    {"Unmapped", "UPDATE InvTiposMovimiento SET IdTipoPartidaKey = NULL WHERE IdMovimiento = 1", "1", "31",
+     "El tipo de movimiento 1 (Compra Local) no tiene asignadas sus cuentas contables y su tipo de partida; "
+     "asígnelas en Parametros contables Inventario."},
+    {"ClosedMonth", "UPDATE ContaPeriodosMeses SET Estado = 'C' WHERE Ano = %1 AND Mes = 3", "1", "31",
+     "El mes de Marzo de %1 está cerrado; sus movimientos de inventario no se pueden contabilizar."},
+    {"WarehouseWithoutBranch", "UPDATE Bodegas SET IdSucursalKey = NULL, IdCentroCostoKey = NULL, IdSeccionKey = NULL"
+                               " WHERE IdBodegaKey = 'b02'",
+     "1", "31", "La bodega B02 no tiene sucursal, que exige la cuenta 5-1-01-01-001."},
+    {"SummaryAccount", "UPDATE InvTiposMovimiento SET IdCuentaDebe = '510101000' WHERE IdMovimiento = 2", "1", "31",
+     "La cuenta 5-1-01-01-000 del tipo de movimiento 2 (Venta) no recibe líneas de partida."},
+    {"BadDate", "", "%1-02-30", "31", "La fecha '%1-02-30' no es válida."},
+    {"DatesReversed", "", "20", "10", "La fecha final 10-03-%1 es anterior a la inicial 20-03-%1."},
+    {"NothingPending", "", "%1-04-01", "%1-04-30", "No hay movimientos pendientes de contabilizar en el rango."},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, RechazosContabilizacion, ::testing::ValuesIn(kRechazos),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Existencias, ABranchAWarehousePostsWithCannotLeaveItsCatalogue)
+{
+    exec(db(), QStringLiteral("UPDATE Bodegas SET IdSucursalKey = 'occ' WHERE IdBodegaKey = 'b04'"));
+    EXPECT_EQ(field(run(QStringLiteral("Exec juvSetContaSucursales @Opcion = '03', @IdSucursal='OCC'")), 0, "Error")
+                  .toString(),
+              QStringLiteral("La bodega B04 usa la sucursal 'OCC'; no se puede eliminar."));
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaSucursales WHERE IdSucursalKey = 'occ'")), 1);
+}
+
+// ---- Movement types --------------------------------------------------------------------------
+
+TEST_F(Existencias, MovementTypesListAndLoadTheirMapping)
+{
+    const Result lista = run(QStringLiteral("Exec juvGetMovInvTipos @Opcion='03'"));
+    EXPECT_EQ(lista.columns, (QStringList{"IdMovimiento", "Descripcion", "IdCuentaDebe", "IdCuentaHaber", "TipoPartida"}));
+    EXPECT_EQ(column(lista, "IdMovimiento"), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(field(lista, 1, "IdCuentaDebe").toString(), QStringLiteral("510101001"));
+    EXPECT_EQ(field(lista, 1, "TipoPartida").toString(), QStringLiteral("Inventario"));
+    EXPECT_FALSE(field(lista, 6, "IdCuentaDebe").isValid());
+
+    ASSERT_EQ(run(QStringLiteral("Exec juvSetMovInvTipos @Opcion='06',@IdMovimiento=7,@IdCuentaDebe='2-1-01-01-001',"
+                                 "@IdCuentaHaber='1-1-03-01-001',@IdTipoPartida='AJU',@IdUsuario='contador'"))
+                  .columns,
+              QStringList());
+    const Result uno = run(QStringLiteral("Exec juvGetMovInvTipos @Opcion='04', @IdMovimiento=7"));
+    EXPECT_EQ(uno.columns, (QStringList{"Descripcion", "IdCuentaDebe", "CuentaDebe", "IdCuentaHaber", "CuentaHaber",
+                                        "IdTipoPartida", "TipoPartida", "IdUsuarioConta", "FechaConta"}));
+    EXPECT_EQ(field(uno, 0, "IdCuentaDebe").toString(), QStringLiteral("210101001"));
+    EXPECT_EQ(field(uno, 0, "CuentaDebe").toString(), QStringLiteral("Proveedores Locales"));
+    EXPECT_EQ(field(uno, 0, "CuentaHaber").toString(), QStringLiteral("Inventario de Mercadería"));
+    EXPECT_EQ(field(uno, 0, "IdTipoPartida").toString(), QStringLiteral("AJU"));
+    EXPECT_EQ(field(uno, 0, "IdUsuarioConta").toString(), QStringLiteral("contador"));
+    EXPECT_TRUE(field(uno, 0, "FechaConta").toString().startsWith(QDate::currentDate().toString(Qt::ISODate)));
+}
+
+TEST_F(Existencias, AMappingThatCannotPostIsRefusedAndNothingChanges)
+{
+    const char* const base = "Exec juvSetMovInvTipos @Opcion='06',@IdMovimiento=%1,@IdCuentaDebe='%2',"
+                             "@IdCuentaHaber='1-1-03-01-001',@IdTipoPartida='%3',@IdUsuario='contador'";
+    struct Caso {
+        const char *tipo, *cuenta, *partida, *mensaje;
+    };
+    const Caso casos[] = {
+        {"7", "9-9-99-99-999", "AJU", "La cuenta del debe '9-9-99-99-999' no existe."},
+        {"7", "5-1-01-01-000", "AJU", "La cuenta del debe 5-1-01-01-000 es totalizadora; no recibe líneas de partida."},
+        {"7", "5-1-01-01-001", "XYZ", "El tipo de partida 'XYZ' no existe."},
+        {"99", "5-1-01-01-001", "AJU", "El tipo de movimiento 99 no existe."},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(refusal(db(), QString::fromLatin1(base).arg(QLatin1String(c.tipo), QLatin1String(c.cuenta),
+                                                             QLatin1String(c.partida))),
+                  QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvTiposMovimiento WHERE IdCuentaDebe IS NULL")), 1);
+    }
+}
+
+// ---- Warehouse selection -----------------------------------------------------------------------
+
+struct Paso {
+    const char* sentencia;
+    const char* marcadasZ; // CHK of B01..B05 under the first id after the step
+    const char* marcadasI; // ... and under the second
+};
+
+TEST_F(Existencias, SelectionsOfTwoReportIdsAreKeptApart)
+{
+    const QString z = QStringLiteral("ZR1-12102026234515-ana");
+    const QString i = QStringLiteral("IR1-12102026234515-ana");
+    const Paso pasos[] = {
+        {"Exec juvSetBodegas @OPCION='F', @IDREPORTE='%1', @IDBODEGA='B01'", "10000", "00000"},
+        {"Exec juvSetBodegas @OPCION='F', @IDREPORTE='%1', @IDBODEGA='B05'", "10001", "00000"},
+        {"Exec juvSetBodegas @OPCION='F', @IDREPORTE='%1', @IDBODEGA='B05'", "10001", "00000"},
+        {"Exec juvSetBodegas @OPCION='F', @IDREPORTE='%2', @IDBODEGA='b03'", "10001", "00100"},
+        {"Exec juvSetBodegas @OPCION='G', @IDREPORTE='%1', @IDBODEGA='B01'", "00001", "00100"},
+        {"Exec juvSetBodegas @OPCION='G', @IDREPORTE='%1', @IDBODEGA='B02'", "00001", "00100"},
+        {"Exec juvSetBodegas @IDREPORTE='%1', @OPCION='A'", "00000", "00100"},
+    };
+    const auto marcas = [this](const QString& id) {
+        const Result r = run(QStringLiteral("Exec juvGetBodegas @OPCION='H', @IDREPORTE='%1'").arg(id));
+        EXPECT_EQ(r.columns, (QStringList{"IDBODEGA", "NOMBRE", "ESTADO", "CHK"}));
+        return column(r, QStringLiteral("CHK")).join(QString());
+    };
+    for (const Paso& p : pasos) {
+        run(QString::fromLatin1(p.sentencia).replace(QLatin1String("%1"), z).replace(QLatin1String("%2"), i));
+        EXPECT_EQ(marcas(z), QLatin1String(p.marcadasZ)) << p.sentencia;
+        EXPECT_EQ(marcas(i), QLatin1String(p.marcadasI)) << p.sentencia;
+    }
+    const Result h = run(QStringLiteral("Exec juvGetBodegas @OPCION='H', @IDREPORTE='%1'").arg(i));
+    EXPECT_EQ(column(h, "ESTADO").join(QString()), QStringLiteral("AAAAI"));
+    EXPECT_EQ(field(h, 1, "NOMBRE").toString(), QStringLiteral("Bodega Cobán"));
+}
+
+TEST_F(Existencias, SelectedWarehousesPrintByNameAndNoneMeansAll)
+{
+    const QString id = QStringLiteral("IR1-01012027080000-admin");
+    const auto nombres = [&] {
+        return column(run(QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(id)), "Bodega");
+    };
+    EXPECT_EQ(nombres().size(), 5);
+    run(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='%1', @IDBODEGA='B02'").arg(id));
+    EXPECT_EQ(nombres(), QStringList{QStringLiteral("Bodega Cobán")});
+    EXPECT_EQ(column(run(QStringLiteral("Exec juvGetBodegas @OPCION='C', @IDBODEGA = 'b03'")), "NOMBRE"),
+              QStringList{QStringLiteral("Planta de Producción")});
+    EXPECT_TRUE(run(QStringLiteral("Exec juvGetBodegas @OPCION='C', @IDBODEGA = 'B99'")).rows.isEmpty());
+}
+
+TEST_F(Existencias, SelectionWritesRefuseWhatTheyCannotStoreAndPurgeOldRows)
+{
+    EXPECT_EQ(refusal(db(), QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='ZR1-x', @IDBODEGA='B99'")),
+              QStringLiteral("La bodega 'B99' no existe."));
+    EXPECT_EQ(refusal(db(), QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='', @IDBODEGA='B01'")),
+              QStringLiteral("Falta el identificador del reporte de la selección de bodegas."));
+    // Rows a killed program left two days ago go at the next write of another id;
+    // the writing id keeps its own.
+    exec(db(), QStringLiteral("INSERT INTO BodegasSeleccion VALUES ('zr1-viejo', 'b01', datetime('now', 'localtime', "
+                              "'-2 day')), ('zr1-propio', 'b02', datetime('now', 'localtime', '-2 day'))"));
+    run(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='ZR1-PROPIO', @IDBODEGA='B03'"));
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM BodegasSeleccion WHERE IdReporteKey = 'zr1-viejo'")), 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM BodegasSeleccion WHERE IdReporteKey = 'zr1-propio'")), 2);
+}
+
+using DemoExistencias = CompanyDbTest;
+
+TEST_F(DemoExistencias, TheDemoCompanysMovementsCostAndPost)
+{
+    EXPECT_GT(scalar(db(), QStringLiteral("SELECT count(*) FROM InvKardex")), 100);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvCosteoPendiente")), 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(DISTINCT IdBodegaKey) FROM InvMovimientos")), 3);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(DISTINCT IdMovimiento) FROM InvMovimientos")), 6);
+    const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+    ASSERT_EQ(field(run(QStringLiteral("Exec juvSetContaInventario @FechaInicial='%1-01-01',@FechaFinal='%2',"
+                                       "@Regenera='N',@IdUsuario='admin'").arg(anio()).arg(hoy)),
+                    0, "Error")
+                  .toString(),
+              QString());
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvMovimientos WHERE IdDiario IS NULL")), 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM (SELECT IdDiario FROM ContaDiarioLineas JOIN InvPartidas"
+                                          " USING (IdDiario) GROUP BY IdDiario HAVING SUM(Debe) <> SUM(Haber))")),
+              0);
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+# Tests of the inventory accounting forms.
+orvanta_add_test(test_inventario
+  inventory/InventarioTest.cpp
+  LIBS orvanta_inventory)
