@@ -74,13 +74,3 @@ QTreeWidget* NuevaListaCatalogo(QWidget* parent, const QStringList& Encabezados)
     return lista;
 }
 
-void LlenarTiposPartida(platform::ui::MultiCombo& Combo)
-{
-    try {
-        LlenarCombo(Combo, QStringLiteral("TipoPartida"), QStringLiteral("IdTipoPartida"),
-                    QStringLiteral("Select IdTipoPartida, TipoPartida From ContaTiposPartidas Order By IdTipoPartida"),
-                    false, QString(), QString());
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
-    }
-}

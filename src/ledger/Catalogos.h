@@ -32,6 +32,3 @@ platform::ui::Grid* NuevoGridCatalogo(QWidget* parent, const QStringList& Encabe
 // A list in report view: the code as the item's text, the name as its first sub-item.
 QTreeWidget* NuevaListaCatalogo(QWidget* parent, const QStringList& Encabezados);
 
-// The journal-entry types into a drop-down (name; hidden code), with no row
-// chosen. A failure is shown with MsgError and leaves the drop-down as it was.
-void LlenarTiposPartida(platform::ui::MultiCombo& Combo);
