@@ -14,6 +14,7 @@
 #include "platform/ui/Forms.h"
 #include "reports/arBalanceComprobacion.h"
 #include "reports/frmRep_BalanceComprobacion.h"
+#include "reports/frmRep_Diario.h"
 
 #include <QApplication>
 #include <QHash>
@@ -294,8 +295,25 @@ void BM_BalanceReporte(benchmark::State& state)
 }
 BENCHMARK(BM_BalanceReporte)->Unit(benchmark::kMillisecond);
 
-// The journal book's report run (frmRep_Diario, layout arDiario) belongs here,
-// timed as BM_BalanceReporte is, beside planaSentencia/Diario_Mes_Tipo.
+// The journal book's "Imprimir" for June, entries of type DIA: statement,
+// pages built through the report frame, preview shown. Each preview is a new
+// layout, unloaded after its run. Its plain twin is planaSentencia/Diario_Mes_Tipo.
+void BM_DiarioReporte(benchmark::State& state)
+{
+    frmRep_Diario& form = platform::ui::form<frmRep_Diario>();
+    double paginas = 0;
+    for (auto _ : state) {
+        form.cImprimir_Click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        const QList<platform::reportkit::Report*> hechos = platform::reportkit::loadedReports();
+        paginas = hechos.isEmpty() ? 0 : double(hechos.last()->pages().pageCount());
+        platform::reportkit::unloadAll();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = paginas;
+}
+BENCHMARK(BM_DiarioReporte)->Unit(benchmark::kMillisecond);
 
 // ---- The company and the checks ---------------------------------------------------------
 
@@ -347,12 +365,26 @@ int main(int argc, char** argv)
     form.Inicial->setDate(QDate(gEmpresa.primerAno + 1, 1, 1));
     form.Final->setDate(QDate(gEmpresa.primerAno + 1, 12, 31));
     armarCasos(form.Sentencia());
+
+    // The journal book form as a user leaves it: June of that year, type DIA.
+    frmRep_Diario& diario = platform::ui::form<frmRep_Diario>();
+    diario.Show();
+    diario.Inicial->setDate(QDate(gEmpresa.primerAno + 1, 6, 1));
+    diario.Final->setDate(QDate(gEmpresa.primerAno + 1, 6, 30));
+    for (int r = 0; r < diario.IdTipoPartida->rowCount(); ++r)
+        if (diario.IdTipoPartida->text(r, 1) == QLatin1String("DIA"))
+            diario.IdTipoPartida->setRow(r);
+    if (diario.Sentencia() != caso("Diario").sentencia) {
+        std::fprintf(stderr, "journal book form sends %s\n", qPrintable(diario.Sentencia()));
+        return 1;
+    }
     if (!mismasRespuestas())
         return 1;
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     platform::reportkit::unloadAll();
+    diario.Unload();
     form.Unload();
     sqlite3_close(gPlano);
     for (const platform::ui::Shown& s : dialogs.messages())
