@@ -633,6 +633,36 @@ TEST_F(Existencias, ReportsRefuseWhatTheyCannotRead)
         EXPECT_FALSE(refusal(db(), sentencia).isEmpty()) << sentencia.toStdString();
 }
 
+TEST_F(Existencias, KardexChecksFindAnArticleAndABatchByCode)
+{
+    exec(db(), QStringLiteral("INSERT INTO Lotes (IdLote, IdArticuloKey, NumeroLote, NumeroLoteKey)"
+                              " VALUES (7001, 'prueba', 'L-01', 'l-01')"));
+    struct Caso {
+        const char* sentencia;
+        const char* columna;
+        const char* valor; // nullptr: no row
+    };
+    const Caso casos[] = {
+        {"Exec juvGetArticulos @OPCION = 'C2', @IDARTICULO = 'prueba '", "DESCRIPCION", "Articulo de prueba"},
+        {"Exec juvGetArticulos @OPCION = 'C2', @IDARTICULO = 'NOEXISTE'", "DESCRIPCION", nullptr},
+        {"Exec juvGetArticulos @OPCION = 'C2', @IDARTICULO = ''", "DESCRIPCION", nullptr},
+        {"Exec juvGetLotes @OPCION = 'L', @IDARTICULO = 'PRUEBA', @NUMERO_LOTE='L-01'", "IDLOTE", "7001"},
+        {"Exec juvGetLotes @OPCION = 'L', @IDARTICULO = 'PRUEBA', @NUMERO_LOTE='l-01'", "IDLOTE", "7001"},
+        {"Exec juvGetLotes @OPCION = 'L', @IDARTICULO = 'OTRO', @NUMERO_LOTE='L-01'", "IDLOTE", nullptr},
+        {"Exec juvGetLotes @OPCION = 'L', @IDARTICULO = 'PRUEBA', @NUMERO_LOTE=''", "IDLOTE", nullptr},
+    };
+    for (const Caso& c : casos) {
+        const Result r = run(QString::fromLatin1(c.sentencia));
+        EXPECT_EQ(r.columns, QStringList{QString::fromLatin1(c.columna)}) << c.sentencia;
+        if (!c.valor) {
+            EXPECT_TRUE(r.rows.isEmpty()) << c.sentencia;
+            continue;
+        }
+        ASSERT_EQ(r.rows.size(), 1) << c.sentencia;
+        EXPECT_EQ(r.rows[0][0].toString(), QString::fromLatin1(c.valor)) << c.sentencia;
+    }
+}
+
 TEST_F(DemoExistencias, InventoryKardexAndSummaryAgreeOnTheDemo)
 {
     const QString hoy = QDate::currentDate().toString(Qt::ISODate);
