@@ -2,22 +2,24 @@
 
 #include "shell/Funciones.h"
 
+#include "platform/db/Recordset.h"
 #include "platform/spreadsheet/XlsWriter.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
 using platform::ui::Grid;
 
-void EnlazarRejilla(Grid& rejilla, const QStringList& campos, const QList<QVariantList>& filas)
+void EnlazarRejilla(Grid& rejilla, platform::db::Recordset& rs)
 {
+    const QStringList& campos = rs.columns();
     rejilla.setCols(int(campos.size()) + 1);
     for (int c = 0; c < campos.size(); ++c)
         rejilla.setTextMatrix(0, c + 1, campos[c]);
     QList<QStringList> datos;
-    for (const QVariantList& fila : filas) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         QStringList textos;
-        for (const QVariant& v : fila)
-            textos.append(v.isNull() ? QString() : v.toString());
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            textos.append(rs.field(c).isNull() ? QString() : rs.field(c).toString());
         datos.append(textos);
     }
     rejilla.setDataRows(datos);

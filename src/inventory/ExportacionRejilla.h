@@ -8,6 +8,9 @@
 namespace platform::ui {
 class Grid;
 }
+namespace platform::db {
+class Recordset;
+}
 
 // The grid file export: a form saves a grid as an ".xls" workbook. The file
 // is asked for first, so a cancel leaves the grid and the disk untouched;
@@ -26,4 +29,4 @@ bool GuardarRejillaExcel(platform::ui::Grid& rejilla, const ExportacionRejilla& 
 
 // The grid bound to an answer: the field names as the header row, one row
 // per record, the texts from column 1.
-void EnlazarRejilla(platform::ui::Grid& rejilla, const QStringList& campos, const QList<QVariantList>& filas);
+void EnlazarRejilla(platform::ui::Grid& rejilla, platform::db::Recordset& rs);

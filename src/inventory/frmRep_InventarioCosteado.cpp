@@ -130,14 +130,7 @@ void frmRep_InventarioCosteado::cExcel_Click()
     exportacion.Llenar = [this](Grid& rejilla) {
         rejilla.setRows(1);
         return ConSentenciaMostrando(Sentencia(), [&rejilla](platform::db::Recordset& rs) {
-            QList<QVariantList> filas;
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-                QVariantList fila;
-                for (int c = 0; c < rs.fieldCount(); ++c)
-                    fila.append(rs.field(c));
-                filas.append(fila);
-            }
-            EnlazarRejilla(rejilla, rs.columns(), filas);
+            EnlazarRejilla(rejilla, rs);
             for (int c : {6, 7, 8})
                 rejilla.setAmountColumn(c, true);
         });

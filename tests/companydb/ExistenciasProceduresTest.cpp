@@ -633,6 +633,43 @@ TEST_F(Existencias, ReportsRefuseWhatTheyCannotRead)
         EXPECT_FALSE(refusal(db(), sentencia).isEmpty()) << sentencia.toStdString();
 }
 
+TEST_F(Existencias, StockByWarehouseSharesTheCompanysValue)
+{
+    for (const Mov& m : kMovimientos)
+        movimiento(m);
+    movimiento(kAtrasado);
+    run(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='IR1-B02', @IDBODEGA='B02'"));
+    // The company holds 42.5 worth 228.0833 (5.3667 each): B01 37.5 of them,
+    // 37.5*228.0833/42.5 = 201.24997; B02 5, 26.83333.
+    struct Caso {
+        const char* sentencia;
+        QStringList bodegas, cantidades, totales;
+    };
+    const Caso casos[] = {
+        {"Exec juvRepInventario2025 @IDREPORTE = 'IR1-TODAS', @CINICIAL='PRUEBA', @CFINAL='PRUEBA', @Opcion='01'",
+         {"B01", "B02"}, {"37.5", "5"}, {"201.25", "26.8333"}},
+        {"Exec juvRepInventario2025 @IDREPORTE = 'IR1-TODAS', @CINICIAL='', @CFINAL='prueba', @Opcion='02'",
+         {"B01", "B02"}, {"37.5", "5"}, {"201.25", "26.8333"}},
+        {"Exec juvRepInventario2025 @IDREPORTE = 'IR1-B02', @CINICIAL='PRUEBA', @CFINAL='PRUEBA', @Opcion='01'",
+         {"B02"}, {"5"}, {"26.8333"}},
+        {"Exec juvRepInventario2025 @IDREPORTE = 'IR1-TODAS', @CINICIAL='Q', @CFINAL='Z', @Opcion='01'", {}, {}, {}},
+    };
+    for (const Caso& c : casos) {
+        const Result r = run(QString::fromLatin1(c.sentencia));
+        ASSERT_EQ(r.rows.size(), c.bodegas.size()) << c.sentencia;
+        for (int i = 0; i < r.rows.size(); ++i) {
+            EXPECT_EQ(field(r, i, "IDBODEGA").toString(), c.bodegas[i]) << c.sentencia;
+            EXPECT_EQ(field(r, i, "PRESENTACION").toString(), QStringLiteral("Unidad"));
+            EXPECT_EQ(e4(r, i, "CANTIDAD_P"), cifra(c.cantidades[i].toLatin1().constData())) << c.sentencia;
+            EXPECT_EQ(e4(r, i, "COSTO_P"), cifra("5.3667")) << c.sentencia;
+            EXPECT_EQ(e4(r, i, "TOTAL_P"), cifra(c.totales[i].toLatin1().constData())) << c.sentencia;
+        }
+    }
+    EXPECT_FALSE(refusal(db(), QStringLiteral("Exec juvRepInventario2025 @IDREPORTE='X', @CINICIAL='', @CFINAL='',"
+                                              " @Opcion='03'"))
+                     .isEmpty());
+}
+
 TEST_F(Existencias, KardexChecksFindAnArticleAndABatchByCode)
 {
     exec(db(), QStringLiteral("INSERT INTO Lotes (IdLote, IdArticuloKey, NumeroLote, NumeroLoteKey)"

@@ -5,6 +5,8 @@
 
 #include "inventory/arInventario.h"
 #include "inventory/arRep_DetMov3.h"
+#include "inventory/arRep_Inventario00.h"
+#include "inventory/frmRep_Inventario.h"
 #include "inventory/drRep_Kardex_A.h"
 #include "inventory/frmRep_Kardex.h"
 #include "lookups/Consultas.h"
@@ -466,4 +468,142 @@ TEST_F(ReportesInventario, KardexExportWritesOnlyTheGroupsAndDetailToTheFile)
     f.cExcel_Click();
     EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvRepKardexCos2018")).isEmpty());
     EXPECT_FALSE(platform::reportkit::isLoaded<drRep_Kardex_A>());
+}
+
+TEST_F(ReportesInventario, InventoryByWarehouseOpensDirectlyWithTheCompanysTypes)
+{
+    struct Caso {
+        const char* modo;
+        int cliente;
+        QStringList tipos;
+        bool fechaActiva;
+    };
+    const Caso casos[] = {
+        {"", 0, {QStringLiteral("01.- DETALLADO"), QStringLiteral("02.- CONSOLIDADO")}, true},
+        {"F", 1, {QStringLiteral("03.- ZONA FRANCA / RECINTO FISCAL (NO CONSOLIDA)")}, false},
+    };
+    for (const Caso& c : casos) {
+        fMode = QLatin1String(c.modo);
+        IdCliente = c.cliente;
+        frmRep_Inventario& f = form<frmRep_Inventario>();
+        f.Show();
+        QStringList tipos;
+        for (int i = 0; i < f.Tipo->count(); ++i)
+            tipos.append(f.Tipo->itemText(i));
+        EXPECT_EQ(tipos, c.tipos) << c.modo;
+        EXPECT_EQ(f.Tipo->currentIndex(), 0);
+        EXPECT_EQ(f.Fecha->isEnabled(), c.fechaActiva) << c.modo;
+        EXPECT_TRUE(f.IdReporte.startsWith(QStringLiteral("IR1-")));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Reporte de Inventarios"));
+        f.Unload();
+    }
+    fMode.clear();
+    IdCliente = 0;
+}
+
+TEST_F(ReportesInventario, InventoryByWarehouseLayoutRules)
+{
+    ejemplo();
+    struct Caso {
+        const char* usuario;
+        bool costo, conteo;
+        QStringList cantidades, totales, granTotal;
+        int lineasDeConteo;
+    };
+    // B01 holds 28 of 9001 at 5.75 (161.00) and 4 of 9002 at 2.50 (10.00).
+    const QStringList cantidades = {QStringLiteral("28.0000"), QStringLiteral("4.0000")};
+    const Caso casos[] = {
+        {"admin", true, false, cantidades, {"161.00", "10.00"}, {"171.00"}, 0},
+        {"admin", false, false, cantidades, {}, {}, 0},
+        {"auxiliar", true, false, cantidades, {}, {}, 0},
+        {"admin", true, true, {}, {}, {}, 2},
+        {"admin", true, false, cantidades, {"161.00", "10.00"}, {"171.00"}, 0},
+    };
+    frmRep_Inventario& f = form<frmRep_Inventario>();
+    f.Show();
+    f.cInicial->setText(QStringLiteral("PRUEBA"));
+    f.cFinal->setText(QStringLiteral("PRUEBA"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.usuario) + (c.costo ? " costo" : "") + (c.conteo ? " conteo" : ""));
+        IdUsuario = QLatin1String(c.usuario);
+        f.Costo->setChecked(c.costo);
+        f.chkVerifica->setChecked(c.conteo);
+        mark();
+        f.cImprimir_Click();
+        EXPECT_EQ(sentSinceMark().filter(QStringLiteral("juvRepInventario2025")),
+                  QStringList{QStringLiteral("Exec juvRepInventario2025 @IDREPORTE = '%1', @CINICIAL='PRUEBA',"
+                                             " @CFINAL='PRUEBA', @Opcion='01'").arg(f.IdReporte)});
+        ASSERT_TRUE(platform::reportkit::isLoaded<arRep_Inventario00>());
+        const Document& d = platform::reportkit::shared<arRep_Inventario00>().pages();
+        EXPECT_EQ(d.texts(QStringLiteral("IDARTICULO")), QStringList(2, QStringLiteral("PRUEBA")));
+        EXPECT_EQ(d.texts(QStringLiteral("CANTIDAD_P")), c.cantidades);
+        EXPECT_EQ(d.texts(QStringLiteral("TOTAL_P")), c.totales);
+        EXPECT_EQ(d.texts(QStringLiteral("SumaBodega")), c.granTotal);
+        EXPECT_EQ(d.texts(QStringLiteral("GranTotal")), c.granTotal);
+        EXPECT_EQ(int(d.findAll(QStringLiteral("lCuenta")).size()), c.lineasDeConteo);
+        EXPECT_EQ(fondos(d, QStringLiteral("Detail")), bandas(2));
+        EXPECT_EQ(d.texts(QStringLiteral("lReporte")),
+                  QStringList{QStringLiteral("REPORTE DE INVENTARIOS AL: ") + FechaCorta(QDate::currentDate())});
+        // No warehouse chosen: all of them are listed at the end.
+        const companydb::Result todas =
+            direct(QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(f.IdReporte));
+        QStringList listadas;
+        for (int i = 0; i < todas.rows.size(); ++i)
+            listadas += d.texts(QStringLiteral("Bodega%1").arg(i));
+        EXPECT_EQ(listadas.size(), todas.rows.size());
+    }
+}
+
+TEST_F(ReportesInventario, InventoryByWarehouseFiscalTypeOnlyShowsItsStatement)
+{
+    fMode = QStringLiteral("F");
+    frmRep_Inventario& f = form<frmRep_Inventario>();
+    f.Fecha->setDate(QDate(2040, 3, 10));
+    f.cInicial->setText(QStringLiteral("A"));
+    f.cFinal->setText(QStringLiteral("Z"));
+    EXPECT_EQ(f.SentenciaZonaFranca(), QStringLiteral("Exec juvRepInventarioZ @Opcion='01', @CINICIAL='A', @CFINAL='Z',"
+                                                      " @fFinal = '2040-03-10'"));
+    mark();
+    f.cImprimir_Click();
+    f.cExcel_Click();
+    EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvRep")).isEmpty());
+    EXPECT_FALSE(platform::reportkit::isLoaded<arRep_Inventario00>());
+    fMode.clear();
+}
+
+TEST_F(ReportesInventario, InventoryByWarehouseGridEmptiesCostsWithoutTheRight)
+{
+    ejemplo();
+    struct Caso {
+        const char* usuario;
+        bool conCostos;
+    };
+    for (const Caso& c : {Caso{"admin", true}, Caso{"auxiliar", false}}) {
+        IdUsuario = QLatin1String(c.usuario);
+        frmRep_Inventario& f = form<frmRep_Inventario>();
+        f.cInicial->setText(QStringLiteral("PRUEBA"));
+        f.cFinal->setText(QStringLiteral("PRUEBA"));
+        f.Costo->setChecked(true);
+        const QString typed = dir.filePath(QLatin1String(c.usuario));
+        dialogs.answerSave(typed);
+        f.cExcel_Click();
+        EXPECT_EQ(dialogs.shown().back().defaultText, QStringLiteral("Inventario")) << c.usuario;
+        QString problem;
+        const QJsonArray rows =
+            reportkit_test::readXls(typed + QStringLiteral(".xls"), &problem)[QStringLiteral("rows")].toArray();
+        ASSERT_EQ(rows.size(), 3) << problem.toStdString();
+        EXPECT_EQ(rows[0].toArray()[12].toArray()[1].toString(), QStringLiteral("TOTAL_P"));
+        const QJsonArray cantidad = rows[1].toArray()[10].toArray();
+        EXPECT_EQ(cantidad[0].toString(), QStringLiteral("n"));
+        EXPECT_DOUBLE_EQ(cantidad[1].toDouble(), 28);
+        EXPECT_EQ(cantidad[2].toString(), QStringLiteral("#,##0.0000"));
+        const QJsonArray total = rows[1].toArray()[12].toArray();
+        if (c.conCostos) {
+            EXPECT_DOUBLE_EQ(total[1].toDouble(), 161) << c.usuario;
+            EXPECT_EQ(total[2].toString(), QStringLiteral("#,##0.00"));
+        } else {
+            EXPECT_TRUE(total.isEmpty() || total[1].toString().isEmpty()) << c.usuario;
+        }
+        f.Unload();
+    }
 }

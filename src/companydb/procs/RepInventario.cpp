@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <map>
+#include <tuple>
 
 namespace companydb::procs {
 
@@ -239,6 +240,78 @@ Result juvRepMovInv(Context& c)
     return r;
 }
 
+
+// ---- Stock by warehouse now ------------------------------------------------------------
+
+// '01' per warehouse, presentation and batch; '02' per warehouse and
+// presentation, batches together. Valued at the company's average now.
+Result juvRepInventario2025(Context& c)
+{
+    const QString opcion = c.args().option();
+    if (opcion != QLatin1String("01") && opcion != QLatin1String("02"))
+        c.args().unknownOption();
+    const bool porLote = opcion == QLatin1String("01");
+    const Rango rango{foldKey(texto(c, "CINICIAL")), foldKey(texto(c, "CFINAL"))};
+    const QSet<QString> elegidas = bodegasElegidas(c, texto(c, "IDREPORTE"));
+    costeo::costearPendientes(c.db());
+
+    struct Cifras {
+        std::int64_t existencia = 0, valor = 0;
+    };
+    std::map<std::int64_t, Cifras> compania;
+    // (warehouse, article, presentation, batch) -> stock
+    std::map<std::tuple<QString, QString, std::int64_t, std::int64_t>, std::int64_t> partes;
+    sql::Statement k = c.prepare(
+        "SELECT k.IdPresentacion, k.IdBodegaKey, IFNULL(k.IdLote, 0), k.Cantidad, k.ExistenciaCia, k.ValorCia,"
+        " p.IdArticuloKey FROM InvKardex k JOIN Presentaciones p ON p.IdPresentacion = k.IdPresentacion"
+        " ORDER BY k.IdPresentacion, k.Fecha, k.IdMovimientoInv, k.IdLinea");
+    while (k.step()) {
+        if (!rango.contiene(k.text(6)))
+            continue;
+        compania[k.integer(0)] = {k.integer(4), k.integer(5)};
+        if (elegidas.isEmpty() || elegidas.contains(k.text(1)))
+            partes[{k.text(1), k.text(6), k.integer(0), porLote ? k.integer(2) : 0}] += k.integer(3);
+    }
+
+    Result r;
+    r.columns = QStringList{"IDBODEGA", "BODEGA", "IdBodega", "Bodega", "IDARTICULO", "ARTICULO", "PRESENTACION",
+                            "LOTE", "FPROD", "FVEN", "CANTIDAD_P", "COSTO_P", "TOTAL_P"};
+    sql::Statement b = c.prepare("SELECT IdBodega, Nombre FROM Bodegas WHERE IdBodegaKey = ?1");
+    sql::Statement p = c.prepare(
+        "SELECT a.IdArticulo, a.Descripcion, p.Presentacion FROM Presentaciones p"
+        " JOIN Articulos a ON a.IdArticuloKey = p.IdArticuloKey WHERE p.IdPresentacion = ?1");
+    sql::Statement l = c.prepare("SELECT NumeroLote, FechaProduccion, FechaVencimiento FROM Lotes WHERE IdLote = ?1");
+    const auto nulo = [](const sql::Statement& s, int i) { return s.isNull(i) ? QVariant() : QVariant(s.text(i)); };
+    for (const auto& [clave, cantidad] : partes) {
+        if (cantidad == 0)
+            continue;
+        const auto& [bodega, articulo, presentacion, lote] = clave;
+        const Cifras& cia = compania[presentacion];
+        b.reset();
+        b.bind(1, bodega);
+        b.step();
+        p.reset();
+        p.bind(1, presentacion);
+        p.step();
+        QVariant numero = QString(), fprod, fven;
+        if (lote != 0) {
+            l.reset();
+            l.bind(1, lote);
+            if (l.step()) {
+                numero = l.text(0);
+                fprod = nulo(l, 1);
+                fven = nulo(l, 2);
+            }
+        }
+        const std::int64_t unitario =
+            cia.existencia > 0 ? costeo::dividir(__int128(cia.valor) * 10000, cia.existencia) : 0;
+        r.rows.append(QVariantList{b.text(0), b.text(1), b.text(0), b.text(1), p.text(0), p.text(1), p.text(2), numero,
+                                   fprod, fven, amountToDouble(cantidad), amountToDouble(unitario),
+                                   amountToDouble(valorDeParte(cantidad, cia.existencia, cia.valor))});
+    }
+    return r;
+}
+
 } // namespace
 
 void registerRepInventario(ProcedureRegistry& r)
@@ -253,6 +326,8 @@ void registerRepInventario(ProcedureRegistry& r)
             {"IDPRESENTACION"},
             {"IDLOTE"}},
            juvRepKardexCos2018});
+    r.add({"juvRepInventario2025", Access::Write, {{"IDREPORTE"}, {"CINICIAL"}, {"CFINAL"}, {"Opcion", true}},
+           juvRepInventario2025});
     r.add({"juvRepMovInv", Access::Write, {{"OPCION", true}, {"FECHA_INICIAL", true}, {"FECHA_FINAL", true}},
            juvRepMovInv});
 }
