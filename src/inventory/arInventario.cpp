@@ -1,5 +1,7 @@
 #include "arInventario.h"
 
+#include "ColumnasReporte.h"
+
 #include "reports/ReportFrame.h"
 
 using namespace platform::reportkit;
@@ -25,38 +27,21 @@ arInventario::arInventario()
     Exported = PageHeader->addLabel(QStringLiteral("Exported"), QStringLiteral("0"), {kAncho - 300, 0, 300, 240});
     Exported->Visible = false;
 
-    struct Columna {
-        const char* campo;
-        const char* titulo;
-        int izquierda, ancho;
-        const char* formato;
-    };
-    const Columna columnas[] = {
-        {"IdArticulo", "Codigo", 0, 1300, nullptr},
-        {"IdPresentacion", "SKU", 1350, 800, nullptr},
-        {"Articulo", "Articulo", 2200, 3600, nullptr},
-        {"Presentacion", "Presentación", 5850, 1900, nullptr},
-        {"Proveedor", "Proveedor", 7800, 2700, nullptr},
-        {"Saldo", "Saldo", 10550, 1400, "#,##0.00"},
-        {"Costo_U", "Costo Unitario", 12000, 1500, "#,##0.0000"},
-        {"Costo", "Costo Total", 13550, 1570, "#,##0.0000"},
-    };
     Detail = addDetail(QStringLiteral("Detail"), 250);
+    const ColumnasAgregadas columnas = AgregarColumnas(*PageHeader, 1450, *Detail,
+                                                       {
+                                                           {"IdArticulo", "Codigo", 0, 1300, nullptr},
+                                                           {"IdPresentacion", "SKU", 1350, 800, nullptr},
+                                                           {"Articulo", "Articulo", 2200, 3600, nullptr},
+                                                           {"Presentacion", "Presentación", 5850, 1900, nullptr},
+                                                           {"Proveedor", "Proveedor", 7800, 2700, nullptr},
+                                                           {"Saldo", "Saldo", 10550, 1400, "#,##0.00"},
+                                                           {"Costo_U", "Costo Unitario", 12000, 1500, "#,##0.0000"},
+                                                           {"Costo", "Costo Total", 13550, 1570, "#,##0.0000"},
+                                                       });
     Field** campos[] = {&IdArticulo, &IdPresentacion, &Articulo, &Presentacion, &Proveedor, &Saldo, &Costo_U, &Costo};
-    for (int i = 0; i < 8; ++i) {
-        const Columna& c = columnas[i];
-        Label* l = PageHeader->addLabel(QStringLiteral("l") + QLatin1String(c.campo), QString::fromUtf8(c.titulo),
-                                        {c.izquierda, 1450, c.ancho, 240});
-        l->Font.Bold = true;
-        Field* f = Detail->addField(QLatin1String(c.campo), QLatin1String(c.campo), {c.izquierda, 0, c.ancho, 240});
-        f->Font.Size = 8;
-        if (c.formato) {
-            f->OutputFormat = QLatin1String(c.formato);
-            f->Alignment = Alignment::Right;
-            l->Alignment = Alignment::Right;
-        }
-        *campos[i] = f;
-    }
+    for (std::size_t i = 0; i < columnas.campos.size(); ++i)
+        *campos[i] = columnas.campos[i];
     PageHeader->addLine(QStringLiteral("Linea1"), 0, 1720, kAncho, 1720);
     dcRepo = addDataControl(QStringLiteral("dcRepo"));
 

@@ -1,5 +1,7 @@
 #include "arRep_Inventario00.h"
 
+#include "ColumnasReporte.h"
+
 #include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"
 
@@ -35,53 +37,27 @@ arRep_Inventario00::arRep_Inventario00()
     ghBodega->addLabel(QStringLiteral("lBodega"), QStringLiteral("BODEGA:"), {0, 0, 900, 240})->Font.Bold = true;
     ghBodega->addField(QStringLiteral("ghIdBodega"), QStringLiteral("IDBODEGA"), {950, 0, 900, 240})->Font.Bold = true;
     ghBodega->addField(QStringLiteral("ghNombre"), QStringLiteral("BODEGA"), {1900, 0, 5000, 240})->Font.Bold = true;
-    struct Columna {
-        const char *campo, *titulo;
-        int izquierda, ancho;
-        const char* formato;
-    };
-    const Columna columnas[] = {
-        {"IdBodega", "BODEGA", 0, 700, nullptr},
-        {"Bodega", nullptr, 720, 1600, nullptr},
-        {"IDARTICULO", "CODIGO", 2340, 1100, nullptr},
-        {"ARTICULO", "ARTICULO", 3460, 2900, nullptr},
-        {"PRESENTACION", "PRESENTACION", 6380, 1500, nullptr},
-        {"LOTE", "LOTE", 7900, 1000, nullptr},
-        {"FPROD", "F. PROD.", 8920, 1050, "dd-mmm-yyyy"},
-        {"FVEN", "F. VENC.", 9990, 1050, "dd-mmm-yyyy"},
-        {"CANTIDAD_P", "CANTIDAD", 11060, 1100, "#,##0.0000"},
-        {"COSTO_P", "COSTO", 12180, 1000, "#,##0.00"},
-        {"TOTAL_P", "TOTAL", 13200, 1200, "#,##0.00"},
-    };
     Detail = addDetail(QStringLiteral("Detail"), 260);
-    for (const Columna& c : columnas) {
-        Label* l = nullptr;
-        if (c.titulo) {
-            l = ghBodega->addLabel(QStringLiteral("l") + QLatin1String(c.campo), QLatin1String(c.titulo),
-                                   {c.izquierda, 280, c.ancho, 240});
-            l->Font.Bold = true;
-            l->Font.Size = 8;
-        }
-        Field* f = Detail->addField(QLatin1String(c.campo), QLatin1String(c.campo), {c.izquierda, 0, c.ancho, 240});
-        f->Font.Size = 8;
-        if (c.formato)
-            f->OutputFormat = QLatin1String(c.formato);
-        if (c.formato && c.formato[0] == '#') {
-            f->Alignment = Alignment::Right;
-            l->Alignment = Alignment::Right;
-        }
-        const QString campo = QLatin1String(c.campo);
-        if (campo == QLatin1String("CANTIDAD_P")) {
-            CANTIDAD_P = f;
-            lCantidad = l;
-        } else if (campo == QLatin1String("COSTO_P")) {
-            COSTO_P = f;
-            lCosto = l;
-        } else if (campo == QLatin1String("TOTAL_P")) {
-            TOTAL_P = f;
-            lTotal = l;
-        }
-    }
+    const ColumnasAgregadas columnas = AgregarColumnas(*ghBodega, 280, *Detail,
+                                                       {
+                                                           {"IdBodega", "BODEGA", 0, 700, nullptr},
+                                                           {"Bodega", nullptr, 720, 1600, nullptr},
+                                                           {"IDARTICULO", "CODIGO", 2340, 1100, nullptr},
+                                                           {"ARTICULO", "ARTICULO", 3460, 2900, nullptr},
+                                                           {"PRESENTACION", "PRESENTACION", 6380, 1500, nullptr},
+                                                           {"LOTE", "LOTE", 7900, 1000, nullptr},
+                                                           {"FPROD", "F. PROD.", 8920, 1050, "dd-mmm-yyyy"},
+                                                           {"FVEN", "F. VENC.", 9990, 1050, "dd-mmm-yyyy"},
+                                                           {"CANTIDAD_P", "CANTIDAD", 11060, 1100, "#,##0.0000"},
+                                                           {"COSTO_P", "COSTO", 12180, 1000, "#,##0.00"},
+                                                           {"TOTAL_P", "TOTAL", 13200, 1200, "#,##0.00"},
+                                                       });
+    CANTIDAD_P = columnas.campos[8];
+    COSTO_P = columnas.campos[9];
+    TOTAL_P = columnas.campos[10];
+    lCantidad = columnas.titulos[8];
+    lCosto = columnas.titulos[9];
+    lTotal = columnas.titulos[10];
     lCuenta = Detail->addLine(QStringLiteral("lCuenta"), 11060, 230, 13000, 230);
     lCuenta->Visible = false;
 

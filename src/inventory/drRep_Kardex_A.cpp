@@ -1,5 +1,7 @@
 #include "drRep_Kardex_A.h"
 
+#include "ColumnasReporte.h"
+
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
 
@@ -36,45 +38,24 @@ drRep_Kardex_A::drRep_Kardex_A()
     DESCRIPCION = ghPresentacion->addField(QStringLiteral("DESCRIPCION"), QStringLiteral("DESCRIPCION"),
                                            {0, 0, kAncho, 260});
     DESCRIPCION->Font.Bold = true;
-    struct Columna {
-        const char *campo, *titulo;
-        int izquierda, ancho;
-        const char* formato;
-    };
-    const Columna columnas[] = {
-        {"FECHA", "FECHA", 0, 1050, "dd-MMM-yyyy"},
-        {"USUARIO", "USUARIO", 1080, 900, nullptr},
-        {"IDBODEGA", "BODEGA", 2000, 650, nullptr},
-        {"IDMOVIMIENTO", "TRANSACCION", 2670, 350, nullptr},
-        {"MOVIMIENTO", nullptr, 3030, 1650, nullptr},
-        {"NUMERO", "NUMERO", 4700, 700, nullptr},
-        {"LOTE", "LOTE", 5420, 900, nullptr},
-        {"CANTIDAD", "CANTIDAD", 6340, 1000, "#,##0.00"},
-        {"COSTO", "COSTO", 7360, 1000, "#,##0.0000"},
-        {"PESO", "COSTO TRAN.", 8380, 1150, "#,##0.0000"},
-        {"SALDO", "SALDO", 9550, 1000, "#,##0.00"},
-        {"SALDOCOSTO", "SALDO COSTO", 10570, 1150, "#,##0.00"},
-        {"REFNUMERO", "REFERENCIA", 11740, 1100, nullptr},
-        {"NOTAS", "NOTAS", 12860, 2260, nullptr},
-    };
     Detail = addDetail(QStringLiteral("Detail"), 240);
-    for (const Columna& c : columnas) {
-        Label* l = nullptr;
-        if (c.titulo) {
-            l = ghPresentacion->addLabel(QStringLiteral("l") + QLatin1String(c.campo), QLatin1String(c.titulo),
-                                         {c.izquierda, 280, c.ancho, 240});
-            l->Font.Bold = true;
-            l->Font.Size = 8;
-        }
-        Field* f = Detail->addField(QLatin1String(c.campo), QLatin1String(c.campo), {c.izquierda, 0, c.ancho, 240});
-        f->Font.Size = 8;
-        if (c.formato)
-            f->OutputFormat = QLatin1String(c.formato);
-        if (c.formato && c.formato[0] == '#') {
-            f->Alignment = Alignment::Right;
-            l->Alignment = Alignment::Right;
-        }
-    }
+    AgregarColumnas(*ghPresentacion, 280, *Detail,
+                    {
+                        {"FECHA", "FECHA", 0, 1050, "dd-MMM-yyyy"},
+                        {"USUARIO", "USUARIO", 1080, 900, nullptr},
+                        {"IDBODEGA", "BODEGA", 2000, 650, nullptr},
+                        {"IDMOVIMIENTO", "TRANSACCION", 2670, 350, nullptr},
+                        {"MOVIMIENTO", nullptr, 3030, 1650, nullptr},
+                        {"NUMERO", "NUMERO", 4700, 700, nullptr},
+                        {"LOTE", "LOTE", 5420, 900, nullptr},
+                        {"CANTIDAD", "CANTIDAD", 6340, 1000, "#,##0.00"},
+                        {"COSTO", "COSTO", 7360, 1000, "#,##0.0000"},
+                        {"PESO", "COSTO TRAN.", 8380, 1150, "#,##0.0000"},
+                        {"SALDO", "SALDO", 9550, 1000, "#,##0.00"},
+                        {"SALDOCOSTO", "SALDO COSTO", 10570, 1150, "#,##0.00"},
+                        {"REFNUMERO", "REFERENCIA", 11740, 1100, nullptr},
+                        {"NOTAS", "NOTAS", 12860, 2260, nullptr},
+                    });
     ghPresentacion->addLine(QStringLiteral("Linea1"), 0, 540, kAncho, 540);
     gfPresentacion = addGroupFooter(QStringLiteral("gfPresentacion"), ghPresentacion, 120);
     gfPresentacion->addLine(QStringLiteral("Linea2"), 0, 60, kAncho, 60);

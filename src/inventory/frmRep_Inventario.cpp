@@ -2,65 +2,34 @@
 
 #include "ExportacionRejilla.h"
 #include "arRep_Inventario00.h"
-#include "frmSys_Bodegas.h"
 
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
 
 #include "platform/db/Statements.h"
-#include "platform/ui/Keys.h"
-
-#include <QFormLayout>
-#include <QVBoxLayout>
 
 using namespace platform::ui;
 using platform::db::textValue;
 
-frmRep_Inventario::frmRep_Inventario()
+frmRep_Inventario::frmRep_Inventario() : ReporteConBodegas(QStringLiteral("Reporte de Inventarios"), QStringLiteral("IR1-"))
 {
-    setWindowTitle(QStringLiteral("Reporte de Inventarios"));
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    Fecha = SelectorFecha(this);
     Fecha->setEnabled(false);
-    cInicial = new QLineEdit(this);
-    cFinal = new QLineEdit(this);
-    for (QLineEdit* c : {cInicial, cFinal})
-        c->setMaxLength(20);
     Tipo = new QComboBox(this);
     Costo = new QCheckBox(this);
     chkVerifica = new QCheckBox(this);
     chkVerifica->setToolTip(QStringLiteral("No muestra valores solo una linea para conteos "));
     chkLote = new QCheckBox(QStringLiteral("Solo Existencias sin tomar en cuenta Lote"), this);
-    campos->addRow(QStringLiteral("INVENTARIO AL:"), Fecha);
-    campos->addRow(QStringLiteral("CODIGO INICIAL:"), cInicial);
-    campos->addRow(QStringLiteral("CODIGO FINAL:"), cFinal);
     campos->addRow(QStringLiteral("TIPO:"), Tipo);
     campos->addRow(QStringLiteral("INCLUIR COSTOS:"), Costo);
     campos->addRow(QStringLiteral("PARA VERIFICACION:"), chkVerifica);
     campos->addRow(QStringLiteral("LOTE UNICO:"), chkLote);
-    layout->addLayout(campos);
-    cBodegas = new QPushButton(QStringLiteral("Bodegas"), this);
-    cImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    cExcel = new QPushButton(QStringLiteral("Excel"), this);
-    cSalida = new QPushButton(QStringLiteral("Salida"), this);
-    layout->addLayout(buttonRow({cBodegas, cImprimir, cExcel, cSalida}));
-    vsData = new Grid(this);
-    vsData->hide();
-
-    installKeyPreview(this);
-    connect(cBodegas, &QPushButton::clicked, this, &frmRep_Inventario::cBodegas_Click);
-    connect(cImprimir, &QPushButton::clicked, this, &frmRep_Inventario::cImprimir_Click);
-    connect(cExcel, &QPushButton::clicked, this, &frmRep_Inventario::cExcel_Click);
-    connect(cSalida, &QPushButton::clicked, this, &frmRep_Inventario::cSalida_Click);
+    Terminar();
 }
 
 void frmRep_Inventario::Form_Load()
 {
-    Fecha->setDate(QDate::currentDate());
-    IdReporte = NuevoIdReporte(QStringLiteral("IR1-"));
+    ReporteConBodegas::Form_Load();
     Tipo->clear();
     if (fMode == QLatin1String("F"))
         Tipo->addItem(QStringLiteral("03.- ZONA FRANCA / RECINTO FISCAL (NO CONSOLIDA)"));
@@ -69,12 +38,6 @@ void frmRep_Inventario::Form_Load()
     Tipo->setCurrentIndex(0);
     if (IdCliente != 1)
         Fecha->setEnabled(true);
-}
-
-void frmRep_Inventario::Form_Unload(bool& /*Cancel*/)
-{
-    LimpiarSeleccionBodegas(IdReporte);
-    VolverAlMenu();
 }
 
 QString frmRep_Inventario::TipoCodigo() const { return Tipo->currentText().left(2); }
@@ -98,23 +61,13 @@ QString frmRep_Inventario::SentenciaZonaFranca() const
         + Fecha->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("'");
 }
 
-bool frmRep_Inventario::Comprobar() const
-{
-    const QString desde = cInicial->text().trimmed().toLower();
-    const QString hasta = cFinal->text().trimmed().toLower();
-    return ComprobarCampos({{!desde.isEmpty() && !hasta.isEmpty() && desde > hasta,
-                             QStringLiteral("El codigo inicial es mayor que el codigo final")}});
-}
-
-void frmRep_Inventario::cBodegas_Click() { AbrirSeleccionBodegas(*this, IdReporte); }
-
 void frmRep_Inventario::cImprimir_Click()
 {
     if (TipoCodigo() == QLatin1String("03")) {
         MostrarQuery(SentenciaZonaFranca());
         return;
     }
-    if (!Comprobar())
+    if (!ComprobarCodigos())
         return;
     arRep_Inventario00& reporte = platform::reportkit::shared<arRep_Inventario00>();
     reporte.Configurar(MostrarCostos(), chkVerifica->isChecked());
@@ -126,7 +79,7 @@ void frmRep_Inventario::cImprimir_Click()
 
 void frmRep_Inventario::cExcel_Click()
 {
-    if (TipoCodigo() == QLatin1String("03") || !Comprobar())
+    if (TipoCodigo() == QLatin1String("03") || !ComprobarCodigos())
         return;
     ExportacionRejilla exportacion;
     exportacion.NombrePropuesto = QStringLiteral("Inventario");
@@ -151,5 +104,3 @@ void frmRep_Inventario::cExcel_Click()
                             {13, QStringLiteral("#,##0.00")}};
     GuardarRejillaExcel(*vsData, exportacion);
 }
-
-void frmRep_Inventario::cSalida_Click() { Unload(); }

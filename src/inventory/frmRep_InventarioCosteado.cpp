@@ -2,7 +2,6 @@
 
 #include "ExportacionRejilla.h"
 #include "arInventario.h"
-#include "frmSys_Bodegas.h"
 
 #include "lookups/Consultas.h"
 #include "lookups/zConsultas.h"
@@ -15,55 +14,19 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
-#include <QFormLayout>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 using namespace platform::ui;
 using platform::db::textValue;
 
 frmRep_InventarioCosteado::frmRep_InventarioCosteado()
+    : ReporteConBodegas(QStringLiteral("Reporte de Inventario"), QStringLiteral("ZR1-"))
 {
-    setWindowTitle(QStringLiteral("Reporte de Inventario"));
-    auto* layout = new QVBoxLayout(this);
-    auto* campos = new QFormLayout;
-    Fecha = SelectorFecha(this);
-    cInicial = new QLineEdit(this);
-    cFinal = new QLineEdit(this);
     for (QLineEdit* caja : {cInicial, cFinal}) {
-        caja->setMaxLength(20);
         caja->installEventFilter(this);
         installSelectOnFocus(caja);
     }
-    campos->addRow(QStringLiteral("INVENTARIO AL:"), Fecha);
-    campos->addRow(QStringLiteral("CODIGO INICIAL:"), cInicial);
-    campos->addRow(QStringLiteral("CODIGO FINAL:"), cFinal);
-    layout->addLayout(campos);
-    cBodegas = new QPushButton(QStringLiteral("Bodegas"), this);
-    cImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    cExcel = new QPushButton(QStringLiteral("Excel"), this);
-    cSalida = new QPushButton(QStringLiteral("Salida"), this);
-    layout->addLayout(buttonRow({cBodegas, cImprimir, cExcel, cSalida}));
-    vsData = new Grid(this);
-    vsData->hide();
-
-    installKeyPreview(this);
-    connect(cBodegas, &QPushButton::clicked, this, &frmRep_InventarioCosteado::cBodegas_Click);
-    connect(cImprimir, &QPushButton::clicked, this, &frmRep_InventarioCosteado::cImprimir_Click);
-    connect(cExcel, &QPushButton::clicked, this, &frmRep_InventarioCosteado::cExcel_Click);
-    connect(cSalida, &QPushButton::clicked, this, &frmRep_InventarioCosteado::cSalida_Click);
-}
-
-void frmRep_InventarioCosteado::Form_Load()
-{
-    Fecha->setDate(QDate::currentDate());
-    IdReporte = NuevoIdReporte(QStringLiteral("ZR1-"));
-}
-
-void frmRep_InventarioCosteado::Form_Unload(bool& /*Cancel*/)
-{
-    LimpiarSeleccionBodegas(IdReporte);
-    VolverAlMenu();
+    Terminar();
 }
 
 bool frmRep_InventarioCosteado::eventFilter(QObject* watched, QEvent* event)
@@ -98,19 +61,9 @@ QString frmRep_InventarioCosteado::Sentencia() const
         + QStringLiteral("'");
 }
 
-bool frmRep_InventarioCosteado::Comprobar() const
-{
-    const QString desde = cInicial->text().trimmed().toLower();
-    const QString hasta = cFinal->text().trimmed().toLower();
-    return ComprobarCampos({{!desde.isEmpty() && !hasta.isEmpty() && desde > hasta,
-                             QStringLiteral("El codigo inicial es mayor que el codigo final")}});
-}
-
-void frmRep_InventarioCosteado::cBodegas_Click() { AbrirSeleccionBodegas(*this, IdReporte); }
-
 void frmRep_InventarioCosteado::cImprimir_Click()
 {
-    if (!Comprobar())
+    if (!ComprobarCodigos())
         return;
     arInventario& reporte = platform::reportkit::shared<arInventario>();
     LlenarEncabezado(reporte);
@@ -120,7 +73,7 @@ void frmRep_InventarioCosteado::cImprimir_Click()
 
 void frmRep_InventarioCosteado::cExcel_Click()
 {
-    if (!Comprobar())
+    if (!ComprobarCodigos())
         return;
     ExportacionRejilla exportacion;
     exportacion.NombrePropuesto = QStringLiteral("Reporte de Inventario Costeado");
@@ -139,8 +92,6 @@ void frmRep_InventarioCosteado::cExcel_Click()
         dialogs().message(QStringLiteral("Exportacion finalizada"), Icon::None, Buttons::Ok,
                           QStringLiteral("Finalizada"));
 }
-
-void frmRep_InventarioCosteado::cSalida_Click() { Unload(); }
 
 void RegistrarInventarioCosteado()
 {

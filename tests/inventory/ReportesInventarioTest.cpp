@@ -448,16 +448,7 @@ TEST_F(ReportesInventario, KardexExportWritesOnlyTheGroupsAndDetailToTheFile)
     ASSERT_FALSE(rows.isEmpty()) << problem.toStdString();
     QStringList textos;
     QList<double> numeros;
-    for (const QJsonValue& row : rows)
-        for (const QJsonValue& cell : row.toArray()) {
-            const QJsonArray c = cell.toArray();
-            if (c.isEmpty())
-                continue;
-            if (c[0].toString() == QLatin1String("n"))
-                numeros << c[1].toDouble();
-            else
-                textos << c[1].toString();
-        }
+    reportkit_test::xlsCells(rows, textos, numeros);
     EXPECT_TRUE(textos.contains(QStringLiteral("Articulo de prueba - Unidad")));
     EXPECT_FALSE(textos.contains(QStringLiteral("Kardex de Movimientos Costeado")));
     for (double n : {161.0, 230.0, -69.0, 28.0})
