@@ -1,6 +1,9 @@
 #include "frmMov_ContaInventario.h"
 
 #include "frmCat_MovimientosInventario.h"
+#include "frmRep_InventarioCosteado.h"
+#include "frmRep_Kardex.h"
+#include "frmRep_MovInvCon.h"
 
 #include "shell/FuncionesDB.h"
 #include "shell/frmMenu.h"
@@ -162,4 +165,7 @@ void RegistrarInventario()
 {
     RegistrarOpcionMenu(QStringLiteral("ZC05"), [] { form<frmCat_MovimientosInventario>().Show(); });
     RegistrarOpcionMenu(QStringLiteral("ZM01"), [] { form<frmMov_ContaInventario>().Show(); });
+    RegistrarInventarioCosteado();
+    RegistrarKardex();
+    RegistrarMovInvCon();
 }

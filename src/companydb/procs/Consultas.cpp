@@ -69,8 +69,11 @@ const std::vector<Lista>& listas()
            "SELECT FEIdTipoDocumento, FETipoDocumento FROM FETiposDocumento WHERE "
            CONTIENE("FEIdTipoDocumento", "FETipoDocumentoKey") " ORDER BY FEIdTipoDocumento",
            {kConsulta}}}},
-        {"juvGetArticulos", {{"Opcion", true}, {"Consulta"}},
-         {{"b",
+        // 'C2' one article by its code (the kardex's check).
+        {"juvGetArticulos", {{"Opcion", true}, {"Consulta"}, {"IdArticulo"}},
+         {{"c2", "SELECT Descripcion AS DESCRIPCION FROM Articulos WHERE IdArticuloKey = ?1",
+           {{"IdArticulo", Valor::Clave}}},
+          {"b",
            "SELECT IdArticulo, Descripcion FROM Articulos WHERE Activo = 1 AND "
            CONTIENE("IdArticuloKey", "DescripcionKey") " ORDER BY IdArticuloKey",
            {kConsulta}},
@@ -192,9 +195,12 @@ const std::vector<Lista>& listas()
            "SELECT IdGestorAduanal, GestorAduanal FROM GestoresAduanales WHERE instr(GestorAduanalKey, ?1) > 0"
            " ORDER BY GestorAduanalKey",
            {kConsulta}}}},
-        // The batches of an article, the first to expire first.
-        {"juvGetLotes", {{"Opcion", true}, {"IdArticulo"}},
-         {{"04",
+        // '04' the batches of an article, the first to expire first; 'L' the id
+        // of the article's batch with that number.
+        {"juvGetLotes", {{"Opcion", true}, {"IdArticulo"}, {"Numero_Lote"}},
+         {{"l", "SELECT IdLote AS IDLOTE FROM Lotes WHERE IdArticuloKey = ?1 AND NumeroLoteKey = ?2",
+           {{"IdArticulo", Valor::Clave}, {"Numero_Lote", Valor::Clave}}},
+          {"04",
            "SELECT IdLote, NumeroLote AS Numero_Lote, FechaProduccion AS Fecha_Produccion,"
            " FechaVencimiento AS Fecha_Vencimiento FROM Lotes WHERE IdArticuloKey = ?1"
            " ORDER BY FechaVencimiento IS NULL, FechaVencimiento, IdLote",

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace reportkit_test {
 
@@ -19,6 +21,22 @@ inline QJsonObject readXls(const QString& path, QString* error = nullptr)
         return {};
     }
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// The cells of the rows readXls gives, split into texts and numbers, in
+// reading order; empty cells are passed over.
+inline void xlsCells(const QJsonArray& rows, QStringList& texts, QList<double>& numbers)
+{
+    for (const QJsonValue& row : rows)
+        for (const QJsonValue& cell : row.toArray()) {
+            const QJsonArray c = cell.toArray();
+            if (c.isEmpty())
+                continue;
+            if (c[0].toString() == QLatin1String("n"))
+                numbers << c[1].toDouble();
+            else
+                texts << c[1].toString();
+        }
 }
 
 } // namespace reportkit_test

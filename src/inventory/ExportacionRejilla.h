@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+namespace platform::ui {
+class Grid;
+}
+namespace platform::db {
+class Recordset;
+}
+
+// The grid file export: a form saves a grid as an ".xls" workbook. The file
+// is asked for first, so a cancel leaves the grid and the disk untouched;
+// then `Llenar` fills the grid (false: it failed and said why), and the
+// header row and the data rows of the shown columns are written, the columns
+// of `Formatos` as numbers with their number format.
+struct ExportacionRejilla {
+    QString NombrePropuesto;
+    std::function<bool(platform::ui::Grid&)> Llenar;
+    QMap<int, QString> Formatos;
+};
+
+// Runs it on `rejilla`; true when the file was written. A cancelled dialog
+// and a failure are shown with MsgError.
+bool GuardarRejillaExcel(platform::ui::Grid& rejilla, const ExportacionRejilla& exportacion);
+
+// The grid bound to an answer: the field names as the header row, one row
+// per record, the texts from column 1.
+void EnlazarRejilla(platform::ui::Grid& rejilla, platform::db::Recordset& rs);

@@ -1,0 +1,68 @@
+#include "ReporteConBodegas.h"
+
+#include "frmSys_Bodegas.h"
+
+#include "reports/ReportFrame.h"
+#include "shell/frmMenu.h"
+
+#include "platform/ui/Keys.h"
+
+#include <QVBoxLayout>
+
+using namespace platform::ui;
+
+ReporteConBodegas::ReporteConBodegas(const QString& titulo, QString prefijo) : prefijo_(std::move(prefijo))
+{
+    setWindowTitle(titulo);
+    campos = new QFormLayout;
+    Fecha = SelectorFecha(this);
+    cInicial = new QLineEdit(this);
+    cFinal = new QLineEdit(this);
+    for (QLineEdit* c : {cInicial, cFinal})
+        c->setMaxLength(20);
+    campos->addRow(QStringLiteral("INVENTARIO AL:"), Fecha);
+    campos->addRow(QStringLiteral("CODIGO INICIAL:"), cInicial);
+    campos->addRow(QStringLiteral("CODIGO FINAL:"), cFinal);
+    cBodegas = new QPushButton(QStringLiteral("Bodegas"), this);
+    cImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    cExcel = new QPushButton(QStringLiteral("Excel"), this);
+    cSalida = new QPushButton(QStringLiteral("Salida"), this);
+    vsData = new Grid(this);
+    vsData->hide();
+}
+
+void ReporteConBodegas::Terminar()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(campos);
+    layout->addLayout(buttonRow({cBodegas, cImprimir, cExcel, cSalida}));
+    installKeyPreview(this);
+    connect(cBodegas, &QPushButton::clicked, this, &ReporteConBodegas::cBodegas_Click);
+    connect(cImprimir, &QPushButton::clicked, this, [this] { cImprimir_Click(); });
+    connect(cExcel, &QPushButton::clicked, this, [this] { cExcel_Click(); });
+    connect(cSalida, &QPushButton::clicked, this, &ReporteConBodegas::cSalida_Click);
+}
+
+void ReporteConBodegas::Form_Load()
+{
+    Fecha->setDate(QDate::currentDate());
+    IdReporte = NuevoIdReporte(prefijo_);
+}
+
+void ReporteConBodegas::Form_Unload(bool& /*Cancel*/)
+{
+    LimpiarSeleccionBodegas(IdReporte);
+    VolverAlMenu();
+}
+
+bool ReporteConBodegas::ComprobarCodigos() const
+{
+    const QString desde = cInicial->text().trimmed().toLower();
+    const QString hasta = cFinal->text().trimmed().toLower();
+    return ComprobarCampos({{!desde.isEmpty() && !hasta.isEmpty() && desde > hasta,
+                             QStringLiteral("El codigo inicial es mayor que el codigo final")}});
+}
+
+void ReporteConBodegas::cBodegas_Click() { AbrirSeleccionBodegas(*this, IdReporte); }
+
+void ReporteConBodegas::cSalida_Click() { Unload(); }

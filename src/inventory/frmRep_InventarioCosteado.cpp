@@ -1,0 +1,99 @@
+#include "frmRep_InventarioCosteado.h"
+
+#include "ExportacionRejilla.h"
+#include "arInventario.h"
+
+#include "lookups/Consultas.h"
+#include "lookups/zConsultas.h"
+#include "reports/ReportFrame.h"
+#include "shell/Funciones.h"
+#include "shell/FuncionesDB.h"
+#include "shell/frmMenu.h"
+
+#include "platform/db/Statements.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+
+#include <QKeyEvent>
+
+using namespace platform::ui;
+using platform::db::textValue;
+
+frmRep_InventarioCosteado::frmRep_InventarioCosteado()
+    : ReporteConBodegas(QStringLiteral("Reporte de Inventario"), QStringLiteral("ZR1-"))
+{
+    for (QLineEdit* caja : {cInicial, cFinal}) {
+        caja->installEventFilter(this);
+        installSelectOnFocus(caja);
+    }
+    Terminar();
+}
+
+bool frmRep_InventarioCosteado::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* caja = qobject_cast<QLineEdit*>(watched);
+    if ((caja == cInicial || caja == cFinal)
+        && (event->type() == QEvent::MouseButtonDblClick
+            || (event->type() == (caja == cInicial ? QEvent::KeyRelease : QEvent::KeyPress)
+                && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1))) {
+        Consulta(caja);
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmRep_InventarioCosteado::Consulta(QLineEdit* caja)
+{
+    TipoConsulta = 3;
+    TipoRetorno = QStringLiteral("NOR");
+    FormOrigen = this;
+    ControlRetorno = caja;
+    disable(*this);
+    MostrarConsulta(form<zConsultas>());
+}
+
+QString frmRep_InventarioCosteado::Sentencia() const
+{
+    return QStringLiteral("Exec juvRepInventario @Tipo='05'") + QStringLiteral(",@Fecha_Final='")
+        + Fecha->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("'") + QStringLiteral(",@cInicial='")
+        + textValue(cInicial->text()) + QStringLiteral("'") + QStringLiteral(",@cFinal='")
+        + textValue(cFinal->text()) + QStringLiteral("'") + QStringLiteral(",@IdReporte='") + textValue(IdReporte)
+        + QStringLiteral("'");
+}
+
+void frmRep_InventarioCosteado::cImprimir_Click()
+{
+    if (!ComprobarCodigos())
+        return;
+    arInventario& reporte = platform::reportkit::shared<arInventario>();
+    LlenarEncabezado(reporte);
+    reporte.lRango->Caption = QStringLiteral("Inventario Al: ") + FechaCorta(Fecha->date());
+    EjecutarReporte(reporte, Sentencia());
+}
+
+void frmRep_InventarioCosteado::cExcel_Click()
+{
+    if (!ComprobarCodigos())
+        return;
+    ExportacionRejilla exportacion;
+    exportacion.NombrePropuesto = QStringLiteral("Reporte de Inventario Costeado");
+    exportacion.Formatos = {{6, QStringLiteral("##,##0.00")},
+                            {7, QStringLiteral("##,##0.0000")},
+                            {8, QStringLiteral("##,##0.0000")}};
+    exportacion.Llenar = [this](Grid& rejilla) {
+        rejilla.setRows(1);
+        return ConSentenciaMostrando(Sentencia(), [&rejilla](platform::db::Recordset& rs) {
+            EnlazarRejilla(rejilla, rs);
+            for (int c : {6, 7, 8})
+                rejilla.setAmountColumn(c, true);
+        });
+    };
+    if (GuardarRejillaExcel(*vsData, exportacion))
+        dialogs().message(QStringLiteral("Exportacion finalizada"), Icon::None, Buttons::Ok,
+                          QStringLiteral("Finalizada"));
+}
+
+void RegistrarInventarioCosteado()
+{
+    RegistrarOpcionMenu(QStringLiteral("ZR06"), [] { form<frmRep_InventarioCosteado>().Show(); });
+}

@@ -1,0 +1,600 @@
+// The inventory report forms on a fresh demo company: their menu options,
+// the checks, the statements sent and the layouts' page model, with figures
+// read back from the company database's own answer.
+#include "reports/LibrosFixture.h"
+
+#include "inventory/arInventario.h"
+#include "inventory/arRep_DetMov3.h"
+#include "inventory/arRep_Inventario00.h"
+#include "inventory/frmRep_Inventario.h"
+#include "inventory/drRep_Kardex_A.h"
+#include "inventory/frmRep_Kardex.h"
+#include "lookups/Consultas.h"
+#include "inventory/frmRep_InventarioCosteado.h"
+#include "inventory/frmSys_Bodegas.h"
+#include "inventory/frmMov_ContaInventario.h"
+#include "inventory/frmRep_MovInvCon.h"
+
+#include "platform/reportkit/Format.h"
+#include "platform/reportkit/Preview.h"
+#include "platform/reportkit/Xls.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::ui;
+using platform::reportkit::Document;
+using platform::reportkit::PageItem;
+
+namespace {
+
+// The background fills of a band, in print order.
+QList<QRgb> fondos(const Document& d, const QString& banda)
+{
+    QList<QRgb> out;
+    for (const auto& page : d.pages)
+        for (const PageItem& item : page.items)
+            if (item.kind == PageItem::Kind::Fill && d.sectionName(item) == banda)
+                out.append(item.color);
+    return out;
+}
+
+// White, silver, white ... for `n` rows.
+QList<QRgb> bandas(qsizetype n)
+{
+    QList<QRgb> out;
+    for (qsizetype i = 0; i < n; ++i)
+        out.append(i % 2 == 0 ? qRgb(0xFF, 0xFF, 0xFF) : qRgb(0xC0, 0xC0, 0xC0));
+    return out;
+}
+
+QString ddmmyyyy(const QDate& d) { return d.toString(QStringLiteral("dd-MM-yyyy")); }
+
+} // namespace
+
+class ReportesInventario : public LibrosTest {
+protected:
+    void SetUp() override
+    {
+        LibrosTest::SetUp();
+        RegistrarInventario();
+    }
+
+    // Article PRUEBA with two presentations, in warehouse B01 in March 2040:
+    // 9001 buys 10 at 5.00 on the 1st and 30 at 6.00 on the 5th (40 worth
+    // 230.00, 5.75 each) and sells 12 on the 10th at 5.75 = 69.00, leaving 28
+    // worth 161.00; 9002 buys 4 at 2.50 on the 2nd: 10.00. Total 171.00.
+    void ejemplo()
+    {
+        sql("INSERT INTO Articulos (IdArticuloKey, IdArticulo, Descripcion, DescripcionKey, IdTipoArticulo)"
+            " VALUES ('prueba', 'PRUEBA', 'Articulo de prueba', 'articulo de prueba', 1);"
+            "INSERT INTO Presentaciones (IdPresentacion, IdArticuloKey, Presentacion, PresentacionKey)"
+            " VALUES (9001, 'prueba', 'Unidad', 'unidad'), (9002, 'prueba', 'Caja', 'caja');");
+        struct Mov {
+            int tipo, numero, dia, presentacion;
+            const char *cantidad, *costo;
+        };
+        const Mov movimientos[] = {{1, 9001, 1, 9001, "100000", "50000"},
+                                   {1, 9002, 5, 9001, "300000", "60000"},
+                                   {2, 9001, 10, 9001, "120000", "NULL"},
+                                   {1, 9003, 2, 9002, "40000", "25000"}};
+        for (const Mov& m : movimientos)
+            sql(QStringLiteral("INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey, IdUsuario)"
+                               " VALUES (%1, %2, '2040-03-%3', 'b01', 'admin');"
+                               "INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad,"
+                               " CostoUnitario) VALUES (last_insert_rowid(), %4, %5, %6)")
+                    .arg(m.tipo)
+                    .arg(m.numero)
+                    .arg(m.dia, 2, 10, QLatin1Char('0'))
+                    .arg(m.presentacion)
+                    .arg(QLatin1String(m.cantidad), QLatin1String(m.costo))
+                    .toUtf8());
+    }
+
+    frmRep_InventarioCosteado& inventario(const QDate& fecha)
+    {
+        frmRep_InventarioCosteado& f = form<frmRep_InventarioCosteado>();
+        f.Show();
+        f.Fecha->setDate(fecha);
+        f.cInicial->setText(QStringLiteral("PRUEBA"));
+        f.cFinal->setText(QStringLiteral("prueba"));
+        return f;
+    }
+};
+
+TEST_F(ReportesInventario, SummaryOptionOpensWithTheMonthSoFarAndClosingShowsTheMenu)
+{
+    frmRep_MovInvCon* abierto = abrirDesdeMenu<frmRep_MovInvCon>(QStringLiteral("ZR09"));
+    ASSERT_NE(abierto, nullptr);
+    frmRep_MovInvCon& f = *abierto;
+    const QDate hoy = QDate::currentDate();
+    EXPECT_EQ(f.fInicial->maskedText(), ddmmyyyy(QDate(hoy.year(), hoy.month(), 1)));
+    EXPECT_EQ(f.fFinal->maskedText(), ddmmyyyy(hoy));
+    EXPECT_EQ(textosOrdenados(f),
+              (QStringList{QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
+                           QStringLiteral("label:Fecha Final:"), QStringLiteral("label:Fecha Inicial:"),
+                           QStringLiteral("title:Resumen Contable de Mov. Inventario")}));
+    salirAlMenu(f);
+}
+
+TEST_F(ReportesInventario, SummaryPreviewShowsTheDatabasesCostsPerTypeBanded)
+{
+    frmRep_MovInvCon& f = form<frmRep_MovInvCon>();
+    f.Show();
+    const QDate hoy = QDate::currentDate();
+    f.fInicial->setMaskedText(QStringLiteral("0101") + QString::number(hoy.year()));
+    f.fFinal->setMaskedText(hoy.toString(QStringLiteral("ddMMyyyy")));
+    mark();
+    f.cImprimir_Click();
+    const QString sentencia = QStringLiteral("Exec juvRepMovInv @OPCION='02', @FECHA_INICIAL = '01-JAN-%1',"
+                                             " @FECHA_FINAL = '%2'")
+                                  .arg(hoy.year())
+                                  .arg(FechaSQL(ddmmyyyy(hoy)));
+    EXPECT_EQ(sentSinceMark(), QStringList{sentencia});
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+
+    ASSERT_TRUE(platform::reportkit::isLoaded<arRep_DetMov3>());
+    arRep_DetMov3& r = platform::reportkit::shared<arRep_DetMov3>();
+    ASSERT_NE(r.preview(), nullptr);
+    const Document& d = r.pages();
+    EXPECT_EQ(d.texts(QStringLiteral("lReporte")), QStringList{QStringLiteral("RESUMEN DE MOVIMIENTOS COSTEADOS")});
+    EXPECT_EQ(d.texts(QStringLiteral("Titulo2")),
+              QStringList{QStringLiteral("DEL: ") + platform::reportkit::formatValue(QDate(hoy.year(), 1, 1),
+                                                                                     QStringLiteral("dd-MMM-yyyy"))
+                          + QStringLiteral("   AL: ")
+                          + platform::reportkit::formatValue(hoy, QStringLiteral("dd-MMM-yyyy"))});
+    EXPECT_TRUE(d.texts(QStringLiteral("Exported")).isEmpty());
+    const companydb::Result esperado = direct(sentencia);
+    ASSERT_GE(esperado.rows.size(), 3);
+    QStringList codigos, costos;
+    for (const QVariantList& fila : esperado.rows) {
+        codigos.append(fila[0].toString());
+        costos.append(platform::reportkit::formatValue(fila[2], QStringLiteral("#,##0.00")));
+    }
+    EXPECT_EQ(d.texts(QStringLiteral("Codigo")), codigos);
+    EXPECT_EQ(d.texts(QStringLiteral("Costo")), costos);
+    EXPECT_EQ(fondos(d, QStringLiteral("Detail")), bandas(esperado.rows.size()));
+    // The same instance runs again from white.
+    f.cImprimir_Click();
+    EXPECT_EQ(fondos(r.pages(), QStringLiteral("Detail")), bandas(esperado.rows.size()));
+}
+
+TEST_F(ReportesInventario, SummaryChecksDatesBeforeSendingAnything)
+{
+    struct Caso {
+        const char *inicial, *final, *mensaje;
+    };
+    const Caso casos[] = {
+        {"", "31122026", "Ingrese una fecha valida"},
+        {"31022026", "31122026", "Ingrese una fecha valida"},
+        {"01012026", "1312202", "Ingrese una fecha valida"},
+        {"02012026", "01012026", "Error en rango de fechas"},
+    };
+    frmRep_MovInvCon& f = form<frmRep_MovInvCon>();
+    for (const Caso& c : casos) {
+        dialogs.clear();
+        f.fInicial->setMaskedText(QString::fromLatin1(c.inicial));
+        f.fFinal->setMaskedText(QString::fromLatin1(c.final));
+        mark();
+        f.cImprimir_Click();
+        EXPECT_TRUE(sentSinceMark().isEmpty()) << c.inicial << " " << c.final;
+        EXPECT_EQ(messageTexts(), QStringList{QString::fromLatin1(c.mensaje)}) << c.inicial << " " << c.final;
+        EXPECT_FALSE(platform::reportkit::isLoaded<arRep_DetMov3>());
+    }
+}
+
+TEST_F(ReportesInventario, CostedInventoryOptionOpensWithItsIdAndClosingClearsTheSelection)
+{
+    frmRep_InventarioCosteado* abierto = abrirDesdeMenu<frmRep_InventarioCosteado>(QStringLiteral("ZR06"));
+    ASSERT_NE(abierto, nullptr);
+    frmRep_InventarioCosteado& f = *abierto;
+    EXPECT_EQ(f.Fecha->date(), QDate::currentDate());
+    EXPECT_TRUE(f.IdReporte.startsWith(QStringLiteral("ZR1-"))) << f.IdReporte.toStdString();
+    EXPECT_EQ(f.cInicial->maxLength(), 20);
+    EXPECT_EQ(textosOrdenados(f),
+              (QStringList{QStringLiteral("button:Bodegas"), QStringLiteral("button:Excel"),
+                           QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
+                           QStringLiteral("label:CODIGO FINAL:"), QStringLiteral("label:CODIGO INICIAL:"),
+                           QStringLiteral("label:INVENTARIO AL:"), QStringLiteral("title:Reporte de Inventario")}));
+    const QString id = f.IdReporte;
+    direct(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='%1', @IDBODEGA='B01'").arg(id));
+    const QString elegidas = QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(id);
+    ASSERT_EQ(direct(elegidas).rows.size(), 1);
+    salirAlMenu(f);
+    // None chosen any more: every warehouse is listed.
+    EXPECT_EQ(direct(elegidas).rows.size(), direct(QStringLiteral("Exec juvGetBodegas @OPCION='01', @Consulta=''")).rows.size());
+    EXPECT_EQ(sent(QStringLiteral("Exec juvSetBodegas @IDREPORTE='%1', @OPCION='A'").arg(id)), 1);
+}
+
+TEST_F(ReportesInventario, CostedInventoryStatementForTypedValues)
+{
+    struct Caso {
+        QDate fecha;
+        const char *desde, *hasta, *sql;
+    };
+    const Caso casos[] = {
+        {QDate(2040, 3, 10), "A", "Z", "Exec juvRepInventario @Tipo='05',@Fecha_Final='2040-03-10',@cInicial='A',"
+                                       "@cFinal='Z',@IdReporte='ZR1-X'"},
+        {QDate(2041, 1, 2), "", "", "Exec juvRepInventario @Tipo='05',@Fecha_Final='2041-01-02',@cInicial='',"
+                                    "@cFinal='',@IdReporte='ZR1-X'"},
+        {QDate(2040, 3, 10), "O'B", "", "Exec juvRepInventario @Tipo='05',@Fecha_Final='2040-03-10',@cInicial='O''B',"
+                                        "@cFinal='',@IdReporte='ZR1-X'"},
+    };
+    frmRep_InventarioCosteado& f = form<frmRep_InventarioCosteado>();
+    f.IdReporte = QStringLiteral("ZR1-X");
+    for (const Caso& c : casos) {
+        f.Fecha->setDate(c.fecha);
+        f.cInicial->setText(QString::fromLatin1(c.desde));
+        f.cFinal->setText(QString::fromLatin1(c.hasta));
+        EXPECT_EQ(f.Sentencia(), QString::fromLatin1(c.sql));
+    }
+    // A reversed range is refused before anything is sent.
+    f.cInicial->setText(QStringLiteral("Z"));
+    f.cFinal->setText(QStringLiteral("a"));
+    mark();
+    f.cImprimir_Click();
+    f.cExcel_Click();
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList(2, QStringLiteral("El codigo inicial es mayor que el codigo final")));
+    EXPECT_TRUE(dialogs.shown().size() == 2u);
+}
+
+TEST_F(ReportesInventario, CostedInventoryPreviewOfTheWorkedExample)
+{
+    ejemplo();
+    frmRep_InventarioCosteado& f = inventario(QDate(2040, 3, 10));
+    f.cImprimir_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(platform::reportkit::isLoaded<arInventario>());
+    arInventario& r = platform::reportkit::shared<arInventario>();
+    const Document& d = r.pages();
+    EXPECT_TRUE(d.landscape);
+    EXPECT_EQ(d.texts(QStringLiteral("lReporte")), QStringList{QStringLiteral("INVENTARIO CONTABLE CON COSTO")});
+    EXPECT_EQ(d.texts(QStringLiteral("lRango")),
+              QStringList{QStringLiteral("Inventario Al: ") + FechaCorta(QDate(2040, 3, 10))});
+    EXPECT_EQ(d.texts(QStringLiteral("lMoneda")), QStringList{QStringLiteral("DATOS EXPRESADOS EN MONEDA LOCAL")});
+    EXPECT_TRUE(d.texts(QStringLiteral("Exported")).isEmpty());
+    EXPECT_EQ(d.texts(QStringLiteral("IdPresentacion")), (QStringList{QStringLiteral("9001"), QStringLiteral("9002")}));
+    EXPECT_EQ(d.texts(QStringLiteral("Saldo")), (QStringList{QStringLiteral("28.00"), QStringLiteral("4.00")}));
+    EXPECT_EQ(d.texts(QStringLiteral("Costo_U")), (QStringList{QStringLiteral("5.7500"), QStringLiteral("2.5000")}));
+    EXPECT_EQ(d.texts(QStringLiteral("Costo")), (QStringList{QStringLiteral("161.0000"), QStringLiteral("10.0000")}));
+    EXPECT_EQ(d.texts(QStringLiteral("CostoTotal")), QStringList{QStringLiteral("171.00")});
+    EXPECT_EQ(fondos(d, QStringLiteral("Detail")), bandas(2));
+    // Before the sale of the 10th: 40 units worth 230.00.
+    f.Fecha->setDate(QDate(2040, 3, 9));
+    f.cImprimir_Click();
+    EXPECT_EQ(r.pages().texts(QStringLiteral("Costo")),
+              (QStringList{QStringLiteral("230.0000"), QStringLiteral("10.0000")}));
+    EXPECT_EQ(r.pages().texts(QStringLiteral("CostoTotal")), QStringList{QStringLiteral("240.00")});
+}
+
+TEST_F(ReportesInventario, CostedInventoryGridExportWritesNumbersWithTheirFormats)
+{
+    ejemplo();
+    frmRep_InventarioCosteado& f = inventario(QDate(2040, 3, 10));
+    const QString typed = dir.filePath(QStringLiteral("stock.xls"));
+    dialogs.answerSave(typed);
+    f.cExcel_Click();
+    ASSERT_GE(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].defaultText, QStringLiteral("Reporte de Inventario Costeado"));
+    EXPECT_EQ(dialogs.shown()[0].filter, QStringLiteral("Excel Workbook (*.xls)"));
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Exportacion finalizada")});
+    QString problem;
+    const QJsonArray rows =
+        reportkit_test::readXls(typed + QStringLiteral(".xls"), &problem)[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 3) << problem.toStdString();
+    const QStringList cabecera = {"IdArticulo", "IdPresentacion", "Articulo", "Presentacion", "Proveedor",
+                                  "Saldo", "Costo_U", "Costo"};
+    for (int c = 0; c < cabecera.size(); ++c)
+        EXPECT_EQ(rows[0].toArray()[c].toArray()[1].toString(), cabecera[c]);
+    struct Celda {
+        int fila, columna;
+        double valor;
+        const char* formato;
+    };
+    for (const Celda& c : {Celda{1, 5, 28, "##,##0.00"}, Celda{1, 6, 5.75, "##,##0.0000"},
+                           Celda{1, 7, 161, "##,##0.0000"}, Celda{2, 5, 4, "##,##0.00"},
+                           Celda{2, 7, 10, "##,##0.0000"}}) {
+        const QJsonArray cell = rows[c.fila].toArray()[c.columna].toArray();
+        EXPECT_EQ(cell[0].toString(), QStringLiteral("n")) << c.fila << " " << c.columna;
+        EXPECT_DOUBLE_EQ(cell[1].toDouble(), c.valor) << c.fila << " " << c.columna;
+        EXPECT_EQ(cell[2].toString(), QLatin1String(c.formato)) << c.fila << " " << c.columna;
+    }
+    EXPECT_EQ(rows[1].toArray()[0].toArray()[1].toString(), QStringLiteral("PRUEBA"));
+}
+
+TEST_F(ReportesInventario, CancellingTheSaveDialogSendsAndEmptiesNothing)
+{
+    ejemplo();
+    frmRep_InventarioCosteado& f = inventario(QDate(2040, 3, 10));
+    f.vsData->setRows(3);
+    dialogs.answerSave(std::nullopt);
+    mark();
+    f.cExcel_Click();
+    EXPECT_TRUE(sentSinceMark().isEmpty());
+    EXPECT_EQ(f.vsData->rows(), 3);
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Se canceló la exportación: no se guardó ningún archivo.")});
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.xls")}).isEmpty());
+}
+
+TEST_F(ReportesInventario, KardexOptionOpensWithTodayAndItsNotes)
+{
+    frmRep_Kardex* abierto = abrirDesdeMenu<frmRep_Kardex>(QStringLiteral("ZR08"));
+    ASSERT_NE(abierto, nullptr);
+    frmRep_Kardex& f = *abierto;
+    EXPECT_EQ(f.fInicial->date(), QDate::currentDate());
+    EXPECT_EQ(f.fFinal->date(), QDate::currentDate());
+    EXPECT_EQ(f.fInicial->displayFormat(), QStringLiteral("dd-MMM-yyyy"));
+    EXPECT_EQ(f.IDBodega->maxLength(), 5);
+    EXPECT_EQ(f.IDBodega->toolTip(), QStringLiteral("Doble click para seleccionar bodega"));
+    const QStringList textos = textosOrdenados(f);
+    for (const char* t : {"label:** DEJAR LA PRESENTACION EN BLANCO EQUIVALE A TODAS LAS PRESENTACIONES",
+                          "label:** DEJAR LA BODEGA EN BLANCO EQUIVALE A TODAS LAS BODEGAS",
+                          "label:** DEJAR EL LOTE EN BLANCO EQUIVALE A TODOS LOS LOTES", "label:ARTICULO:",
+                          "label:PRESENTACION:", "label:BODEGA:", "label:LOTE:", "label:DEL:", "label:AL:",
+                          "button:Imprimir", "button:Excel", "button:Salida", "title:Kardex"})
+        EXPECT_TRUE(textos.contains(QLatin1String(t))) << t;
+    salirAlMenu(f);
+}
+
+TEST_F(ReportesInventario, KardexChecksFillOrEmptyTheBoxes)
+{
+    ejemplo();
+    sql("INSERT INTO Lotes (IdLote, IdArticuloKey, NumeroLote, NumeroLoteKey) VALUES (7001, 'prueba', 'L-01', 'l-01')");
+    const QString b01 = direct(QStringLiteral("Exec juvGetBodegas @OPCION='C', @IDBODEGA = 'B01'")).rows[0][0].toString();
+    struct Caso {
+        const char *articulo, *bodega, *lote;
+        const char *codigo, *descripcion, *idBodega, *bodegaNombre, *loteTexto, *loteTag;
+    };
+    const Caso casos[] = {
+        {"PRUEBA", "b01", "L-01", "PRUEBA", "Articulo de prueba", "b01", "*", "L-01", "7001"},
+        {"NOEXISTE", "ZZZ", "L-01", "", "", "", "", "", "0"},
+        {"PRUEBA", "", "L-99", "PRUEBA", "Articulo de prueba", "", "", "", "0"},
+    };
+    frmRep_Kardex& f = form<frmRep_Kardex>();
+    for (const Caso& c : casos) {
+        f.IDArticulo->setText(QLatin1String(c.articulo));
+        f.IDBodega->setText(QLatin1String(c.bodega));
+        f.IdLote->setText(QLatin1String(c.lote));
+        f.ChequearLote();
+        f.ChequearBodega();
+        f.ChequearArticulo();
+        EXPECT_EQ(f.IDArticulo->text(), QLatin1String(c.codigo)) << c.articulo;
+        EXPECT_EQ(f.Descripcion->text(), QLatin1String(c.descripcion)) << c.articulo;
+        EXPECT_EQ(f.IDBodega->text(), QLatin1String(c.idBodega)) << c.bodega;
+        EXPECT_EQ(f.Bodega->text(), QLatin1String(c.bodegaNombre) == QLatin1String("*") ? b01 : QLatin1String(c.bodegaNombre))
+            << c.bodega;
+        EXPECT_EQ(f.IdLote->text(), QLatin1String(c.loteTexto)) << c.lote;
+        EXPECT_EQ(TagDe(f.IdLote), QLatin1String(c.loteTag)) << c.lote;
+    }
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ReportesInventario, KardexStatementAndTheIdsKeptBehindTheBoxes)
+{
+    frmRep_Kardex& f = form<frmRep_Kardex>();
+    f.fInicial->setDate(QDate(2040, 3, 5));
+    f.fFinal->setDate(QDate(2040, 3, 10));
+    f.IDArticulo->setText(QStringLiteral("PRUEBA"));
+    f.IDBodega->setText(QStringLiteral("B01"));
+    f.IdPresentacion->setText(QStringLiteral("Unidad"));
+    AsignarTag(f.IdPresentacion, QStringLiteral("9001"));
+    AsignarTag(f.IdLote, QStringLiteral("7001"));
+    EXPECT_EQ(f.Sentencia(), QStringLiteral("Exec juvRepKardexCos2018 @IDARTICULO='PRUEBA', @IDBODEGA='B01',"
+                                            " @FECHA_INICIAL='2040-03-05', @FECHA_FINAL='2040-03-10',"
+                                            " @IDPRESENTACION=9001, @IDLOTE=7001"));
+    // A hand edit of the presentation forgets its id.
+    QTest::keyClick(f.IdPresentacion, Qt::Key_A);
+    EXPECT_TRUE(f.Sentencia().endsWith(QStringLiteral("@IDPRESENTACION=0, @IDLOTE=7001")));
+    // Another article forgets the presentation altogether.
+    f.IdPresentacion->setText(QStringLiteral("Unidad"));
+    AsignarTag(f.IdPresentacion, QStringLiteral("9001"));
+    f.IDArticulo->setText(QStringLiteral("OTRO"));
+    EXPECT_EQ(f.IdPresentacion->text(), QString());
+    EXPECT_TRUE(f.Sentencia().endsWith(QStringLiteral("@IDPRESENTACION=0, @IDLOTE=7001")));
+    // A batch is upper-cased as typed.
+    f.IdLote->clear();
+    f.IdLote->setFocus();
+    QTest::keyClicks(f.IdLote, QStringLiteral("l-01"));
+    EXPECT_EQ(f.IdLote->text(), QStringLiteral("L-01"));
+}
+
+TEST_F(ReportesInventario, KardexPreviewRunsBalancesPerPresentation)
+{
+    ejemplo();
+    frmRep_Kardex& f = form<frmRep_Kardex>();
+    f.Show();
+    f.IDArticulo->setText(QStringLiteral("PRUEBA"));
+    f.fInicial->setDate(QDate(2040, 3, 5));
+    f.fFinal->setDate(QDate(2040, 3, 10));
+    f.cImprimir_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(platform::reportkit::isLoaded<drRep_Kardex_A>());
+    const Document& d = platform::reportkit::shared<drRep_Kardex_A>().pages();
+    EXPECT_EQ(d.texts(QStringLiteral("lRango1")), QStringList{QStringLiteral("Fecha Inicial:") + FechaCorta(QDate(2040, 3, 5))});
+    EXPECT_EQ(d.texts(QStringLiteral("lRango2")), QStringList{QStringLiteral("Fecha Final:") + FechaCorta(QDate(2040, 3, 10))});
+    EXPECT_EQ(d.texts(QStringLiteral("lRango3")), QStringList{QStringLiteral("Articulo: PRUEBA  -  Articulo de prueba")});
+    EXPECT_EQ(d.texts(QStringLiteral("DESCRIPCION")),
+              (QStringList{QStringLiteral("Articulo de prueba - Unidad"), QStringLiteral("Articulo de prueba - Caja")}));
+    // 9001: 10 worth 50.00 brought forward, +30 at 6.00, -12 at 5.75; 9002: 4 worth 10.00.
+    EXPECT_EQ(d.texts(QStringLiteral("MOVIMIENTO")),
+              (QStringList{QStringLiteral("SALDO ANTERIOR"), QStringLiteral("Compra Local"), QStringLiteral("Venta"),
+                           QStringLiteral("SALDO ANTERIOR")}));
+    EXPECT_EQ(d.texts(QStringLiteral("CANTIDAD")), (QStringList{"10.00", "30.00", "-12.00", "4.00"}));
+    EXPECT_EQ(d.texts(QStringLiteral("PESO")), (QStringList{"50.0000", "180.0000", "-69.0000", "10.0000"}));
+    EXPECT_EQ(d.texts(QStringLiteral("SALDO")), (QStringList{"10.00", "40.00", "28.00", "4.00"}));
+    EXPECT_EQ(d.texts(QStringLiteral("SALDOCOSTO")), (QStringList{"50.00", "230.00", "161.00", "10.00"}));
+    EXPECT_EQ(fondos(d, QStringLiteral("Detail")), bandas(4));
+}
+
+TEST_F(ReportesInventario, KardexExportWritesOnlyTheGroupsAndDetailToTheFile)
+{
+    ejemplo();
+    frmRep_Kardex& f = form<frmRep_Kardex>();
+    f.Show();
+    f.IDArticulo->setText(QStringLiteral("PRUEBA"));
+    f.fInicial->setDate(QDate(2040, 3, 5));
+    f.fFinal->setDate(QDate(2040, 3, 10));
+    const QString typed = dir.filePath(QStringLiteral("kardex.xls"));
+    dialogs.answerSave(typed);
+    f.cExcel_Click();
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Archivo generado exitosamente")});
+    EXPECT_FALSE(platform::reportkit::isLoaded<drRep_Kardex_A>());
+    QString problem;
+    const QJsonArray rows =
+        reportkit_test::readXls(typed + QStringLiteral(".xls"), &problem)[QStringLiteral("rows")].toArray();
+    ASSERT_FALSE(rows.isEmpty()) << problem.toStdString();
+    QStringList textos;
+    QList<double> numeros;
+    reportkit_test::xlsCells(rows, textos, numeros);
+    EXPECT_TRUE(textos.contains(QStringLiteral("Articulo de prueba - Unidad")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("Kardex de Movimientos Costeado")));
+    for (double n : {161.0, 230.0, -69.0, 28.0})
+        EXPECT_TRUE(numeros.contains(n)) << n;
+    // Cancelling the dialog runs nothing.
+    dialogs.answerSave(std::nullopt);
+    mark();
+    f.cExcel_Click();
+    EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvRepKardexCos2018")).isEmpty());
+    EXPECT_FALSE(platform::reportkit::isLoaded<drRep_Kardex_A>());
+}
+
+TEST_F(ReportesInventario, InventoryByWarehouseOpensDirectlyWithTheCompanysTypes)
+{
+    struct Caso {
+        const char* modo;
+        int cliente;
+        QStringList tipos;
+        bool fechaActiva;
+    };
+    const Caso casos[] = {
+        {"", 0, {QStringLiteral("01.- DETALLADO"), QStringLiteral("02.- CONSOLIDADO")}, true},
+        {"F", 1, {QStringLiteral("03.- ZONA FRANCA / RECINTO FISCAL (NO CONSOLIDA)")}, false},
+    };
+    for (const Caso& c : casos) {
+        fMode = QLatin1String(c.modo);
+        IdCliente = c.cliente;
+        frmRep_Inventario& f = form<frmRep_Inventario>();
+        f.Show();
+        QStringList tipos;
+        for (int i = 0; i < f.Tipo->count(); ++i)
+            tipos.append(f.Tipo->itemText(i));
+        EXPECT_EQ(tipos, c.tipos) << c.modo;
+        EXPECT_EQ(f.Tipo->currentIndex(), 0);
+        EXPECT_EQ(f.Fecha->isEnabled(), c.fechaActiva) << c.modo;
+        EXPECT_TRUE(f.IdReporte.startsWith(QStringLiteral("IR1-")));
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Reporte de Inventarios"));
+        f.Unload();
+    }
+    fMode.clear();
+    IdCliente = 0;
+}
+
+TEST_F(ReportesInventario, InventoryByWarehouseLayoutRules)
+{
+    ejemplo();
+    struct Caso {
+        const char* usuario;
+        bool costo, conteo;
+        QStringList cantidades, totales, granTotal;
+        int lineasDeConteo;
+    };
+    // B01 holds 28 of 9001 at 5.75 (161.00) and 4 of 9002 at 2.50 (10.00).
+    const QStringList cantidades = {QStringLiteral("28.0000"), QStringLiteral("4.0000")};
+    const Caso casos[] = {
+        {"admin", true, false, cantidades, {"161.00", "10.00"}, {"171.00"}, 0},
+        {"admin", false, false, cantidades, {}, {}, 0},
+        {"auxiliar", true, false, cantidades, {}, {}, 0},
+        {"admin", true, true, {}, {}, {}, 2},
+        {"admin", true, false, cantidades, {"161.00", "10.00"}, {"171.00"}, 0},
+    };
+    frmRep_Inventario& f = form<frmRep_Inventario>();
+    f.Show();
+    f.cInicial->setText(QStringLiteral("PRUEBA"));
+    f.cFinal->setText(QStringLiteral("PRUEBA"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.usuario) + (c.costo ? " costo" : "") + (c.conteo ? " conteo" : ""));
+        IdUsuario = QLatin1String(c.usuario);
+        f.Costo->setChecked(c.costo);
+        f.chkVerifica->setChecked(c.conteo);
+        mark();
+        f.cImprimir_Click();
+        EXPECT_EQ(sentSinceMark().filter(QStringLiteral("juvRepInventario2025")),
+                  QStringList{QStringLiteral("Exec juvRepInventario2025 @IDREPORTE = '%1', @CINICIAL='PRUEBA',"
+                                             " @CFINAL='PRUEBA', @Opcion='01'").arg(f.IdReporte)});
+        ASSERT_TRUE(platform::reportkit::isLoaded<arRep_Inventario00>());
+        const Document& d = platform::reportkit::shared<arRep_Inventario00>().pages();
+        EXPECT_EQ(d.texts(QStringLiteral("IDARTICULO")), QStringList(2, QStringLiteral("PRUEBA")));
+        EXPECT_EQ(d.texts(QStringLiteral("CANTIDAD_P")), c.cantidades);
+        EXPECT_EQ(d.texts(QStringLiteral("TOTAL_P")), c.totales);
+        EXPECT_EQ(d.texts(QStringLiteral("SumaBodega")), c.granTotal);
+        EXPECT_EQ(d.texts(QStringLiteral("GranTotal")), c.granTotal);
+        EXPECT_EQ(int(d.findAll(QStringLiteral("lCuenta")).size()), c.lineasDeConteo);
+        EXPECT_EQ(fondos(d, QStringLiteral("Detail")), bandas(2));
+        EXPECT_EQ(d.texts(QStringLiteral("lReporte")),
+                  QStringList{QStringLiteral("REPORTE DE INVENTARIOS AL: ") + FechaCorta(QDate::currentDate())});
+        // No warehouse chosen: all of them are listed at the end.
+        const companydb::Result todas =
+            direct(QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(f.IdReporte));
+        QStringList listadas;
+        for (int i = 0; i < todas.rows.size(); ++i)
+            listadas += d.texts(QStringLiteral("Bodega%1").arg(i));
+        EXPECT_EQ(listadas.size(), todas.rows.size());
+    }
+}
+
+TEST_F(ReportesInventario, InventoryByWarehouseFiscalTypeOnlyShowsItsStatement)
+{
+    fMode = QStringLiteral("F");
+    frmRep_Inventario& f = form<frmRep_Inventario>();
+    f.Fecha->setDate(QDate(2040, 3, 10));
+    f.cInicial->setText(QStringLiteral("A"));
+    f.cFinal->setText(QStringLiteral("Z"));
+    EXPECT_EQ(f.SentenciaZonaFranca(), QStringLiteral("Exec juvRepInventarioZ @Opcion='01', @CINICIAL='A', @CFINAL='Z',"
+                                                      " @fFinal = '2040-03-10'"));
+    mark();
+    f.cImprimir_Click();
+    f.cExcel_Click();
+    EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvRep")).isEmpty());
+    EXPECT_FALSE(platform::reportkit::isLoaded<arRep_Inventario00>());
+    fMode.clear();
+}
+
+TEST_F(ReportesInventario, InventoryByWarehouseGridEmptiesCostsWithoutTheRight)
+{
+    ejemplo();
+    struct Caso {
+        const char* usuario;
+        bool conCostos;
+    };
+    for (const Caso& c : {Caso{"admin", true}, Caso{"auxiliar", false}}) {
+        IdUsuario = QLatin1String(c.usuario);
+        frmRep_Inventario& f = form<frmRep_Inventario>();
+        f.cInicial->setText(QStringLiteral("PRUEBA"));
+        f.cFinal->setText(QStringLiteral("PRUEBA"));
+        f.Costo->setChecked(true);
+        const QString typed = dir.filePath(QLatin1String(c.usuario));
+        dialogs.answerSave(typed);
+        f.cExcel_Click();
+        EXPECT_EQ(dialogs.shown().back().defaultText, QStringLiteral("Inventario")) << c.usuario;
+        QString problem;
+        const QJsonArray rows =
+            reportkit_test::readXls(typed + QStringLiteral(".xls"), &problem)[QStringLiteral("rows")].toArray();
+        ASSERT_EQ(rows.size(), 3) << problem.toStdString();
+        EXPECT_EQ(rows[0].toArray()[12].toArray()[1].toString(), QStringLiteral("TOTAL_P"));
+        const QJsonArray cantidad = rows[1].toArray()[10].toArray();
+        EXPECT_EQ(cantidad[0].toString(), QStringLiteral("n"));
+        EXPECT_DOUBLE_EQ(cantidad[1].toDouble(), 28);
+        EXPECT_EQ(cantidad[2].toString(), QStringLiteral("#,##0.0000"));
+        const QJsonArray total = rows[1].toArray()[12].toArray();
+        if (c.conCostos) {
+            EXPECT_DOUBLE_EQ(total[1].toDouble(), 161) << c.usuario;
+            EXPECT_EQ(total[2].toString(), QStringLiteral("#,##0.00"));
+        } else {
+            EXPECT_TRUE(total.isEmpty() || total[1].toString().isEmpty()) << c.usuario;
+        }
+        f.Unload();
+    }
+}
