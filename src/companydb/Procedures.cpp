@@ -24,6 +24,7 @@ const ProcedureRegistry& procedures()
         procs::registerFinancieros(r);
         procs::registerCxPVentas(r);
         procs::registerExistencias(r);
+        procs::registerRegistros(r);
         return r;
     }();
     return registry;
