@@ -31,6 +31,7 @@ const DemoStep kSteps[] = {
     comercial,
     cxpVentas,
     existencias,
+    registros,
 };
 
 void removeFiles(const QString& path)

@@ -36,5 +36,6 @@ void inventario(DemoContext& demo);
 void comercial(DemoContext& demo);
 void cxpVentas(DemoContext& demo);
 void existencias(DemoContext& demo);
+void registros(DemoContext& demo);
 
 } // namespace companydb::demo

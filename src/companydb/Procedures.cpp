@@ -25,6 +25,7 @@ const ProcedureRegistry& procedures()
         procs::registerCxPVentas(r);
         procs::registerExistencias(r);
         procs::registerRepInventario(r);
+        procs::registerRegistros(r);
         return r;
     }();
     return registry;

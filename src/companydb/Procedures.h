@@ -121,6 +121,7 @@ void registerFinancieros(ProcedureRegistry& registry);
 void registerCxPVentas(ProcedureRegistry& registry);
 void registerExistencias(ProcedureRegistry& registry);
 void registerRepInventario(ProcedureRegistry& registry);
+void registerRegistros(ProcedureRegistry& registry);
 } // namespace procs
 
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.

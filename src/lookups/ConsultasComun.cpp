@@ -3,7 +3,9 @@
 #include "Consultas.h"
 
 #include "platform/locale/Locale.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "shell/Funciones.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -93,4 +95,18 @@ void RetornarEtiqueta1(const QString& texto)
 {
     if (EtiquetaRetorno1)
         EtiquetaRetorno1->setText(texto);
+}
+
+std::optional<QString> PedirNumero(const QString& prompt, const QString& titulo)
+{
+    const std::optional<QString> respuesta = platform::ui::dialogs().input(prompt, titulo, QStringLiteral("0"));
+    try {
+        if (respuesta) {
+            platform::numberToText(*respuesta);
+            return respuesta;
+        }
+    } catch (const platform::InvalidValue&) {
+    }
+    MsgError(QStringLiteral("No se recibio un valor numerico aceptable"));
+    return std::nullopt;
 }

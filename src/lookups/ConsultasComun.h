@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QWidget;
 
 // Pieces shared by the list and grid lookups.
@@ -37,3 +39,7 @@ void RetornarTexto(const QString& texto);
 void RetornarTexto2(const QString& texto);
 // The caption of EtiquetaRetorno1.
 void RetornarEtiqueta1(const QString& texto);
+
+// The input box of the recording modes: the number typed, or nullopt (shown
+// with MsgError) when the answer is no number or the box was cancelled.
+std::optional<QString> PedirNumero(const QString& prompt, const QString& titulo);

@@ -2,6 +2,7 @@
 
 #include "Consultas.h"
 #include "ConsultasComun.h"
+#include "ConsultasOrigen.h"
 
 #include "shell/FuncionesDB.h"
 #include "shell/Globales.h"
@@ -316,8 +317,7 @@ void zConsultas::CargarConsulta()
 
 zConsultas::Retorno zConsultas::retornoDe(const QString& modo)
 {
-    // In the order the modes are tested; the recording modes of the database
-    // take their places among these as they are built.
+    // No two modes share a name, so the order of testing makes no difference.
     static const std::pair<const char*, Retorno> modos[] = {
         {"TAG", &zConsultas::RetornoTAG}, {"CLV", &zConsultas::RetornoCLV}, {"NOR", &zConsultas::RetornoNOR},
         {"TXT", &zConsultas::RetornoTXT}, {"LOT", &zConsultas::RetornoLOT}, {"LBL", &zConsultas::RetornoLBL},
@@ -325,7 +325,7 @@ zConsultas::Retorno zConsultas::retornoDe(const QString& modo)
     for (const auto& [nombre, retorno] : modos)
         if (modo == QLatin1String(nombre))
             return retorno;
-    return nullptr;
+    return EsModoRegistro(modo) ? &zConsultas::RetornoRegistro : nullptr;
 }
 
 void zConsultas::lvData_DblClick()

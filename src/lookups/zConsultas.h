@@ -50,4 +50,6 @@ private:
     bool RetornoTXT(const QStringList& fila);
     bool RetornoLOT(const QStringList& fila);
     bool RetornoLBL(const QStringList& fila);
+    // The modes that record the pick in the database (zConsultasModos.cpp).
+    bool RetornoRegistro(const QStringList& fila);
 };

@@ -57,8 +57,6 @@ const std::vector<Tipo>& tipos()
     return all;
 }
 
-const QString kNoNumerico = QStringLiteral("No se recibio un valor numerico aceptable");
-
 } // namespace
 
 zConsultas2::zConsultas2()
@@ -264,20 +262,6 @@ bool zConsultas2::RetornoTL01(const QStringList& fila)
     RetornarTexto(fila.value(0));
     RetornarEtiqueta1(fila.value(1));
     return true;
-}
-
-std::optional<QString> zConsultas2::PedirNumero(const QString& prompt, const QString& titulo)
-{
-    const std::optional<QString> respuesta = dialogs().input(prompt, titulo, QStringLiteral("0"));
-    try {
-        if (respuesta) {
-            platform::numberToText(*respuesta);
-            return respuesta;
-        }
-    } catch (const platform::InvalidValue&) {
-    }
-    MsgError(kNoNumerico);
-    return std::nullopt;
 }
 
 bool zConsultas2::RetornoCIDET(const QStringList& fila)

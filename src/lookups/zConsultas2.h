@@ -58,9 +58,6 @@ private:
     bool RetornoTL01(const QStringList& fila);
     bool RetornoCIDET(const QStringList& fila);
     bool RetornoREVCOS(const QStringList& fila);
-    // The input box of the recording modes: the number typed, or nullopt
-    // (shown with MsgError) when the answer is none.
-    static std::optional<QString> PedirNumero(const QString& prompt, const QString& titulo);
 
     std::array<bool, 6> fechas_{}; // date columns
 };

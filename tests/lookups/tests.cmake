@@ -6,5 +6,6 @@ orvanta_add_test(test_lookups
 orvanta_add_test(test_lookups_lists
   lookups/ZConsultasTest.cpp
   lookups/ZConsultas2Test.cpp
+  lookups/ZConsultasModosTest.cpp
   lookups/ConsultasFixture.h
   LIBS orvanta_lookups)
