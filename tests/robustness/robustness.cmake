@@ -14,3 +14,11 @@ target_compile_definitions(test_robustness PRIVATE
 add_dependencies(test_robustness orvanta_contabilizador)
 gtest_discover_tests(test_robustness DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                      PROPERTIES TIMEOUT 300)
+
+# The statement fuzz run: a short one here, scripts/fuzz-sentencias.sh runs it longer.
+add_executable(orvanta_fuzz_sentencias robustness/FuzzSentencias.cpp)
+target_link_libraries(orvanta_fuzz_sentencias PRIVATE orvanta_companydb orvanta_invariantes Qt6::Core)
+add_test(NAME FuzzSentencias.CorridaCorta
+         COMMAND orvanta_fuzz_sentencias ${CMAKE_CURRENT_SOURCE_DIR}/robustness/semillas.txt 45 0
+                 ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(FuzzSentencias.CorridaCorta PROPERTIES TIMEOUT 180)
