@@ -95,6 +95,47 @@ QStringList partidasCuadradasYNumeradas(sqlite3* db)
     return faltas;
 }
 
+QStringList inventarioEnOrden(sqlite3* db)
+{
+    const struct {
+        const char* que;
+        const char* sql;
+    } kReglas[] = {
+        {"partida generada sin líneas o sin cuadrar (id|debe|haber)",
+         "SELECT p.IdDiario, sum(l.Debe), sum(l.Haber) FROM InvPartidas p"
+         " LEFT JOIN ContaDiarioLineas l ON l.IdDiario = p.IdDiario GROUP BY p.IdDiario"
+         " HAVING count(l.IdTabla) = 0 OR sum(l.Debe) <> sum(l.Haber)"},
+        {"partida generada sin movimientos (id)",
+         "SELECT p.IdDiario FROM InvPartidas p WHERE NOT EXISTS"
+         " (SELECT 1 FROM InvMovimientos m WHERE m.IdDiario = p.IdDiario)"},
+        {"movimiento ligado a un borrador que no se generó (movimiento|partida)",
+         "SELECT m.IdMovimientoInv, m.IdDiario FROM InvMovimientos m JOIN ContaDiario d ON d.IdDiario = m.IdDiario"
+         " WHERE d.Estado = 'P' AND m.IdDiario NOT IN (SELECT IdDiario FROM InvPartidas)"},
+        {"kardex con filas distintas de las líneas aplicadas (presentación|filas|líneas)",
+         "SELECT l.IdPresentacion, (SELECT count(*) FROM InvKardex k WHERE k.IdPresentacion = l.IdPresentacion),"
+         " count(*) FROM InvMovimientosLineas l JOIN InvMovimientos m USING (IdMovimientoInv)"
+         " WHERE m.Estado = 'A' AND l.IdPresentacion NOT IN (SELECT IdPresentacion FROM InvCosteoPendiente)"
+         " GROUP BY l.IdPresentacion"
+         " HAVING count(*) <> (SELECT count(*) FROM InvKardex k WHERE k.IdPresentacion = l.IdPresentacion)"},
+        {"existencia del kardex distinta de la suma de sus filas (presentación|existencia|suma)",
+         "SELECT k.IdPresentacion, k.ExistenciaCia, (SELECT sum(x.Cantidad) FROM InvKardex x"
+         " WHERE x.IdPresentacion = k.IdPresentacion) FROM InvKardex k"
+         " WHERE k.IdPresentacion NOT IN (SELECT IdPresentacion FROM InvCosteoPendiente)"
+         " AND NOT EXISTS (SELECT 1 FROM InvKardex y WHERE y.IdPresentacion = k.IdPresentacion"
+         "  AND (y.Fecha, y.IdMovimientoInv, y.IdLinea) > (k.Fecha, k.IdMovimientoInv, k.IdLinea))"
+         " AND k.ExistenciaCia <> (SELECT sum(x.Cantidad) FROM InvKardex x WHERE x.IdPresentacion = k.IdPresentacion)"},
+    };
+    QStringList faltas;
+    for (const auto& r : kReglas) {
+        QString fallo;
+        for (const QString& f : filas(db, QString::fromUtf8(r.sql), &fallo))
+            faltas << QString::fromUtf8(r.que) + QStringLiteral(": ") + f;
+        if (!fallo.isEmpty())
+            faltas << conFallo(QString::fromUtf8(r.sql), fallo);
+    }
+    return faltas;
+}
+
 QHash<qlonglong, QString> partidasContabilizadas(sqlite3* db)
 {
     QHash<qlonglong, QString> out;

@@ -18,6 +18,13 @@ QStringList archivoIntegro(sqlite3* db, bool completo = true);
 // equal a recount.
 QStringList partidasCuadradasYNumeradas(sqlite3* db);
 
+// The inventory's entries and stock ledger: every generated entry has lines,
+// balances and movements that point at it, every movement linked to a draft
+// points at a generated one, and for every presentation not waiting to be
+// costed again the ledger has one row per applied line and its stock is the
+// sum of its rows.
+QStringList inventarioEnOrden(sqlite3* db);
+
 // Each posted entry as one text (header and lines): the snapshot that later
 // statements may add to but never change.
 QHash<qlonglong, QString> partidasContabilizadas(sqlite3* db);

@@ -35,6 +35,13 @@ bool estaEnElArchivo(sqlite3* db, const QString& paso)
     if (p.value(0) == QLatin1String("linea"))
         return escalar(db, QStringLiteral("SELECT count(*) FROM ContaDiarioLineas WHERE IdDiario = %1").arg(id))
             >= p.value(2).toLongLong();
+    if (p.value(0) == QLatin1String("movimiento"))
+        return escalar(db, QStringLiteral("SELECT count(*) FROM InvMovimientosLineas WHERE IdMovimientoInv = %1").arg(id))
+            == 1;
+    if (p.value(0) == QLatin1String("ligado"))
+        return escalar(db, QStringLiteral("SELECT IdDiario IS NOT NULL FROM InvMovimientos WHERE IdMovimientoInv = %1")
+                               .arg(id))
+            == 1;
     if (p.value(0) == QLatin1String("contabilizada"))
         return escalar(db, QStringLiteral("SELECT Estado = 'C' FROM ContaDiario WHERE IdDiario = %1").arg(id)) == 1;
     return p.value(0) == QLatin1String("abierta");
@@ -42,7 +49,23 @@ bool estaEnElArchivo(sqlite3* db, const QString& paso)
 
 } // namespace
 
-TEST(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
+// What the child does between kills: post entries, or take stock movements to
+// the ledger (costing and generating entries).
+struct Trabajo {
+    const char* nombre;
+    QStringList argumentos;
+    const char* confirmacion; // the step that shows real work got committed
+};
+
+class MatarContabilizando : public ::testing::TestWithParam<Trabajo> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Trabajos, MatarContabilizando,
+    ::testing::Values(Trabajo{"Diario", {}, "contabilizada"},
+                      Trabajo{"Inventario", {QStringLiteral("inventario")}, "ligado"}),
+    [](const ::testing::TestParamInfo<Trabajo>& info) { return std::string(info.param.nombre); });
+
+TEST_P(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
 {
     QTemporaryDir dir;
     const QString archivo = dir.filePath(QStringLiteral("empresa.sqlite"));
@@ -51,7 +74,7 @@ TEST(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
     QHash<qlonglong, QString> antes;
     int confirmadas = 0;
     for (int corte = 0; corte < cortes(); ++corte) {
-        auto hijo = iniciarContabilizador(archivo, 100000);
+        auto hijo = iniciarContabilizador(archivo, 100000, GetParam().argumentos);
         ASSERT_TRUE(hijo->waitForStarted(10000));
         // Wait until it has the file open, then kill it somewhere in its loop.
         ASSERT_TRUE(testing_support::waitUntil([&] { return hijo->canReadLine() || hijo->state() != QProcess::Running; },
@@ -66,9 +89,10 @@ TEST(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
         sqlite3* h = db->handle();
         EXPECT_EQ(archivoIntegro(h), QStringList()) << "corte " << corte;
         EXPECT_EQ(partidasCuadradasYNumeradas(h), QStringList()) << "corte " << corte;
+        EXPECT_EQ(inventarioEnOrden(h), QStringList()) << "corte " << corte;
         for (const QString& paso : pasos) {
             EXPECT_TRUE(estaEnElArchivo(h, paso)) << "corte " << corte << ": falta " << paso.toStdString();
-            confirmadas += paso.startsWith(QLatin1String("contabilizada")) ? 1 : 0;
+            confirmadas += paso.startsWith(QLatin1String(GetParam().confirmacion)) ? 1 : 0;
         }
         const QHash<qlonglong, QString> despues = partidasContabilizadas(h);
         EXPECT_EQ(partidasSinCambios(antes, despues), QStringList()) << "corte " << corte;
@@ -76,5 +100,5 @@ TEST(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
         if (HasFailure())
             break;
     }
-    EXPECT_GT(confirmadas, 0) << "the kills came late enough for postings to commit";
+    EXPECT_GT(confirmadas, 0) << "the kills came late enough for work to commit";
 }

@@ -10,11 +10,12 @@
 
 namespace robustez {
 
-inline std::unique_ptr<QProcess> iniciarContabilizador(const QString& archivo, int cantidad)
+inline std::unique_ptr<QProcess> iniciarContabilizador(const QString& archivo, int cantidad,
+                                                       const QStringList& mas = {})
 {
     auto p = std::make_unique<QProcess>();
     p->setProgram(QStringLiteral(ORVANTA_CONTABILIZADOR));
-    p->setArguments({archivo, QString::number(cantidad)});
+    p->setArguments(QStringList{archivo, QString::number(cantidad)} + mas);
     p->start();
     return p;
 }
