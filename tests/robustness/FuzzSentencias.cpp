@@ -210,7 +210,7 @@ int main(int argc, char** argv)
         sqlite3* h = e.db->handle();
         const QHash<qlonglong, QString> ahora = partidasContabilizadas(h);
         faltas << partidasSinCambios(e.contabilizadas, ahora) << partidasCuadradasYNumeradas(h)
-               << archivoIntegro(h, false);
+               << inventarioEnOrden(h) << archivoIntegro(h, false);
         e.contabilizadas = ahora;
         const QString usuarios = usuariosYPermisos(h);
         if (usuarios != e.usuarios && !cambioDeClaveValido(sentencia, e.claves))
