@@ -35,6 +35,26 @@ QStringList conFallo(const QString& sql, const QString& fallo)
     return {QStringLiteral("%1: %2").arg(sql, fallo)};
 }
 
+// A query that answers the rows breaking a rule, and what it tells.
+struct Regla {
+    const char* que;
+    const char* sql;
+};
+
+template <std::size_t N>
+QStringList infringidas(sqlite3* db, const Regla (&reglas)[N])
+{
+    QStringList faltas;
+    for (const Regla& r : reglas) {
+        QString fallo;
+        for (const QString& f : filas(db, QString::fromUtf8(r.sql), &fallo))
+            faltas << QString::fromUtf8(r.que) + QStringLiteral(": ") + f;
+        if (!fallo.isEmpty())
+            faltas << conFallo(QString::fromUtf8(r.sql), fallo);
+    }
+    return faltas;
+}
+
 } // namespace
 
 qlonglong escalar(sqlite3* db, const QString& sql)
@@ -64,43 +84,28 @@ QStringList archivoIntegro(sqlite3* db, bool completo)
 
 QStringList partidasCuadradasYNumeradas(sqlite3* db)
 {
-    QStringList faltas;
-    QString fallo;
-    const QString descuadre = QStringLiteral(
-        "SELECT d.IdDiario, sum(l.Debe), sum(l.Haber) FROM ContaDiario d"
-        " LEFT JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario WHERE d.Estado = 'C'"
-        " GROUP BY d.IdDiario HAVING ifnull(sum(l.Debe), 0) <> ifnull(sum(l.Haber), 0) OR count(l.IdTabla) = 0");
-    for (const QString& f : filas(db, descuadre, &fallo))
-        faltas << QStringLiteral("partida sin cuadrar (id|debe|haber): ") + f;
-    if (!fallo.isEmpty())
-        faltas << conFallo(descuadre, fallo);
-    // Numbers 1..n: as many distinct numbers as entries, the highest n.
-    const QString numeros = QStringLiteral(
-        "SELECT IdTipoPartidaKey, substr(Fecha, 1, 4), count(*), count(DISTINCT Numero), max(Numero)"
-        " FROM ContaDiario WHERE Estado = 'C' GROUP BY IdTipoPartidaKey, substr(Fecha, 1, 4)"
-        " HAVING count(*) <> count(DISTINCT Numero) OR max(Numero) <> count(*) OR min(Numero) <> 1");
-    for (const QString& f : filas(db, numeros, &fallo))
-        faltas << QStringLiteral("numeración con huecos o repetida (tipo|año|partidas|distintos|máximo): ") + f;
-    if (!fallo.isEmpty())
-        faltas << conFallo(numeros, fallo);
-    // The kept totals against a recount (total(): no overflow past the integer range).
-    const QString totales = QStringLiteral(
-        "SELECT t.Debe, t.Haber, r.d, r.h FROM ContaDiarioTotales t, (SELECT total(l.Debe) AS d, total(l.Haber) AS h"
-        " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C') r"
-        " WHERE abs(t.Debe - r.d) > 0.5 + 1e-12 * r.d OR abs(t.Haber - r.h) > 0.5 + 1e-12 * r.h");
-    for (const QString& f : filas(db, totales, &fallo))
-        faltas << QStringLiteral("totales guardados distintos del recuento (debe|haber|recuento): ") + f;
-    if (!fallo.isEmpty())
-        faltas << conFallo(totales, fallo);
-    return faltas;
+    static const Regla kReglas[] = {
+        {"partida sin cuadrar (id|debe|haber)",
+         "SELECT d.IdDiario, sum(l.Debe), sum(l.Haber) FROM ContaDiario d"
+         " LEFT JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario WHERE d.Estado = 'C'"
+         " GROUP BY d.IdDiario HAVING ifnull(sum(l.Debe), 0) <> ifnull(sum(l.Haber), 0) OR count(l.IdTabla) = 0"},
+        // Numbers 1..n: as many distinct numbers as entries, the highest n.
+        {"numeración con huecos o repetida (tipo|año|partidas|distintos|máximo)",
+         "SELECT IdTipoPartidaKey, substr(Fecha, 1, 4), count(*), count(DISTINCT Numero), max(Numero)"
+         " FROM ContaDiario WHERE Estado = 'C' GROUP BY IdTipoPartidaKey, substr(Fecha, 1, 4)"
+         " HAVING count(*) <> count(DISTINCT Numero) OR max(Numero) <> count(*) OR min(Numero) <> 1"},
+        // total(): a recount past the integer range does not overflow.
+        {"totales guardados distintos del recuento (debe|haber|recuento)",
+         "SELECT t.Debe, t.Haber, r.d, r.h FROM ContaDiarioTotales t, (SELECT total(l.Debe) AS d, total(l.Haber) AS h"
+         " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C') r"
+         " WHERE abs(t.Debe - r.d) > 0.5 + 1e-12 * r.d OR abs(t.Haber - r.h) > 0.5 + 1e-12 * r.h"},
+    };
+    return infringidas(db, kReglas);
 }
 
 QStringList inventarioEnOrden(sqlite3* db)
 {
-    const struct {
-        const char* que;
-        const char* sql;
-    } kReglas[] = {
+    static const Regla kReglas[] = {
         {"partida generada sin líneas o sin cuadrar (id|debe|haber)",
          "SELECT p.IdDiario, sum(l.Debe), sum(l.Haber) FROM InvPartidas p"
          " LEFT JOIN ContaDiarioLineas l ON l.IdDiario = p.IdDiario GROUP BY p.IdDiario"
@@ -125,15 +130,7 @@ QStringList inventarioEnOrden(sqlite3* db)
          "  AND (y.Fecha, y.IdMovimientoInv, y.IdLinea) > (k.Fecha, k.IdMovimientoInv, k.IdLinea))"
          " AND k.ExistenciaCia <> (SELECT sum(x.Cantidad) FROM InvKardex x WHERE x.IdPresentacion = k.IdPresentacion)"},
     };
-    QStringList faltas;
-    for (const auto& r : kReglas) {
-        QString fallo;
-        for (const QString& f : filas(db, QString::fromUtf8(r.sql), &fallo))
-            faltas << QString::fromUtf8(r.que) + QStringLiteral(": ") + f;
-        if (!fallo.isEmpty())
-            faltas << conFallo(QString::fromUtf8(r.sql), fallo);
-    }
-    return faltas;
+    return infringidas(db, kReglas);
 }
 
 QHash<qlonglong, QString> partidasContabilizadas(sqlite3* db)
