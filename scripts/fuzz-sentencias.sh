@@ -13,4 +13,4 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON >
 cmake --build "$BUILD" --target orvanta_fuzz_sentencias
 . scripts/entorno-pruebas.sh
 mkdir -p "$HALLAZGOS"
-"$BUILD/tests/orvanta_fuzz_sentencias" tests/robustness/semillas.txt "$SEGUNDOS" "$AZAR" "$HALLAZGOS"
+"$BUILD/tests/orvanta_fuzz_sentencias" "$BUILD/tests/semillas.txt" "$SEGUNDOS" "$AZAR" "$HALLAZGOS"

@@ -18,7 +18,17 @@ gtest_discover_tests(test_robustness DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 6
 # The statement fuzz run: a short one here, scripts/fuzz-sentencias.sh runs it longer.
 add_executable(orvanta_fuzz_sentencias robustness/FuzzSentencias.cpp)
 target_link_libraries(orvanta_fuzz_sentencias PRIVATE orvanta_companydb orvanta_invariantes Qt6::Core)
+# Seeded with every statement text the tests and forms send, so a new area's
+# procedures are fuzzed as soon as its tests call them.
+file(GLOB_RECURSE orvanta_fuentes_semillas CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h
+     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt
+                   COMMAND ${PROJECT_SOURCE_DIR}/scripts/semillas-fuzz.sh ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt
+                   DEPENDS ${orvanta_fuentes_semillas} ${PROJECT_SOURCE_DIR}/scripts/semillas-fuzz.sh
+                   COMMENT "Fuzz seeds from the tests' statements")
+add_custom_target(orvanta_semillas_fuzz ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt)
+add_dependencies(orvanta_fuzz_sentencias orvanta_semillas_fuzz)
 add_test(NAME FuzzSentencias.CorridaCorta
-         COMMAND orvanta_fuzz_sentencias ${CMAKE_CURRENT_SOURCE_DIR}/robustness/semillas.txt 45 0
-                 ${CMAKE_CURRENT_BINARY_DIR})
+         COMMAND orvanta_fuzz_sentencias ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt 45 0 ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(FuzzSentencias.CorridaCorta PROPERTIES TIMEOUT 180)
