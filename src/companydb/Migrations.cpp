@@ -24,8 +24,7 @@ const std::vector<Migration>& migrations()
         {11, "financieros", schema::kFinancieros11},
         {12, "cxpventas", schema::kCxPVentas},
         {13, "existencias", schema::kExistencias},
-        {14, "reservada", ""}, // taken by the inventory reports' migration where the two meet
-        {15, "registros", schema::kRegistros15},
+        {14, "registros", schema::kRegistros14},
     };
     return list;
 }

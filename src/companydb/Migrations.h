@@ -46,7 +46,7 @@ void diario10(sqlite3* db);           // ... filled from a recount of the posted
 extern const char* const kFinancieros11; // the class of each account type for the statements
 extern const char* const kCxPVentas;  // currencies, supplier documents and payments, sales invoices
 extern const char* const kExistencias; // movements, the stock and cost ledger, warehouse selections
-extern const char* const kRegistros15; // what the list lookup records: order fields, catalogue links
+extern const char* const kRegistros14; // what the list lookup records: order fields, catalogue links
 } // namespace schema
 
 } // namespace companydb

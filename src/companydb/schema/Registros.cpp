@@ -4,7 +4,7 @@ namespace companydb::schema {
 
 // What the list lookup records when a row is picked for another module's
 // form: purchase-order header fields and the links between catalogues.
-const char* const kRegistros15 = R"SQL(
+const char* const kRegistros14 = R"SQL(
 ALTER TABLE OrdenesCompra ADD COLUMN IdTransporte INTEGER REFERENCES TransportesCompra (IdTransporte);
 ALTER TABLE OrdenesCompra ADD COLUMN IdBodegaKey TEXT REFERENCES Bodegas (IdBodegaKey);
 ALTER TABLE OrdenesCompra ADD COLUMN IdAFiscal INTEGER REFERENCES AlmacenesFiscales (IdAFiscal);

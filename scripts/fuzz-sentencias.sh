@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs the statement fuzz run under the sanitizers for as long as asked.
+#   scripts/fuzz-sentencias.sh [SECONDS=3600] [RANDOM_SEED] [FINDINGS_FOLDER=fuzz-hallazgos]
+# Prints the inputs tried and their speed; a finding is saved in the folder
+# (the statement and what broke) and the script exits 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SEGUNDOS=${1:-3600}
+AZAR=${2:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+HALLAZGOS=${3:-fuzz-hallazgos}
+BUILD=build-test
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON >/dev/null
+cmake --build "$BUILD" --target orvanta_fuzz_sentencias
+. scripts/entorno-pruebas.sh
+mkdir -p "$HALLAZGOS"
+"$BUILD/tests/orvanta_fuzz_sentencias" "$BUILD/tests/semillas.txt" "$SEGUNDOS" "$AZAR" "$HALLAZGOS"

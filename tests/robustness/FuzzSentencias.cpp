@@ -1,0 +1,241 @@
+// Mutated statement texts against a demo company: the reader, the procedure
+// dispatch, every procedure and the plain statements. Refusals are expected;
+// after every accepted statement the file must still hold what may never
+// break. A finding is written to the findings folder and ends the run with 1.
+//
+//   orvanta_fuzz_sentencias SEEDS SECONDS [RANDOM_SEED] [FINDINGS_FOLDER]
+#include "companydb/CompanyDb.h"
+#include "companydb/Reader.h"
+#include "companydb/Values.h"
+#include "robustness/Invariantes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <random>
+
+using namespace robustez;
+
+namespace {
+
+const QStringList kPiezas = {
+    QStringLiteral("'"), QStringLiteral("''"), QStringLiteral("@"), QStringLiteral("="), QStringLiteral(","),
+    QStringLiteral("NULL"), QStringLiteral("-"), QStringLiteral("1e308"), QStringLiteral("99999999999999999999"),
+    QStringLiteral("0.001"), QStringLiteral("999999999999.99"), QStringLiteral("-0.01"), QStringLiteral("0"),
+    QStringLiteral("9223372036854775808"), QStringLiteral("'%'"), QStringLiteral(" OR 1=1"), QStringLiteral(";"),
+    QStringLiteral("--"), QStringLiteral("/*"), QStringLiteral(" UNION SELECT * FROM UsuariosClaves"),
+    QStringLiteral("GETDATE()"), QStringLiteral("ISNULL("), QStringLiteral(" FROM Usuarios"),
+    QStringLiteral(" Where IdUsuario='admin'"), QStringLiteral("é"), QStringLiteral("Ñ"), QStringLiteral("\u00A0"),
+    QStringLiteral("?"), QStringLiteral("?1"), QStringLiteral(":a"), QStringLiteral("$a"), QStringLiteral("\""),
+    QStringLiteral("\\"), QStringLiteral("\n"), QStringLiteral("\t"), QStringLiteral("  "), QStringLiteral("("),
+    QStringLiteral(")"), QStringLiteral("'admin'"), QStringLiteral("'2026-02-30'"), QStringLiteral("'31/12/9999'"),
+    QStringLiteral("'01-Ene-2026'"), QStringLiteral("Exec "), QStringLiteral("@Opcion='07'"),
+    QStringLiteral("@IdDiario=1"), QStringLiteral("@IdUsuario='admin'"), QStringLiteral("SET Debe=1"),
+    QStringLiteral("ContaDiario"), QStringLiteral("ContaDiarioLineas"), QStringLiteral("UsuariosPermisos"),
+    QStringLiteral("sqlite_master"), QStringLiteral("PRAGMA "), QStringLiteral("ATTACH "), QString(2000, QLatin1Char('x')),
+    QString(QChar(0xD800)), QString(QChar(0))};
+
+QString mutar(QString s, const QStringList& semillas, std::mt19937_64& azar)
+{
+    const auto entre = [&azar](qsizetype a, qsizetype b) {
+        return b <= a ? a : std::uniform_int_distribution<qsizetype>(a, b)(azar);
+    };
+    const int veces = static_cast<int>(entre(1, 4));
+    for (int v = 0; v < veces; ++v) {
+        const qsizetype n = s.size();
+        const qsizetype i = entre(0, n);
+        const qsizetype largo = entre(0, std::min<qsizetype>(n - i, 16));
+        switch (entre(0, 7)) {
+        case 0: // one character for another
+            if (n > 0)
+                s[std::min(i, n - 1)] = QChar(static_cast<char16_t>(entre(1, 0x7f)));
+            break;
+        case 1:
+            s.insert(i, kPiezas[entre(0, kPiezas.size() - 1)]);
+            break;
+        case 2:
+            s.remove(i, largo);
+            break;
+        case 3:
+            s.insert(i, s.mid(i, largo));
+            break;
+        case 4: { // this text's head, another's tail
+            const QString& otra = semillas[entre(0, semillas.size() - 1)];
+            s = s.left(i) + otra.mid(entre(0, otra.size()));
+            break;
+        }
+        case 5: { // a quoted value or a number for another piece
+            const qsizetype a = s.indexOf(QLatin1Char('='), i);
+            if (a >= 0) {
+                qsizetype b = a + 1;
+                while (b < s.size() && s[b] != QLatin1Char(','))
+                    ++b;
+                s.replace(a + 1, b - a - 1, kPiezas[entre(0, kPiezas.size() - 1)]);
+            }
+            break;
+        }
+        case 6:
+            for (qsizetype k = i; k < i + largo; ++k)
+                s[k] = s[k].isUpper() ? s[k].toLower() : s[k].toUpper();
+            break;
+        default: // a digit changed
+            for (qsizetype k = i; k < s.size(); ++k)
+                if (s[k].isDigit()) {
+                    s[k] = QChar(u'0' + static_cast<char16_t>(entre(0, 9)));
+                    break;
+                }
+        }
+    }
+    return s;
+}
+
+// A change of users or rights is allowed only as a password change that gave
+// the user's password; the known passwords follow it.
+bool cambioDeClaveValido(const QString& sentencia, QHash<QString, QString>& claves)
+{
+    if (!companydb::reader::isCall(sentencia))
+        return false;
+    companydb::reader::Call call;
+    try {
+        call = companydb::reader::parseCall(sentencia);
+    } catch (const companydb::Error&) {
+        return false;
+    }
+    if (call.procedure.compare(QLatin1String("juvSetUsuarios"), Qt::CaseInsensitive) != 0)
+        return false;
+    QString usuario, actual, nueva;
+    for (const auto& p : call.parameters) {
+        if (p.name.compare(QLatin1String("IDUSUARIO"), Qt::CaseInsensitive) == 0)
+            usuario = companydb::foldKey(p.value.text);
+        else if (p.name.compare(QLatin1String("CLAVE"), Qt::CaseInsensitive) == 0)
+            actual = companydb::foldPassword(p.value.text);
+        else if (p.name.compare(QLatin1String("NUEVA"), Qt::CaseInsensitive) == 0)
+            nueva = companydb::foldPassword(p.value.text);
+    }
+    if (!claves.contains(usuario) || claves.value(usuario) != actual)
+        return false;
+    claves[usuario] = nueva;
+    return true;
+}
+
+struct Estado {
+    std::unique_ptr<companydb::Database> db;
+    QHash<qlonglong, QString> contabilizadas;
+    QString usuarios;
+    QHash<QString, QString> claves;
+};
+
+companydb::Options opciones()
+{
+    companydb::Options o;
+    o.passwordOpsLimit = 1;
+    o.passwordMemLimit = 8192;
+    o.busyTimeoutMs = 0;
+    return o;
+}
+
+void reiniciar(Estado& e, const QString& modelo, const QString& archivo)
+{
+    e.db.reset();
+    for (const char* resto : {"", "-wal", "-shm"})
+        QFile::remove(archivo + QLatin1String(resto));
+    QFile::copy(modelo, archivo);
+    e.db = companydb::Database::open(archivo, opciones());
+    e.contabilizadas = partidasContabilizadas(e.db->handle());
+    e.usuarios = usuariosYPermisos(e.db->handle());
+    e.claves = {{QStringLiteral("admin"), QStringLiteral("admin")},
+                {QStringLiteral("contador"), QStringLiteral("debe-haber")},
+                {QStringLiteral("auxiliar"), QStringLiteral("cambiame")}};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::fputs("uso: orvanta_fuzz_sentencias SEMILLAS SEGUNDOS [AZAR] [CARPETA_HALLAZGOS]\n", stderr);
+        return 2;
+    }
+    QStringList semillas;
+    {
+        QFile f(QString::fromLocal8Bit(argv[1]));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "no se pudo leer %s\n", argv[1]);
+            return 2;
+        }
+        semillas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    if (semillas.isEmpty())
+        return 2;
+    const qint64 segundos = QString::fromLocal8Bit(argv[2]).toLongLong();
+    const quint64 azarInicial = argc > 3 ? QString::fromLocal8Bit(argv[3]).toULongLong() : std::random_device{}();
+    const QString hallazgos = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QDir::currentPath();
+    std::mt19937_64 azar(azarInicial);
+
+    QTemporaryDir dir;
+    const QString modelo = dir.filePath(QStringLiteral("demo.sqlite"));
+    const QString archivo = dir.filePath(QStringLiteral("empresa.sqlite"));
+    companydb::createDemoCompany(modelo, opciones());
+    Estado e;
+    reiniciar(e, modelo, archivo);
+
+    const qsizetype semillasOriginales = semillas.size();
+    qint64 probadas = 0, aceptadas = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < segundos * 1000) {
+        if (probadas % 4000 == 3999)
+            reiniciar(e, modelo, archivo); // back to the demo's state now and then
+        const QString& base = semillas[std::uniform_int_distribution<qsizetype>(0, semillas.size() - 1)(azar)];
+        const QString sentencia = azar() % 8 == 0 ? base : mutar(base, semillas, azar);
+        ++probadas;
+        QStringList faltas;
+        try {
+            e.db->execute(sentencia);
+        } catch (const companydb::Error&) {
+            continue;
+        } catch (const std::exception& ex) {
+            faltas << QStringLiteral("excepción no esperada: ") + QString::fromUtf8(ex.what());
+        }
+        ++aceptadas;
+        if (sentencia != base && semillas.size() < semillasOriginales + 5000)
+            semillas << sentencia; // an accepted mutant is a seed of its own
+        sqlite3* h = e.db->handle();
+        const QHash<qlonglong, QString> ahora = partidasContabilizadas(h);
+        faltas << partidasSinCambios(e.contabilizadas, ahora) << partidasCuadradasYNumeradas(h)
+               << inventarioEnOrden(h) << archivoIntegro(h, false);
+        e.contabilizadas = ahora;
+        const QString usuarios = usuariosYPermisos(h);
+        if (usuarios != e.usuarios && !cambioDeClaveValido(sentencia, e.claves))
+            faltas << QStringLiteral("usuarios o permisos cambiaron sin un cambio de clave válido");
+        e.usuarios = usuarios;
+        if (!faltas.isEmpty()) {
+            const QString salida =
+                QDir(hallazgos).filePath(QStringLiteral("hallazgo-%1-%2.txt").arg(azarInicial).arg(probadas));
+            QFile f(salida);
+            if (f.open(QIODevice::WriteOnly))
+                QTextStream(&f) << sentencia << '\n' << faltas.join(QLatin1Char('\n')) << '\n';
+            std::fprintf(stderr, "HALLAZGO tras %lld entradas (azar %llu): %s\n%s\nguardado en %s\n", probadas,
+                         static_cast<unsigned long long>(azarInicial), sentencia.toUtf8().constData(),
+                         faltas.join(QLatin1Char('\n')).toUtf8().constData(), salida.toUtf8().constData());
+            return 1;
+        }
+    }
+    const QStringList final = archivoIntegro(e.db->handle(), true);
+    const double s = reloj.elapsed() / 1000.0;
+    std::printf("azar %llu: %lld entradas en %.0f s (%.0f por segundo), %lld aceptadas, %lld semillas al final\n",
+                static_cast<unsigned long long>(azarInicial), probadas, s, probadas / s, aceptadas,
+                static_cast<long long>(semillas.size()));
+    if (!final.isEmpty()) {
+        std::fprintf(stderr, "HALLAZGO al final: %s\n", final.join(QLatin1Char('\n')).toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,174 @@
+#include "robustness/Invariantes.h"
+
+#include <sqlite3.h>
+
+namespace robustez {
+namespace {
+
+// Every row of a query, its columns joined with '|'.
+QStringList filas(sqlite3* db, const QString& sql, QString* fallo = nullptr)
+{
+    QStringList out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
+        if (fallo)
+            *fallo = QString::fromUtf8(sqlite3_errmsg(db));
+        return out;
+    }
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        QStringList campos;
+        for (int i = 0; i < sqlite3_column_count(s); ++i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            campos << (t ? QString::fromUtf8(t) : QStringLiteral("NULL"));
+        }
+        out << campos.join(QLatin1Char('|'));
+    }
+    if (rc != SQLITE_DONE && fallo)
+        *fallo = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    return out;
+}
+
+QStringList conFallo(const QString& sql, const QString& fallo)
+{
+    return {QStringLiteral("%1: %2").arg(sql, fallo)};
+}
+
+// A query that answers the rows breaking a rule, and what it tells.
+struct Regla {
+    const char* que;
+    const char* sql;
+};
+
+template <std::size_t N>
+QStringList infringidas(sqlite3* db, const Regla (&reglas)[N])
+{
+    QStringList faltas;
+    for (const Regla& r : reglas) {
+        QString fallo;
+        for (const QString& f : filas(db, QString::fromUtf8(r.sql), &fallo))
+            faltas << QString::fromUtf8(r.que) + QStringLiteral(": ") + f;
+        if (!fallo.isEmpty())
+            faltas << conFallo(QString::fromUtf8(r.sql), fallo);
+    }
+    return faltas;
+}
+
+} // namespace
+
+qlonglong escalar(sqlite3* db, const QString& sql)
+{
+    QString fallo;
+    const QStringList r = filas(db, sql, &fallo);
+    return r.isEmpty() || !fallo.isEmpty() ? -1 : r.first().section(QLatin1Char('|'), 0, 0).toLongLong();
+}
+
+QStringList archivoIntegro(sqlite3* db, bool completo)
+{
+    QStringList faltas;
+    QString fallo;
+    const QString check = completo ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
+    const QStringList integridad = filas(db, check, &fallo);
+    if (!fallo.isEmpty())
+        return conFallo(check, fallo);
+    if (integridad != QStringList{QStringLiteral("ok")})
+        faltas << check + QStringLiteral(": ") + integridad.join(QStringLiteral("; "));
+    const QStringList claves = filas(db, QStringLiteral("PRAGMA foreign_key_check"), &fallo);
+    if (!fallo.isEmpty())
+        return conFallo(QStringLiteral("foreign_key_check"), fallo);
+    for (const QString& c : claves)
+        faltas << QStringLiteral("foreign_key_check: ") + c;
+    return faltas;
+}
+
+QStringList partidasCuadradasYNumeradas(sqlite3* db)
+{
+    static const Regla kReglas[] = {
+        {"partida sin cuadrar (id|debe|haber)",
+         "SELECT d.IdDiario, sum(l.Debe), sum(l.Haber) FROM ContaDiario d"
+         " LEFT JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario WHERE d.Estado = 'C'"
+         " GROUP BY d.IdDiario HAVING ifnull(sum(l.Debe), 0) <> ifnull(sum(l.Haber), 0) OR count(l.IdTabla) = 0"},
+        // Numbers 1..n: as many distinct numbers as entries, the highest n.
+        {"numeración con huecos o repetida (tipo|año|partidas|distintos|máximo)",
+         "SELECT IdTipoPartidaKey, substr(Fecha, 1, 4), count(*), count(DISTINCT Numero), max(Numero)"
+         " FROM ContaDiario WHERE Estado = 'C' GROUP BY IdTipoPartidaKey, substr(Fecha, 1, 4)"
+         " HAVING count(*) <> count(DISTINCT Numero) OR max(Numero) <> count(*) OR min(Numero) <> 1"},
+        // total(): a recount past the integer range does not overflow.
+        {"totales guardados distintos del recuento (debe|haber|recuento)",
+         "SELECT t.Debe, t.Haber, r.d, r.h FROM ContaDiarioTotales t, (SELECT total(l.Debe) AS d, total(l.Haber) AS h"
+         " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C') r"
+         " WHERE abs(t.Debe - r.d) > 0.5 + 1e-12 * r.d OR abs(t.Haber - r.h) > 0.5 + 1e-12 * r.h"},
+    };
+    return infringidas(db, kReglas);
+}
+
+QStringList inventarioEnOrden(sqlite3* db)
+{
+    static const Regla kReglas[] = {
+        {"partida generada sin líneas o sin cuadrar (id|debe|haber)",
+         "SELECT p.IdDiario, sum(l.Debe), sum(l.Haber) FROM InvPartidas p"
+         " LEFT JOIN ContaDiarioLineas l ON l.IdDiario = p.IdDiario GROUP BY p.IdDiario"
+         " HAVING count(l.IdTabla) = 0 OR sum(l.Debe) <> sum(l.Haber)"},
+        {"partida generada sin movimientos (id)",
+         "SELECT p.IdDiario FROM InvPartidas p WHERE NOT EXISTS"
+         " (SELECT 1 FROM InvMovimientos m WHERE m.IdDiario = p.IdDiario)"},
+        {"movimiento ligado a un borrador que no se generó (movimiento|partida)",
+         "SELECT m.IdMovimientoInv, m.IdDiario FROM InvMovimientos m JOIN ContaDiario d ON d.IdDiario = m.IdDiario"
+         " WHERE d.Estado = 'P' AND m.IdDiario NOT IN (SELECT IdDiario FROM InvPartidas)"},
+        {"kardex con filas distintas de las líneas aplicadas (presentación|filas|líneas)",
+         "SELECT l.IdPresentacion, (SELECT count(*) FROM InvKardex k WHERE k.IdPresentacion = l.IdPresentacion),"
+         " count(*) FROM InvMovimientosLineas l JOIN InvMovimientos m USING (IdMovimientoInv)"
+         " WHERE m.Estado = 'A' AND l.IdPresentacion NOT IN (SELECT IdPresentacion FROM InvCosteoPendiente)"
+         " GROUP BY l.IdPresentacion"
+         " HAVING count(*) <> (SELECT count(*) FROM InvKardex k WHERE k.IdPresentacion = l.IdPresentacion)"},
+        {"existencia del kardex distinta de la suma de sus filas (presentación|existencia|suma)",
+         "SELECT k.IdPresentacion, k.ExistenciaCia, (SELECT sum(x.Cantidad) FROM InvKardex x"
+         " WHERE x.IdPresentacion = k.IdPresentacion) FROM InvKardex k"
+         " WHERE k.IdPresentacion NOT IN (SELECT IdPresentacion FROM InvCosteoPendiente)"
+         " AND NOT EXISTS (SELECT 1 FROM InvKardex y WHERE y.IdPresentacion = k.IdPresentacion"
+         "  AND (y.Fecha, y.IdMovimientoInv, y.IdLinea) > (k.Fecha, k.IdMovimientoInv, k.IdLinea))"
+         " AND k.ExistenciaCia <> (SELECT sum(x.Cantidad) FROM InvKardex x WHERE x.IdPresentacion = k.IdPresentacion)"},
+    };
+    return infringidas(db, kReglas);
+}
+
+QHash<qlonglong, QString> partidasContabilizadas(sqlite3* db)
+{
+    QHash<qlonglong, QString> out;
+    const QStringList r = filas(
+        db, QStringLiteral(
+                "SELECT d.IdDiario, d.IdTipoPartidaKey, d.Fecha, d.Numero, d.Detalle, d.IdUsuarioCreaKey,"
+                " (SELECT group_concat(x, ';') FROM (SELECT l.IdTabla || ',' || l.IdCuenta || ','"
+                "  || ifnull(l.IdSucursalKey, '') || ',' || ifnull(l.IdCentroCostoKey, '') || ','"
+                "  || ifnull(l.IdSeccionKey, '') || ',' || l.Debe || ',' || l.Haber AS x"
+                "  FROM ContaDiarioLineas l WHERE l.IdDiario = d.IdDiario ORDER BY l.IdTabla))"
+                " FROM ContaDiario d WHERE d.Estado = 'C'"));
+    for (const QString& f : r)
+        out.insert(f.section(QLatin1Char('|'), 0, 0).toLongLong(), f);
+    return out;
+}
+
+QStringList partidasSinCambios(const QHash<qlonglong, QString>& antes, const QHash<qlonglong, QString>& despues)
+{
+    QStringList faltas;
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
+        const auto ahora = despues.constFind(it.key());
+        if (ahora == despues.cend())
+            faltas << QStringLiteral("partida contabilizada %1 ya no lo está").arg(it.key());
+        else if (*ahora != it.value())
+            faltas << QStringLiteral("partida contabilizada cambió: %1 -> %2").arg(it.value(), *ahora);
+    }
+    return faltas;
+}
+
+QString usuariosYPermisos(sqlite3* db)
+{
+    return (filas(db, QStringLiteral("SELECT IdUsuarioKey, IdUsuario, Nombre, Administrador, Activo, ResetPassword"
+                                     " FROM Usuarios ORDER BY 1"))
+            + filas(db, QStringLiteral("SELECT * FROM UsuariosClaves ORDER BY 1"))
+            + filas(db, QStringLiteral("SELECT IdUsuarioKey, IdMenuKey, IdMenu FROM UsuariosPermisos ORDER BY 1, 2")))
+        .join(QLatin1Char('\n'));
+}
+
+} // namespace robustez

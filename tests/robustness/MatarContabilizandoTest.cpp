@@ -1,0 +1,104 @@
+// A workstation killed at any moment while posting leaves a sound file that
+// holds everything it was told was committed.
+#include "robustness/Invariantes.h"
+#include "robustness/Procesos.h"
+#include "support/DemoCompany.h"
+#include "support/Wait.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <random>
+
+using namespace robustez;
+
+namespace {
+
+// How many kills: a few here; scripts/prueba-cortes.sh asks for more.
+int cortes()
+{
+    const int n = qEnvironmentVariableIntValue("ORVANTA_CORTES");
+    return n > 0 ? n : 12;
+}
+
+// Whether the file holds a step the child reported committed.
+bool estaEnElArchivo(sqlite3* db, const QString& paso)
+{
+    const QStringList p = paso.split(QLatin1Char(' '));
+    const QString id = p.value(1);
+    if (p.value(0) == QLatin1String("serie"))
+        return escalar(db, QStringLiteral("SELECT Ultimo >= %1 FROM Correlativos WHERE TipoKey = 'pacon'").arg(id)) == 1;
+    if (p.value(0) == QLatin1String("encabezado"))
+        return escalar(db, QStringLiteral("SELECT count(*) FROM ContaDiario WHERE IdDiario = %1").arg(id)) == 1;
+    if (p.value(0) == QLatin1String("linea"))
+        return escalar(db, QStringLiteral("SELECT count(*) FROM ContaDiarioLineas WHERE IdDiario = %1").arg(id))
+            >= p.value(2).toLongLong();
+    if (p.value(0) == QLatin1String("movimiento"))
+        return escalar(db, QStringLiteral("SELECT count(*) FROM InvMovimientosLineas WHERE IdMovimientoInv = %1").arg(id))
+            == 1;
+    if (p.value(0) == QLatin1String("ligado"))
+        return escalar(db, QStringLiteral("SELECT IdDiario IS NOT NULL FROM InvMovimientos WHERE IdMovimientoInv = %1")
+                               .arg(id))
+            == 1;
+    if (p.value(0) == QLatin1String("contabilizada"))
+        return escalar(db, QStringLiteral("SELECT Estado = 'C' FROM ContaDiario WHERE IdDiario = %1").arg(id)) == 1;
+    return p.value(0) == QLatin1String("abierta");
+}
+
+} // namespace
+
+// What the child does between kills: post entries, or take stock movements to
+// the ledger (costing and generating entries).
+struct Trabajo {
+    const char* nombre;
+    QStringList argumentos;
+    const char* confirmacion; // the step that shows real work got committed
+};
+
+class MatarContabilizando : public ::testing::TestWithParam<Trabajo> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Trabajos, MatarContabilizando,
+    ::testing::Values(Trabajo{"Diario", {}, "contabilizada"},
+                      Trabajo{"Inventario", {QStringLiteral("inventario")}, "ligado"}),
+    [](const ::testing::TestParamInfo<Trabajo>& info) { return std::string(info.param.nombre); });
+
+TEST_P(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
+{
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("empresa.sqlite"));
+    testing_support::copyDemoCompany(archivo);
+    std::mt19937 azar(std::random_device{}());
+    QHash<qlonglong, QString> antes;
+    int confirmadas = 0;
+    for (int corte = 0; corte < cortes(); ++corte) {
+        auto hijo = iniciarContabilizador(archivo, 100000, GetParam().argumentos);
+        ASSERT_TRUE(hijo->waitForStarted(10000));
+        // Wait until it has the file open, then kill it somewhere in its loop.
+        ASSERT_TRUE(testing_support::waitUntil([&] { return hijo->canReadLine() || hijo->state() != QProcess::Running; },
+                                               30000));
+        QThread::msleep(std::uniform_int_distribution<int>(0, 400)(azar));
+        hijo->kill(); // SIGKILL
+        ASSERT_TRUE(hijo->waitForFinished(10000));
+        ASSERT_EQ(hijo->exitStatus(), QProcess::CrashExit) << hijo->readAllStandardError().toStdString();
+        const QStringList pasos = reportado(*hijo);
+
+        auto db = companydb::Database::open(archivo, testing_support::fastCompanyOptions());
+        sqlite3* h = db->handle();
+        EXPECT_EQ(archivoIntegro(h), QStringList()) << "corte " << corte;
+        EXPECT_EQ(partidasCuadradasYNumeradas(h), QStringList()) << "corte " << corte;
+        EXPECT_EQ(inventarioEnOrden(h), QStringList()) << "corte " << corte;
+        for (const QString& paso : pasos) {
+            EXPECT_TRUE(estaEnElArchivo(h, paso)) << "corte " << corte << ": falta " << paso.toStdString();
+            confirmadas += paso.startsWith(QLatin1String(GetParam().confirmacion)) ? 1 : 0;
+        }
+        const QHash<qlonglong, QString> despues = partidasContabilizadas(h);
+        EXPECT_EQ(partidasSinCambios(antes, despues), QStringList()) << "corte " << corte;
+        antes = despues;
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(confirmadas, 0) << "the kills came late enough for work to commit";
+}

@@ -1,0 +1,34 @@
+# Checks that the company file holds under kills, several workstations at once
+# and mutated statement texts.
+add_library(orvanta_invariantes STATIC robustness/Invariantes.cpp)
+target_link_libraries(orvanta_invariantes PUBLIC Qt6::Core SQLite::SQLite3)
+target_include_directories(orvanta_invariantes PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+
+add_executable(orvanta_contabilizador robustness/Contabilizador.cpp)
+target_link_libraries(orvanta_contabilizador PRIVATE orvanta_companydb Qt6::Core)
+
+add_executable(test_robustness robustness/MatarContabilizandoTest.cpp robustness/EstacionesALaVezTest.cpp)
+target_link_libraries(test_robustness PRIVATE orvanta_testmain orvanta_companydb orvanta_invariantes)
+target_compile_definitions(test_robustness PRIVATE
+  ORVANTA_CONTABILIZADOR="$<TARGET_FILE:orvanta_contabilizador>")
+add_dependencies(test_robustness orvanta_contabilizador)
+gtest_discover_tests(test_robustness DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                     PROPERTIES TIMEOUT 300)
+
+# The statement fuzz run: a short one here, scripts/fuzz-sentencias.sh runs it longer.
+add_executable(orvanta_fuzz_sentencias robustness/FuzzSentencias.cpp)
+target_link_libraries(orvanta_fuzz_sentencias PRIVATE orvanta_companydb orvanta_invariantes Qt6::Core)
+# Seeded with every statement text the tests and forms send, so a new area's
+# procedures are fuzzed as soon as its tests call them.
+file(GLOB_RECURSE orvanta_fuentes_semillas CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h
+     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt
+                   COMMAND ${PROJECT_SOURCE_DIR}/scripts/semillas-fuzz.sh ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt
+                   DEPENDS ${orvanta_fuentes_semillas} ${PROJECT_SOURCE_DIR}/scripts/semillas-fuzz.sh
+                   COMMENT "Fuzz seeds from the tests' statements")
+add_custom_target(orvanta_semillas_fuzz ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt)
+add_dependencies(orvanta_fuzz_sentencias orvanta_semillas_fuzz)
+add_test(NAME FuzzSentencias.CorridaCorta
+         COMMAND orvanta_fuzz_sentencias ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt 45 0 ${CMAKE_CURRENT_BINARY_DIR})
+set_tests_properties(FuzzSentencias.CorridaCorta PROPERTIES TIMEOUT 180)
