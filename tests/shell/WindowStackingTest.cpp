@@ -2,12 +2,16 @@
 // opened it, and a message box above the window it speaks for.
 #include "ShellFixture.h"
 
+#include "shell/Funciones.h"
 #include "shell/frmSys_Password.h"
 #include "support/VirtualDisplay.h"
 #include "support/Wait.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +56,26 @@ bool above(const QWidget& upper, const QWidget& lower)
 }
 
 bool managed(const QWidget& w) { return theDisplay->stacking().contains(id(w)); }
+
+// Whether the screen, as the root window holds it, shows the window's client
+// area in its background colour over most of it: a window the server never
+// lets draw, or covers with the window manager's own, stays black there.
+bool drawnOnScreen(const QWidget& w)
+{
+    const QPoint origin = w.mapToGlobal(QPoint(0, 0));
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, origin.x(), origin.y(), w.width(), w.height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull() || shot.width() < w.width() || shot.height() < w.height())
+        return false;
+    const QRgb background = w.palette().color(QPalette::Window).rgb() | 0xff000000u;
+    qint64 matching = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            matching += (shot.pixel(x, y) | 0xff000000u) == background;
+    return matching * 2 > qint64(shot.width()) * shot.height();
+}
 
 // A left click of the real mouse at a point of a window, through the server.
 void clickAt(const QWidget& w, QPoint local)
@@ -167,4 +191,55 @@ TEST_F(WindowStacking, ForcedPasswordMessageStaysAboveTheLoginAndTheMenu)
     clickAt(menu, QPoint(10, menu.height() - 10));
     EXPECT_TRUE(above(password, menu));
     EXPECT_FALSE(ended.has_value());
+}
+
+// The way the program goes from the menu to a form: the menu hides, the form
+// shows on its own; its error message must then be seen, not a black square.
+TEST_F(WindowStacking, MessageForAFormOpenedFromAnotherIsDrawnOnTheScreen)
+{
+    platform::ui::setDialogs(nullptr); // the real message boxes
+    ListaForm& list = form<ListaForm>();
+    list.Show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return managed(list) && drawnOnScreen(list); }, 5000));
+    EdicionForm& edit = form<EdicionForm>();
+    platform::ui::openChildHiding(list, edit);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return managed(edit); }, 5000));
+
+    bool seen = false;
+    bool drawn = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !managed(*box))
+            return;
+        seen = true;
+        drawn = testing_support::waitUntil([&] { return drawnOnScreen(*box); }, 3000);
+        box->button(QMessageBox::Ok)->click();
+    });
+    watch.start(50);
+    MsgError(QStringLiteral("Seleccione un tipo de partida"));
+    watch.stop();
+    ASSERT_TRUE(seen) << "no message came up";
+    EXPECT_TRUE(drawn) << "the message box is not drawn on the screen";
+    EXPECT_TRUE(testing_support::waitUntil([&] { return drawnOnScreen(edit); }, 3000))
+        << "the form under the message is not drawn again";
+}
+
+// A form opened above its opener is drawn on the screen, and so is the opener
+// once the form gives the user back to it.
+TEST_F(WindowStacking, FormOpenedAboveAnotherIsDrawnOnTheScreen)
+{
+    ListaForm& list = form<ListaForm>();
+    list.Show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return managed(list); }, 5000));
+    EdicionForm& edit = form<EdicionForm>();
+    platform::ui::openChild(list, edit);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return managed(edit); }, 5000));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return drawnOnScreen(edit); }, 3000))
+        << "the form opened above is not drawn on the screen";
+
+    edit.Unload();
+    platform::ui::returnTo(&list);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return drawnOnScreen(list); }, 3000))
+        << "the opener is not drawn again";
 }
