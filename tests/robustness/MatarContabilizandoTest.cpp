@@ -76,14 +76,22 @@ TEST_P(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
     for (int corte = 0; corte < cortes(); ++corte) {
         auto hijo = iniciarContabilizador(archivo, 100000, GetParam().argumentos);
         ASSERT_TRUE(hijo->waitForStarted(10000));
-        // Wait until it has the file open, then kill it somewhere in its loop.
-        ASSERT_TRUE(testing_support::waitUntil([&] { return hijo->canReadLine() || hijo->state() != QProcess::Running; },
-                                               30000));
+        // Wait until it has the file open (every third time until it committed
+        // real work, however loaded the machine), then kill it somewhere in its loop.
+        QByteArray salida;
+        const QByteArray espera = corte % 3 == 2 ? QByteArray(GetParam().confirmacion) : QByteArrayLiteral("abierta");
+        ASSERT_TRUE(testing_support::waitUntil(
+            [&] {
+                salida += hijo->readAllStandardOutput();
+                return salida.contains(espera) || hijo->state() != QProcess::Running;
+            },
+            60000));
         QThread::msleep(std::uniform_int_distribution<int>(0, 400)(azar));
         hijo->kill(); // SIGKILL
         ASSERT_TRUE(hijo->waitForFinished(10000));
         ASSERT_EQ(hijo->exitStatus(), QProcess::CrashExit) << hijo->readAllStandardError().toStdString();
-        const QStringList pasos = reportado(*hijo);
+        salida += hijo->readAllStandardOutput();
+        const QStringList pasos = QString::fromUtf8(salida).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
         auto db = companydb::Database::open(archivo, testing_support::fastCompanyOptions());
         sqlite3* h = db->handle();
