@@ -5,6 +5,7 @@
 #include "shell/Globales.h"
 #include "ledger/Registro.h"
 #include "inventory/frmMov_ContaInventario.h"
+#include "sap/frmMov_AjustesSAP.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     TomarInstancia();
     RegistrarFormulariosContabilidad();
     RegistrarInventario();
+    RegistrarSAP();
     PrepararPrimerInicio();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -32,6 +32,7 @@ const DemoStep kSteps[] = {
     cxpVentas,
     existencias,
     registros,
+    sap,
 };
 
 void removeFiles(const QString& path)

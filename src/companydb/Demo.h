@@ -37,5 +37,6 @@ void comercial(DemoContext& demo);
 void cxpVentas(DemoContext& demo);
 void existencias(DemoContext& demo);
 void registros(DemoContext& demo);
+void sap(DemoContext& demo);
 
 } // namespace companydb::demo

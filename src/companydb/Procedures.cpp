@@ -26,6 +26,7 @@ const ProcedureRegistry& procedures()
         procs::registerExistencias(r);
         procs::registerRepInventario(r);
         procs::registerRegistros(r);
+        procs::registerSap(r);
         return r;
     }();
     return registry;

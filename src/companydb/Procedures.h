@@ -122,6 +122,7 @@ void registerCxPVentas(ProcedureRegistry& registry);
 void registerExistencias(ProcedureRegistry& registry);
 void registerRepInventario(ProcedureRegistry& registry);
 void registerRegistros(ProcedureRegistry& registry);
+void registerSap(ProcedureRegistry& registry);
 } // namespace procs
 
 // argon2id hashes of folded passwords (libsodium), with the cost of the Options.

@@ -3,3 +3,8 @@ orvanta_add_test(test_existencias_db
   companydb/ExistenciasProceduresTest.cpp
   companydb/Fixture.cpp companydb/Fixture.h
   LIBS orvanta_companydb)
+# SAP adjustments and the SAP error log in the company database.
+orvanta_add_test(test_sap_db
+  companydb/SapProceduresTest.cpp
+  companydb/Fixture.cpp companydb/Fixture.h
+  LIBS orvanta_companydb)

@@ -129,6 +129,9 @@ QStringList inventarioEnOrden(sqlite3* db)
          " AND NOT EXISTS (SELECT 1 FROM InvKardex y WHERE y.IdPresentacion = k.IdPresentacion"
          "  AND (y.Fecha, y.IdMovimientoInv, y.IdLinea) > (k.Fecha, k.IdMovimientoInv, k.IdLinea))"
          " AND k.ExistenciaCia <> (SELECT sum(x.Cantidad) FROM InvKardex x WHERE x.IdPresentacion = k.IdPresentacion)"},
+        {"cuenta SAP en un movimiento que no es ajuste SAP vigente (movimiento|tipo|estado)",
+         "SELECT a.IdMovimientoInv, m.IdMovimiento, a.Estado FROM SapAjustes a JOIN InvMovimientos m USING (IdMovimientoInv)"
+         " WHERE a.Estado = 'A' AND (m.Estado <> 'A' OR m.IdMovimiento NOT IN (SELECT IdMovimiento FROM SapTiposAjuste))"},
     };
     return infringidas(db, kReglas);
 }

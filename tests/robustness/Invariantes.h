@@ -22,7 +22,7 @@ QStringList partidasCuadradasYNumeradas(sqlite3* db);
 // balances and movements that point at it, every movement linked to a draft
 // points at a generated one, and for every presentation not waiting to be
 // costed again the ledger has one row per applied line and its stock is the
-// sum of its rows.
+// sum of its rows; an SAP account waits only on an applied SAP adjustment.
 QStringList inventarioEnOrden(sqlite3* db);
 
 // Each posted entry as one text (header and lines): the snapshot that later
