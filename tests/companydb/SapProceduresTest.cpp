@@ -82,9 +82,9 @@ protected:
 
     QString asignar(qlonglong movimiento, const QString& cuenta, const QStringList& centros)
     {
-        QString sql = QStringLiteral("Exec juvSetAjustesSAP @Opcion=1, @idCuentaSap='") + quoted(cuenta) + "'";
+        QString sql = QStringLiteral("Exec juvSetAjustesSAP @Opcion=1, @idCuentaSap=") + quoted(cuenta);
         for (int i = 0; i < 4; ++i)
-            sql += QStringLiteral(", @sapCC%1='").arg(i + 1) + quoted(centros.value(i)) + "'";
+            sql += QStringLiteral(", @sapCC%1=").arg(i + 1) + quoted(centros.value(i));
         return sql + QStringLiteral(",@IdMovInv='%1'").arg(movimiento);
     }
 

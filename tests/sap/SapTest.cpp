@@ -321,7 +321,7 @@ TEST_F(SapForms, OnlyTheCheckColumnAnswersTheUser)
                            f.vsData->visualRect(f.vsData->model()->index(2, c - 1)).center());
         QTest::keyClick(f.vsData, Qt::Key_Space);
         QTest::keyClick(f.vsData, Qt::Key_X);
-        EXPECT_NE(f.vsData->state(), QAbstractItemView::EditingState) << c;
+        EXPECT_TRUE(f.vsData->findChildren<QLineEdit*>().isEmpty()) << c; // no editor opened
         EXPECT_EQ(f.vsData->textMatrix(3, c), antes) << c;
         EXPECT_FALSE(f.Marcada(3)) << c;
     }
