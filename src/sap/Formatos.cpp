@@ -1,6 +1,7 @@
 #include "Formatos.h"
 
 #include "platform/locale/Locale.h"
+#include "platform/ui/Grid.h"
 
 #include <QDate>
 
@@ -28,4 +29,11 @@ QString FechaRejilla(const QString& Valor)
 {
     const QDate fecha = QDate::fromString(Valor.left(10), Qt::ISODate);
     return fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : Valor;
+}
+
+void AlinearNumeros(platform::ui::Grid& Rejilla, int Columna)
+{
+    for (int r = 0; r < Rejilla.rowCount(); ++r)
+        if (QTableWidgetItem* celda = Rejilla.item(r, Columna - 1))
+            celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -39,6 +39,8 @@ void frmMov_AjustesSAPDetalle::Form_Activate()
     if (!ok)
         return;
     vsData->setDataRows(filas);
+    for (int c : {6, 7, 8})
+        AlinearNumeros(*vsData, c);
     vsData->autoSize();
 }
 

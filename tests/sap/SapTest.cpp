@@ -264,27 +264,29 @@ TEST_F(SapForms, TheListShowsPendingAndRefusedMovementsFormatted)
     for (int c = 1; c <= 14; ++c)
         EXPECT_EQ(f.vsData->textMatrix(0, c), encabezados[c - 1]) << c;
     EXPECT_TRUE(f.vsData->isColumnHidden(1));
-    // The demo: today's two pending counts and the one SAP refused.
+    // The demo: the day before's surplus that SAP refused, then today's two
+    // pending counts (on the 1st of January, the 2nd: after the year's first purchase).
     ASSERT_EQ(f.vsData->rows(), 4);
-    // Counted today (on the 1st of January, the next day: after the year's first purchase).
     const QDate conteo = std::max(QDate::currentDate(), QDate(QDate::currentDate().year(), 1, 2));
-    const QString hoy = conteo.toString(QStringLiteral("dd/MM/yyyy"));
     for (int r = 1; r < 4; ++r) {
-        EXPECT_EQ(f.vsData->textMatrix(r, 5), hoy) << r;
+        EXPECT_EQ(f.vsData->textMatrix(r, 5), conteo.addDays(r == 1 ? -1 : 0).toString(QStringLiteral("dd/MM/yyyy")))
+            << r;
         EXPECT_EQ(f.vsData->textMatrix(r, 6), f.vsData->textMatrix(r, 2)) << r;
         EXPECT_FALSE(f.Marcada(r)) << r;
     }
     // The surplus of two quintals of sugar at 425.75 is worth 851.50.
-    EXPECT_EQ(f.vsData->textMatrix(1, 3), QStringLiteral("Ajuste Positivo"));
-    EXPECT_EQ(f.vsData->textMatrix(1, 4), QStringLiteral("Bodega Central"));
-    EXPECT_EQ(f.vsData->textMatrix(1, 8), QStringLiteral("851.5"));
-    EXPECT_EQ(f.vsData->textMatrix(1, 9), QString());
+    EXPECT_EQ(f.vsData->textMatrix(2, 3), QStringLiteral("Ajuste Positivo"));
+    EXPECT_EQ(f.vsData->textMatrix(2, 4), QStringLiteral("Bodega Central"));
+    EXPECT_EQ(f.vsData->textMatrix(2, 8), QStringLiteral("851.5"));
+    EXPECT_EQ(f.vsData->textMatrix(2, 9), QString());
+    EXPECT_EQ(f.vsData->textMatrix(3, 3), QStringLiteral("Ajuste Negativo"));
     // The refused one keeps what was assigned: twelve packages at 9.60.
-    EXPECT_EQ(f.vsData->textMatrix(3, 8), QStringLiteral("115.2"));
-    EXPECT_EQ(f.vsData->textMatrix(3, 9), QStringLiteral("41050100"));
-    EXPECT_EQ(f.vsData->textMatrix(3, 10), QStringLiteral("GT01-VEN02"));
-    EXPECT_EQ(f.vsData->textMatrix(3, 11), QStringLiteral("GT01-PRD01"));
-    EXPECT_EQ(f.vsData->textMatrix(3, 14), QStringLiteral("Sobrante en conteo físico de Cobán"));
+    EXPECT_EQ(f.vsData->textMatrix(1, 4), QStringLiteral("Bodega Cobán"));
+    EXPECT_EQ(f.vsData->textMatrix(1, 8), QStringLiteral("115.2"));
+    EXPECT_EQ(f.vsData->textMatrix(1, 9), QStringLiteral("41050100"));
+    EXPECT_EQ(f.vsData->textMatrix(1, 10), QStringLiteral("GT01-VEN02"));
+    EXPECT_EQ(f.vsData->textMatrix(1, 11), QStringLiteral("GT01-PRD01"));
+    EXPECT_EQ(f.vsData->textMatrix(1, 14), QStringLiteral("Sobrante en conteo físico de Cobán"));
     const QStringList toolbar{"A", "R", "D", "S"};
     const QStringList captions{"Asignar", "Recargar", "Detalle", "Salir"};
     const QStringList tips{"Asignar Cuenta y Centros de Costo", "Recargar Informacion", "Ver detalle de movimiento",
@@ -395,7 +397,8 @@ TEST_F(SapForms, ARefusedAssignmentIsShownAndChangesNothing)
     // SAP accepted the first one meanwhile.
     const QString primero = f.vsData->textMatrix(1, 2);
     testing_support::runSql(company, QStringLiteral("INSERT INTO SapAjustes (IdMovimientoInv, Estado, IdCuentaSAP,"
-                                                    " FechaAsigna) VALUES (%1, 'C', '51020100', '2026-01-01')")
+                                                    " FechaAsigna) VALUES (%1, 'C', '51020100', '2026-01-01')"
+                                                    " ON CONFLICT (IdMovimientoInv) DO UPDATE SET Estado = 'C'")
                                          .arg(primero)
                                          .toUtf8()
                                          .constData());
@@ -510,12 +513,12 @@ TEST_F(SapForms, TheDetailShowsTheLinesOfTheCurrentRow)
 {
     frmMov_AjustesSAP& f = lista();
     ASSERT_EQ(f.vsData->rows(), 4);
-    f.vsData->setRow(3);
+    f.vsData->setRow(1);
     f.Toolbar1->click(QStringLiteral("D"));
     ASSERT_TRUE(isLoaded<frmMov_AjustesSAPDetalle>());
     frmMov_AjustesSAPDetalle& d = form<frmMov_AjustesSAPDetalle>();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Detalle de Movimiento"));
-    EXPECT_EQ(d.Tag, f.vsData->textMatrix(3, 2));
+    EXPECT_EQ(d.Tag, f.vsData->textMatrix(1, 2));
     EXPECT_FALSE(f.isEnabled());
     const QStringList encabezados{"Sku", "Codigo", "Descripcion", "Presentacion", "Lote", "Cantidad", "Costo",
                                   "Total Linea"};

@@ -1,7 +1,7 @@
 // Demo data of the SAP adjustments: the SAP accounts and cost centres, the two
 // adjustment types as SAP adjustments, the count adjustments of past quarters
-// accepted by SAP, and today's adjustments: two pending and one that SAP
-// refused, with the transfer's log of its failed postings.
+// accepted by SAP, today's count (two adjustments pending) and yesterday's
+// surplus in Cobán that SAP refused, with the transfer's log of its failures.
 
 #include "companydb/Costeo.h"
 #include "companydb/Demo.h"
@@ -55,16 +55,16 @@ QDate diaConteo()
     return std::max(hoy, QDate(hoy.year(), 1, 2));
 }
 
-// A movement of the count's day with one line; answers its id.
-qlonglong ajuste(DemoContext& demo, int tipo, const char* bodega, const char* notas, int presentacion,
-                 std::int64_t cantidad, const QVariant& costo)
+// A movement with one line; answers its id.
+qlonglong ajuste(DemoContext& demo, const QDate& fecha, int tipo, const char* bodega, const char* notas,
+                 int presentacion, std::int64_t cantidad, const QVariant& costo)
 {
     const qlonglong numero = escalar(demo, "SELECT IFNULL(max(Numero), 0) + 1 FROM InvMovimientos WHERE IdMovimiento = ?1",
                                      {tipo});
     demo.run("INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey, IdUsuario, Referencia, Notas)"
              " VALUES (?1, ?2, ?3, ?4, 'contador', ?5, ?6)",
-             {tipo, numero, isoDate(diaConteo()), texto(bodega),
-              QStringLiteral("CONTEO-%1").arg(diaConteo().toString(QStringLiteral("yyyyMMdd"))), texto(notas)});
+             {tipo, numero, isoDate(fecha), texto(bodega),
+              QStringLiteral("CONTEO-%1").arg(fecha.toString(QStringLiteral("yyyyMMdd"))), texto(notas)});
     const qlonglong id = sqlite3_last_insert_rowid(demo.db());
     demo.run("INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad, CostoUnitario)"
              " VALUES (?1, ?2, ?3, ?4)",
@@ -90,11 +90,10 @@ void sap(DemoContext& demo)
              " WHERE IdMovimiento IN (5, 6)",
              {});
 
-    // Today's count: a surplus of sugar in the central warehouse and of
-    // packages in Cobán, and a shortage of what the central warehouse holds
-    // most of, of the articles kept without batches.
+    // Today's count in the central warehouse: a surplus of sugar and a
+    // shortage of what it holds most of, of the articles kept without batches.
     const std::int64_t unidad = kAmountScale;
-    ajuste(demo, 5, "b01", "Sobrante en conteo físico de bodega central", 1003, 2 * unidad,
+    ajuste(demo, diaConteo(), 5, "b01", "Sobrante en conteo físico de bodega central", 1003, 2 * unidad,
            qlonglong(amountFromText(QStringLiteral("425.75"))));
     costeo::costearPendientes(demo.db());
     const qlonglong surtida =
@@ -108,23 +107,25 @@ void sap(DemoContext& demo)
                 " ORDER BY k.ExistenciaBodega DESC, k.IdPresentacion LIMIT 1",
                 {qlonglong(5 * unidad), isoDate(diaConteo())});
     if (surtida > 0)
-        ajuste(demo, 6, "b01", "Faltante en conteo físico: empaques dañados", int(surtida), 3 * unidad, QVariant());
-    const qlonglong rechazado = ajuste(demo, 5, "b02", "Sobrante en conteo físico de Cobán", 1008, 12 * unidad,
+        ajuste(demo, diaConteo(), 6, "b01", "Faltante en conteo físico: empaques dañados", int(surtida), 3 * unidad, QVariant());
+    // Cobán counted the day before; SAP refused that surplus.
+    const QDate ayer = diaConteo().addDays(-1);
+    const qlonglong rechazado = ajuste(demo, ayer, 5, "b02", "Sobrante en conteo físico de Cobán", 1008, 12 * unidad,
                                        qlonglong(amountFromText(QStringLiteral("9.6"))));
-    const QString hoy = isoDate(diaConteo());
+    const QString dia = isoDate(ayer);
     demo.run("INSERT INTO SapAjustes (IdMovimientoInv, Estado, IdCuentaSAP, sapCC1Key, sapCC2Key, IdUsuarioAsigna,"
              " FechaAsigna) VALUES (?1, 'R', '41050100', 'gt01-ven02', 'gt01-prd01', 'contador', ?2)",
-             {rechazado, hoy + QStringLiteral(" 08:05:00")});
+             {rechazado, dia + QStringLiteral(" 16:05:00")});
     const struct {
         const char* hora;
         const char* mensaje;
     } kLog[] = {
-        {"08:15:12", "Centro de costo GT01-PRD01 no está asignado a la sociedad GT01 en el período actual"},
-        {"08:45:03", "Centro de costo GT01-PRD01 bloqueado para contabilizaciones (KS 148)"},
+        {"16:15:12", "Centro de costo GT01-PRD01 no está asignado a la sociedad GT01 en el período actual"},
+        {"16:45:03", "Centro de costo GT01-PRD01 bloqueado para contabilizaciones (KS 148)"},
     };
     for (const auto& l : kLog)
         demo.run("INSERT INTO sapLogContabilizaciones (IdMovInv, FechaHora, MensajeSAP, Usuario) VALUES (?1, ?2, ?3, ?4)",
-                 {rechazado, hoy + QLatin1Char(' ') + QLatin1String(l.hora), texto(l.mensaje),
+                 {rechazado, dia + QLatin1Char(' ') + QLatin1String(l.hora), texto(l.mensaje),
                   QStringLiteral("interfaz.sap")});
     costeo::costearPendientes(demo.db());
 }
