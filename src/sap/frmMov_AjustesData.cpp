@@ -64,6 +64,29 @@ frmMov_AjustesData::frmMov_AjustesData()
     connect(cSalida, &QPushButton::clicked, this, &frmMov_AjustesData::cSalida_Click);
 }
 
+namespace {
+
+// Asks for the name of a code and shows it in the label; a code without a
+// name is refused with `mensaje`, a failed statement with its own message.
+bool NombreValido(const QString& sql, const QString& campo, QLabel* etiqueta, const QString& mensaje)
+{
+    etiqueta->clear();
+    QString nombre;
+    if (!ConSentenciaMostrando(sql, [&](Recordset& rs) {
+            if (!rs.eof())
+                nombre = TextoCampo(rs, campo);
+        }))
+        return false;
+    etiqueta->setText(nombre);
+    if (nombre.isEmpty()) {
+        MsgError(mensaje);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void frmMov_AjustesData::ValidarCuentaSAP(bool& Cancel)
 {
     if (idCuentaSap->text().isEmpty()) {
@@ -71,45 +94,21 @@ void frmMov_AjustesData::ValidarCuentaSAP(bool& Cancel)
         Cancel = true;
         return;
     }
-    CuentaSap->clear();
-    QString nombre;
-    // A failed statement was shown; the account stays unchecked.
-    if (!ConSentenciaMostrando(QStringLiteral("exec juvGetRevalorizaciones @Opcion=2, @sapCuenta='")
-                                   + textValue(idCuentaSap->text()) + QStringLiteral("'"),
-                               [&](Recordset& rs) {
-                                   if (!rs.eof())
-                                       nombre = TextoCampo(rs, QStringLiteral("Cuenta"));
-                               })) {
-        Cancel = true;
-        return;
-    }
-    CuentaSap->setText(nombre);
-    if (nombre.isEmpty()) {
-        MsgError(QStringLiteral("Ingrese una cuenta válida"));
-        Cancel = true;
-    }
+    Cancel = !NombreValido(QStringLiteral("exec juvGetRevalorizaciones @Opcion=2, @sapCuenta='")
+                               + textValue(idCuentaSap->text()) + QStringLiteral("'"),
+                           QStringLiteral("Cuenta"), CuentaSap, QStringLiteral("Ingrese una cuenta válida"));
 }
 
 void frmMov_AjustesData::ValidarCentroCostoSAP(const QString& Texto, QLabel* Etiqueta, bool& Cancel)
 {
-    Etiqueta->clear();
-    if (Texto.isEmpty())
-        return;
-    QString nombre;
-    if (!ConSentenciaMostrando(QStringLiteral("exec juvGetRevalorizaciones @Opcion=3, @sapCC='") + textValue(Texto)
-                                   + QStringLiteral("'"),
-                               [&](Recordset& rs) {
-                                   if (!rs.eof())
-                                       nombre = TextoCampo(rs, QStringLiteral("CentroCosto"));
-                               })) {
-        Cancel = true;
+    if (Texto.isEmpty()) {
+        Etiqueta->clear();
         return;
     }
-    Etiqueta->setText(nombre);
-    if (nombre.isEmpty()) {
-        MsgError(QStringLiteral("Ingrese una centro de costo válido o dejelo en blanco para no utilizarlo."));
-        Cancel = true;
-    }
+    Cancel = !NombreValido(
+        QStringLiteral("exec juvGetRevalorizaciones @Opcion=3, @sapCC='") + textValue(Texto) + QStringLiteral("'"),
+        QStringLiteral("CentroCosto"), Etiqueta,
+        QStringLiteral("Ingrese una centro de costo válido o dejelo en blanco para no utilizarlo."));
 }
 
 QString frmMov_AjustesData::SentenciaSinMovimiento() const

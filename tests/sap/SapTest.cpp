@@ -98,8 +98,15 @@ protected:
 
 // ---- The menu and the right ZO01 -----------------------------------------------------------
 
+template <class T>
+Form* siCargado()
+{
+    return isLoaded<T>() ? &form<T>() : nullptr;
+}
+
 struct OpcionMenu {
     const char *grupo, *codigo, *titulo;
+    Form* (*abierto)();
 };
 
 class SapMenu : public SapForms, public ::testing::WithParamInterface<OpcionMenu> {};
@@ -109,27 +116,24 @@ TEST_P(SapMenu, OptionOpensItsFormAndClosingShowsTheMenu)
     const OpcionMenu& o = GetParam();
     logIn(QStringLiteral("admin"), QStringLiteral("admin"));
     ASSERT_TRUE(isLoaded<frmMenu>());
-    frmMenu& menu = form<frmMenu>();
-    chooseGroup(menu, QLatin1String(o.grupo));
-    clickOption(menu, QLatin1String(o.codigo));
-    Form* abierto = nullptr;
-    for (Form* f : loadedForms())
-        if (f->windowTitle() == QLatin1String(o.titulo))
-            abierto = f;
+    chooseGroup(form<frmMenu>(), QLatin1String(o.grupo));
+    clickOption(form<frmMenu>(), QLatin1String(o.codigo));
+    Form* abierto = o.abierto();
     ASSERT_NE(abierto, nullptr) << o.codigo;
-    EXPECT_TRUE(abierto->isVisible());
-    EXPECT_FALSE(menu.isVisible());
-    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(abierto->windowTitle(), QLatin1String(o.titulo));
+    EXPECT_TRUE(abierto->isVisible() && !form<frmMenu>().isVisible());
+    EXPECT_EQ(messageTexts(), QStringList());
+    // Closed by its window, it shows the menu again.
     abierto->close();
-    EXPECT_FALSE(isLoaded<frmMov_AjustesSAP>());
-    EXPECT_FALSE(isLoaded<frmCon_ErroresSAP>());
-    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(o.abierto(), nullptr);
+    EXPECT_TRUE(form<frmMenu>().isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Opciones, SapMenu,
-                         ::testing::Values(OpcionMenu{"ZM", "ZM02", "Contabilizacion de Ajustes"},
-                                           OpcionMenu{"ZA", "ZO01", "Errores SAP"}),
-                         [](const auto& info) { return std::string(info.param.codigo); });
+INSTANTIATE_TEST_SUITE_P(
+    Opciones, SapMenu,
+    ::testing::Values(OpcionMenu{"ZM", "ZM02", "Contabilizacion de Ajustes", siCargado<frmMov_AjustesSAP>},
+                      OpcionMenu{"ZA", "ZO01", "Errores SAP", siCargado<frmCon_ErroresSAP>}),
+    [](const auto& info) { return std::string(info.param.codigo); });
 
 // ZO01 opens the error log and is also the right to post journal entries:
 // the user without it gets neither.

@@ -16,20 +16,17 @@ namespace companydb::demo {
 
 namespace {
 
-struct Cuenta {
+struct Codigo {
     const char *codigo, *nombre;
 };
-const Cuenta kCuentas[] = {
+const Codigo kCuentas[] = {
     {"51020100", "Faltantes de inventario"},
     {"41050100", "Sobrantes de inventario"},
     {"51020300", "Mermas y deterioro de mercadería"},
     {"14010100", "Inventario de mercadería"},
 };
 
-struct Centro {
-    const char *codigo, *nombre;
-};
-const Centro kCentros[] = {
+const Codigo kCentros[] = {
     {"GT01-VEN01", "Ventas Bodega Central"},
     {"GT01-VEN02", "Ventas Cobán"},
     {"GT01-LOG01", "Logística y Distribución"},
@@ -76,9 +73,9 @@ qlonglong ajuste(DemoContext& demo, const QDate& fecha, int tipo, const char* bo
 
 void sap(DemoContext& demo)
 {
-    for (const Cuenta& c : kCuentas)
+    for (const Codigo& c : kCuentas)
         demo.run("INSERT INTO SapCuentas (IdCuentaSAP, Cuenta) VALUES (?1, ?2)", {texto(c.codigo), texto(c.nombre)});
-    for (const Centro& c : kCentros)
+    for (const Codigo& c : kCentros)
         demo.run("INSERT INTO SapCentrosCosto (IdCentroCostoKey, IdCentroCosto, CentroCosto) VALUES (?1, ?2, ?3)",
                  {foldKey(QString::fromUtf8(c.codigo)), texto(c.codigo), texto(c.nombre)});
     demo.run("INSERT INTO SapTiposAjuste (IdMovimiento) VALUES (5), (6)", {});
