@@ -77,8 +77,7 @@ frmMov_AjustesSAP::frmMov_AjustesSAP()
     Toolbar1->addButton(QStringLiteral("A"), QStringLiteral("Asignar"), QStringLiteral("Asignar Cuenta y Centros de Costo"))
         ->setIcon(IconoCatalogo('M'));
     Toolbar1->addButton(QStringLiteral("R"), QStringLiteral("Recargar"), QStringLiteral("Recargar Informacion"));
-    Toolbar1->addButton(QStringLiteral("D"), QStringLiteral("Detalle"), QStringLiteral("Ver detalle de movimiento"))
-        ->setIcon(commandIcon(QStringLiteral("Abrir")));
+    Toolbar1->addButton(QStringLiteral("D"), QStringLiteral("Detalle"), QStringLiteral("Ver detalle de movimiento"));
     Toolbar1->addButton(QStringLiteral("S"), QStringLiteral("Salir"), QStringLiteral("Menu Principal"));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     layout->addWidget(Toolbar1);
