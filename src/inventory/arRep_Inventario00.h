@@ -3,8 +3,7 @@
 #include "reports/ReportFrame.h"
 
 #include "platform/reportkit/Report.h"
-
-#include <vector>
+#include "platform/reportkit/SubReport.h"
 
 // Stock by warehouse: a group per warehouse with its batches, optional costs
 // and sums, or a count sheet with a line to write the count on; at the end the
@@ -33,8 +32,6 @@ public:
     platform::reportkit::Section* Detail;
     platform::reportkit::Section* gfBodega;
     platform::reportkit::Section* ReportFooter;
-    // The report footer, which ends with the selected warehouses.
-    platform::reportkit::Section* Seleccionadas;
     platform::reportkit::Section* PageFooter;
     platform::reportkit::Image* LogCorp;
     platform::reportkit::Label* NomCorp;
@@ -55,10 +52,21 @@ public:
     platform::reportkit::Field* SumaBodega;
     platform::reportkit::Label* lGranTotal;
     platform::reportkit::Field* GranTotal;
-    // The selected warehouses' names, one line each (reused from run to run).
-    std::vector<platform::reportkit::Label*> NombresBodegas;
+    // The selected warehouses, listed by arSys_BodegasSel.
+    platform::reportkit::SubReport* SubReport1;
     platform::reportkit::DataControl* dcRepo;
 
 private:
     ExportacionVisor Excel;
+};
+
+// The warehouses chosen under a report id, one line each: the sub-report at
+// the end of arRep_Inventario00.
+class arSys_BodegasSel : public platform::reportkit::Report {
+public:
+    arSys_BodegasSel();
+
+    platform::reportkit::Section* Detail;
+    platform::reportkit::Field* Bodega;
+    platform::reportkit::DataControl* dcRepo;
 };
