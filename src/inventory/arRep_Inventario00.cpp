@@ -17,26 +17,10 @@ constexpr int kLinea = 250;
 constexpr int kPie = 600;
 } // namespace
 
-arRep_Inventario00::arRep_Inventario00()
-    : Excel(*this, {SectionType::ReportHeader, SectionType::PageHeader, SectionType::PageFooter}, true,
-            QStringLiteral("Inventario por Bodegas"))
+arRep_Inventario00::arRep_Inventario00() : LayoutPorBodega(1300, kAncho)
 {
-    ReportHeader = addReportHeader(QStringLiteral("ReportHeader"), 1300);
-    const EncabezadoReporte encabezado = AgregarEncabezado(*ReportHeader, QStringLiteral("REPORTE DE INVENTARIOS"));
-    LogCorp = encabezado.LogCorp;
-    NomCorp = encabezado.NomCorp;
-    lReporte = encabezado.lReporte;
     lRango1 = ReportHeader->addLabel(QStringLiteral("lRango1"), QString(), {1440, 720, kAncho - 2880, 240});
     lRango2 = ReportHeader->addLabel(QStringLiteral("lRango2"), QString(), {1440, 980, kAncho - 2880, 240});
-    Exported = ReportHeader->addLabel(QStringLiteral("Exported"), QStringLiteral("0"), {kAncho - 300, 0, 300, 240});
-    Exported->Visible = false;
-    PageHeader = addPageHeader(QStringLiteral("PageHeader"), 0);
-
-    ghBodega = addGroupHeader(QStringLiteral("ghBodega"), QStringLiteral("IDBODEGA"), 560);
-    ghBodega->addLabel(QStringLiteral("lBodega"), QStringLiteral("BODEGA:"), {0, 0, 900, 240})->Font.Bold = true;
-    ghBodega->addField(QStringLiteral("ghIdBodega"), QStringLiteral("IDBODEGA"), {950, 0, 900, 240})->Font.Bold = true;
-    ghBodega->addField(QStringLiteral("ghNombre"), QStringLiteral("BODEGA"), {1900, 0, 5000, 240})->Font.Bold = true;
-    Detail = addDetail(QStringLiteral("Detail"), 260);
     const ColumnasAgregadas columnas = AgregarColumnas(*ghBodega, 280, *Detail,
                                                        {
                                                            {"IdBodega", "BODEGA", 0, 700, nullptr},
@@ -114,12 +98,6 @@ void arRep_Inventario00::ActiveReport_ReportStart()
         + QStringLiteral("'");
     SubReport1->Object = std::move(bodegas);
 }
-
-void arRep_Inventario00::ActiveReport_PageStart() { Excel.PageStart(); }
-
-void arRep_Inventario00::ActiveReport_ReportEnd() { Excel.ReportEnd(); }
-
-void arRep_Inventario00::ActiveReport_ToolbarClick(const Tool& tool) { Excel.ToolbarClick(tool); }
 
 void arRep_Inventario00::Detail_BeforePrint() { AlternarFondo(*Detail); }
 

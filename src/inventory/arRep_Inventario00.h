@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "ColumnasReporte.h"
 
 #include "platform/reportkit/Report.h"
 #include "platform/reportkit/SubReport.h"
@@ -9,14 +9,11 @@
 // and sums, or a count sheet with a line to write the count on; at the end the
 // grand total and the warehouses the report covers. The report id whose
 // selection it lists is in Tag.
-class arRep_Inventario00 : public platform::reportkit::Report {
+class arRep_Inventario00 : public LayoutPorBodega {
 public:
     arRep_Inventario00();
 
     void ActiveReport_ReportStart() override;
-    void ActiveReport_PageStart() override;
-    void ActiveReport_ReportEnd() override;
-    void ActiveReport_ToolbarClick(const platform::reportkit::Tool& tool) override;
     void Detail_BeforePrint() override;
 
     // Costs hidden: the cost and total headings and fields, the warehouse
@@ -26,19 +23,11 @@ public:
     void Configurar(bool costos, bool conteo);
 
     QString Tag;
-    platform::reportkit::Section* ReportHeader;
-    platform::reportkit::Section* PageHeader;
-    platform::reportkit::Section* ghBodega;
-    platform::reportkit::Section* Detail;
     platform::reportkit::Section* gfBodega;
     platform::reportkit::Section* ReportFooter;
     platform::reportkit::Section* PageFooter;
-    platform::reportkit::Image* LogCorp;
-    platform::reportkit::Label* NomCorp;
-    platform::reportkit::Label* lReporte;
     platform::reportkit::Label* lRango1;
     platform::reportkit::Label* lRango2;
-    platform::reportkit::Label* Exported;
     platform::reportkit::Label* lCantidad;
     platform::reportkit::Label* lCosto;
     platform::reportkit::Label* lTotal;
@@ -55,9 +44,6 @@ public:
     // The selected warehouses, listed by arSys_BodegasSel.
     platform::reportkit::SubReport* SubReport1;
     platform::reportkit::DataControl* dcRepo;
-
-private:
-    ExportacionVisor Excel;
 };
 
 // The warehouses chosen under a report id, one line each: the sub-report at

@@ -10,24 +10,8 @@ constexpr int kAncho = 14400;
 const QString kQuetzales = QStringLiteral("\\Q#,##0.00");
 } // namespace
 
-arRep_Inventario03::arRep_Inventario03()
-    : Excel(*this, {SectionType::ReportHeader, SectionType::PageHeader, SectionType::PageFooter}, true,
-            QStringLiteral("Inventario por Bodegas"))
+arRep_Inventario03::arRep_Inventario03() : LayoutPorBodega(1000, kAncho)
 {
-    ReportHeader = addReportHeader(QStringLiteral("ReportHeader"), 1000);
-    const EncabezadoReporte encabezado = AgregarEncabezado(*ReportHeader, QStringLiteral("REPORTE DE INVENTARIOS"));
-    LogCorp = encabezado.LogCorp;
-    NomCorp = encabezado.NomCorp;
-    lReporte = encabezado.lReporte;
-    Exported = ReportHeader->addLabel(QStringLiteral("Exported"), QStringLiteral("0"), {kAncho - 300, 0, 300, 240});
-    Exported->Visible = false;
-    PageHeader = addPageHeader(QStringLiteral("PageHeader"), 0);
-
-    ghBodega = addGroupHeader(QStringLiteral("ghBodega"), QStringLiteral("IDBODEGA"), 560);
-    ghBodega->addLabel(QStringLiteral("lBodega"), QStringLiteral("BODEGA:"), {0, 0, 900, 240})->Font.Bold = true;
-    ghBodega->addField(QStringLiteral("ghIdBodega"), QStringLiteral("IDBODEGA"), {950, 0, 900, 240})->Font.Bold = true;
-    ghBodega->addField(QStringLiteral("ghNombre"), QStringLiteral("BODEGA"), {1900, 0, 5000, 240})->Font.Bold = true;
-    Detail = addDetail(QStringLiteral("Detail"), 260);
     const ColumnasAgregadas columnas = AgregarColumnas(*ghBodega, 280, *Detail,
                                                        {
                                                            {"IDARTICULO", "CODIGO", 0, 1100, nullptr},
@@ -67,9 +51,3 @@ void arRep_Inventario03::ActiveReport_ReportStart()
     ConfigurarPagina(*this, Orientation::Landscape, 720, 720);
     Excel.ReportStart();
 }
-
-void arRep_Inventario03::ActiveReport_PageStart() { Excel.PageStart(); }
-
-void arRep_Inventario03::ActiveReport_ReportEnd() { Excel.ReportEnd(); }
-
-void arRep_Inventario03::ActiveReport_ToolbarClick(const Tool& tool) { Excel.ToolbarClick(tool); }

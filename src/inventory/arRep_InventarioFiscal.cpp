@@ -70,13 +70,16 @@ void arRep_InventarioFiscal::ActiveReport_ReportStart() { ConfigurarPagina(*this
 void arRep_InventarioFiscal::Mostrar()
 {
     Show();
-    if (PreviewWindow* p = preview())
+    if (PreviewWindow* p = preview()) {
         p->installEventFilter(this);
+        vista_ = p;
+    }
 }
 
 bool arRep_InventarioFiscal::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == preview() && event->type() == QEvent::Close)
+    // The type first: a preview being destroyed still sends events here.
+    if (event->type() == QEvent::Close && watched == vista_)
         VolverAlMenu();
     return Report::eventFilter(watched, event);
 }

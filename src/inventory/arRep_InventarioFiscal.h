@@ -2,6 +2,8 @@
 
 #include "platform/reportkit/Report.h"
 
+#include <QPointer>
+
 // The stock of the fiscal warehouses, a group per warehouse, with its cost in
 // dollars and in local currency summed per warehouse and over all. Closing
 // its preview brings the menu back.
@@ -31,4 +33,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QObject> vista_; // the preview whose closing brings the menu back
 };

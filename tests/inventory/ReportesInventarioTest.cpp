@@ -682,10 +682,13 @@ TEST_F(ReportesInventario, WarehouseValuationLayoutBandsAndTotals)
     const auto bodegas = d.findAll(QStringLiteral("IDBODEGA"));
     ASSERT_EQ(bodegas.size(), 3u);
     EXPECT_EQ(bodegas.front()->x, 450);
-    for (const auto& page : d.pages)
-        for (const PageItem& item : page.items)
-            if (item.kind == PageItem::Kind::Fill)
+    for (const auto& page : d.pages) {
+        for (const PageItem& item : page.items) {
+            if (item.kind == PageItem::Kind::Fill) {
                 EXPECT_EQ(item.x + item.w, 12240 - 270);
+            }
+        }
+    }
     // A second run starts its banding again from white.
     r.Run(platform::db::Recordset({QStringLiteral("IDBODEGA"), QStringLiteral("NOMBRE"), QStringLiteral("VALORIZADO")},
                                   {{QStringLiteral("B01"), QStringLiteral("Central"), 1.0}}));

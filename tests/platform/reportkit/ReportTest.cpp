@@ -491,15 +491,15 @@ TEST_F(ReportTest, SubReportPrintsItsRowsInlineAcrossPageBreaks)
     // from 2420: title, then rows from 2720 every 250 while they end by the
     // page footer's top (15840 - 720 - 400 = 14720): 48 of them. Two more on
     // page 2 under its header (1220, 1470); then B at 1720, its row at 2020,
-    // its footer at 2320, its list's title at 2620 and 48 rows from 2920;
-    // the last two on page 3.
+    // its footer at 2320, its list's title at 2620 and rows from 2920: 47 of
+    // them end by 14720 (the last at 14420); the last three on page 3.
     ASSERT_EQ(d.pageCount(), 3);
     struct Caso {
         int pagina;
         int filas;
         int primeraY;
     };
-    for (const Caso& c : {Caso{0, 48, 2720}, Caso{1, 50, 1220}, Caso{2, 2, 1220}}) {
+    for (const Caso& c : {Caso{0, 48, 2720}, Caso{1, 49, 1220}, Caso{2, 3, 1220}}) {
         const auto filas = d.find(c.pagina, QStringLiteral("Lista.Nombre"));
         ASSERT_EQ(int(filas.size()), c.filas) << "page " << c.pagina + 1;
         EXPECT_EQ(filas.front()->y, c.primeraY) << "page " << c.pagina + 1;
