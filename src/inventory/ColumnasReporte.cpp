@@ -34,7 +34,7 @@ LayoutPorBodega::LayoutPorBodega(int alto, int ancho)
             QStringLiteral("Inventario por Bodegas"))
 {
     ReportHeader = addReportHeader(QStringLiteral("ReportHeader"), alto);
-    const EncabezadoReporte encabezado = AgregarEncabezado(*ReportHeader, QStringLiteral("REPORTE DE INVENTARIOS"));
+    const EncabezadoReporte encabezado = AgregarEncabezado(*ReportHeader, QStringLiteral("REPORTE DE INVENTARIOS"), ancho);
     LogCorp = encabezado.LogCorp;
     NomCorp = encabezado.NomCorp;
     lReporte = encabezado.lReporte;

@@ -31,7 +31,7 @@ arRep_InventarioFiscal::arRep_InventarioFiscal()
 {
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1000);
     const EncabezadoReporte encabezado =
-        AgregarEncabezado(*PageHeader, QStringLiteral("REPORTE DE INVENTARIOS DE BODEGAS FISCALES"));
+        AgregarEncabezado(*PageHeader, QStringLiteral("REPORTE DE INVENTARIOS DE BODEGAS FISCALES"), kAncho);
     LogCorp = encabezado.LogCorp;
     NomCorp = encabezado.NomCorp;
     lReporte = encabezado.lReporte;
