@@ -562,6 +562,14 @@ TEST_F(ReportesInventario, InventoryByWarehouseLayoutRules)
         ASSERT_EQ(titulo.size(), 1u);
         EXPECT_GT(listadas.front()->y, titulo.front()->y);
     }
+    // One warehouse chosen under the form's id: the list names only it.
+    direct(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='%1', @IDBODEGA='B01'").arg(f.IdReporte));
+    const companydb::Result elegida =
+        direct(QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(f.IdReporte));
+    ASSERT_EQ(elegida.rows.size(), 1);
+    f.cImprimir_Click();
+    EXPECT_EQ(platform::reportkit::shared<arRep_Inventario00>().pages().texts(QStringLiteral("SubReport1.Bodega")),
+              QStringList{elegida.rows[0].at(elegida.columns.indexOf(QStringLiteral("Bodega"))).toString()});
 }
 
 TEST_F(ReportesInventario, InventoryByWarehouseFiscalTypeOnlyShowsItsStatement)
