@@ -8,7 +8,8 @@
 namespace platform::reportkit {
 
 // A control that prints another layout inline. When the band holding it
-// prints, the child runs on its own data control (or the rows it was given)
+// prints (a band that flows down the page: a page header or footer holding
+// one prints none of it), the child runs on its own data control (or the rows it was given)
 // and its flowing bands (report header, group headers and footers, details,
 // report footer; never its page header or footer) are placed one under the
 // other from the control's top, at the control's left. A child band that
