@@ -28,3 +28,28 @@ ColumnasAgregadas AgregarColumnas(Section& titulos, int arriba, Section& detalle
     }
     return out;
 }
+
+LayoutPorBodega::LayoutPorBodega(int alto, int ancho)
+    : Excel(*this, {SectionType::ReportHeader, SectionType::PageHeader, SectionType::PageFooter}, true,
+            QStringLiteral("Inventario por Bodegas"))
+{
+    ReportHeader = addReportHeader(QStringLiteral("ReportHeader"), alto);
+    const EncabezadoReporte encabezado = AgregarEncabezado(*ReportHeader, QStringLiteral("REPORTE DE INVENTARIOS"), ancho);
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
+    lReporte = encabezado.lReporte;
+    Exported = ReportHeader->addLabel(QStringLiteral("Exported"), QStringLiteral("0"), {ancho - 300, 0, 300, 240});
+    Exported->Visible = false;
+    PageHeader = addPageHeader(QStringLiteral("PageHeader"), 0);
+    ghBodega = addGroupHeader(QStringLiteral("ghBodega"), QStringLiteral("IDBODEGA"), 560);
+    ghBodega->addLabel(QStringLiteral("lBodega"), QStringLiteral("BODEGA:"), {0, 0, 900, 240})->Font.Bold = true;
+    ghBodega->addField(QStringLiteral("ghIdBodega"), QStringLiteral("IDBODEGA"), {950, 0, 900, 240})->Font.Bold = true;
+    ghBodega->addField(QStringLiteral("ghNombre"), QStringLiteral("BODEGA"), {1900, 0, 5000, 240})->Font.Bold = true;
+    Detail = addDetail(QStringLiteral("Detail"), 260);
+}
+
+void LayoutPorBodega::ActiveReport_PageStart() { Excel.PageStart(); }
+
+void LayoutPorBodega::ActiveReport_ReportEnd() { Excel.ReportEnd(); }
+
+void LayoutPorBodega::ActiveReport_ToolbarClick(const Tool& tool) { Excel.ToolbarClick(tool); }

@@ -1,5 +1,6 @@
 #include "ExportacionRejilla.h"
 
+#include "reports/ExportacionCeldas.h"
 #include "shell/Funciones.h"
 
 #include "platform/db/Recordset.h"
@@ -36,23 +37,32 @@ bool GuardarRejillaExcel(Grid& rejilla, const ExportacionRejilla& exportacion)
     if (exportacion.Llenar && !exportacion.Llenar(rejilla))
         return false;
     platform::spreadsheet::XlsSheet hoja;
-    int columna = 0;
-    for (int c = 1; c < rejilla.cols(); ++c) {
-        if (rejilla.isColumnHidden(c - 1))
-            continue;
-        hoja.setText(0, columna, rejilla.textMatrix(0, c), true);
-        const auto formato = exportacion.Formatos.constFind(c);
-        for (int r = 1; r < rejilla.rows(); ++r) {
-            const QString texto = rejilla.textMatrix(r, c);
-            if (formato != exportacion.Formatos.constEnd() && !texto.trimmed().isEmpty())
-                hoja.setNumber(r, columna, ValorNumerico(texto), *formato);
-            else
-                hoja.setText(r, columna, texto);
-        }
-        ++columna;
-    }
+    QList<int> columnas;
+    for (int c = 1; c < rejilla.cols(); ++c)
+        if (!rejilla.isColumnHidden(c - 1))
+            columnas.append(c);
+    for (int i = 0; i < columnas.size(); ++i)
+        hoja.setText(0, i, rejilla.textMatrix(0, columnas[i]), true);
     QString error;
-    if (!hoja.save(*elegido + QStringLiteral(".xls"), &error)) {
+    bool guardado = false;
+    {
+        // The form comes back before any message speaks for it.
+        AvanceExportacion avance(exportacion.Formulario, exportacion.pbExp, exportacion.lblExport,
+                                 rejilla.rows() - 1);
+        for (int r = 1; r < rejilla.rows(); ++r) {
+            for (int i = 0; i < columnas.size(); ++i) {
+                const QString texto = rejilla.textMatrix(r, columnas[i]);
+                const auto formato = exportacion.Formatos.constFind(columnas[i]);
+                if (formato != exportacion.Formatos.constEnd() && !texto.trimmed().isEmpty())
+                    hoja.setNumber(r, i, ValorNumerico(texto), *formato);
+                else
+                    hoja.setText(r, i, texto);
+            }
+            avance.Avanzar(r);
+        }
+        guardado = hoja.save(*elegido + QStringLiteral(".xls"), &error);
+    }
+    if (!guardado) {
         MsgError(error);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "frmSys_Bodegas.h"
 
+#include "reports/ExportacionCeldas.h"
 #include "reports/ReportFrame.h"
 #include "shell/frmMenu.h"
 
@@ -36,6 +37,7 @@ void ReporteConBodegas::Terminar()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addLayout(buttonRow({cBodegas, cImprimir, cExcel, cSalida}));
+    layout->addLayout(FilaAvance(this, pbExp, lblExport));
     installKeyPreview(this);
     connect(cBodegas, &QPushButton::clicked, this, &ReporteConBodegas::cBodegas_Click);
     connect(cImprimir, &QPushButton::clicked, this, [this] { cImprimir_Click(); });
@@ -61,6 +63,16 @@ bool ReporteConBodegas::ComprobarCodigos() const
     const QString hasta = cFinal->text().trimmed().toLower();
     return ComprobarCampos({{!desde.isEmpty() && !hasta.isEmpty() && desde > hasta,
                              QStringLiteral("El codigo inicial es mayor que el codigo final")}});
+}
+
+ExportacionRejilla ReporteConBodegas::Exportacion(const QString& nombrePropuesto)
+{
+    ExportacionRejilla e;
+    e.NombrePropuesto = nombrePropuesto;
+    e.Formulario = this;
+    e.pbExp = pbExp;
+    e.lblExport = lblExport;
+    return e;
 }
 
 void ReporteConBodegas::cBodegas_Click() { AbrirSeleccionBodegas(*this, IdReporte); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportacionRejilla.h"
+
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grid.h"
 
@@ -31,6 +33,9 @@ public:
     QPushButton* cExcel;
     QPushButton* cSalida;
     platform::ui::Grid* vsData;
+    // The progress of the grid export.
+    QProgressBar* pbExp;
+    QLabel* lblExport;
 
     QString IdReporte;
 
@@ -42,6 +47,8 @@ protected:
     void Terminar();
     // A reversed code range is refused with a message.
     bool ComprobarCodigos() const;
+    // The grid export of this form, its progress shown on the form.
+    ExportacionRejilla Exportacion(const QString& nombrePropuesto);
 
     QFormLayout* campos;
 

@@ -14,7 +14,7 @@ constexpr int kAncho = 15120;
 arInventario::arInventario()
 {
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1750);
-    const EncabezadoReporte encabezado = AgregarEncabezado(*PageHeader, QStringLiteral("INVENTARIO CONTABLE CON COSTO"));
+    const EncabezadoReporte encabezado = AgregarEncabezado(*PageHeader, QStringLiteral("INVENTARIO CONTABLE CON COSTO"), kAncho);
     LogCorp = encabezado.LogCorp;
     NomCorp = encabezado.NomCorp;
     lReporte = encabezado.lReporte;

@@ -2,7 +2,6 @@
 
 #include "ColumnasReporte.h"
 
-#include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"
 
 #include "platform/db/Statements.h"
@@ -14,37 +13,21 @@ namespace {
 // Landscape Letter with side margins of 720 and 360.
 constexpr int kAncho = 14400;
 constexpr int kLinea = 250;
-// The report footer's own height, above the list of warehouses.
+// The report footer's own height; the list of warehouses starts at its end.
 constexpr int kPie = 600;
 } // namespace
 
-arRep_Inventario00::arRep_Inventario00()
-    : Excel(*this, {SectionType::ReportHeader, SectionType::PageHeader, SectionType::PageFooter}, true,
-            QStringLiteral("Inventario por Bodegas"))
+arRep_Inventario00::arRep_Inventario00() : LayoutPorBodega(1300, kAncho)
 {
-    ReportHeader = addReportHeader(QStringLiteral("ReportHeader"), 1300);
-    const EncabezadoReporte encabezado = AgregarEncabezado(*ReportHeader, QStringLiteral("REPORTE DE INVENTARIOS"));
-    LogCorp = encabezado.LogCorp;
-    NomCorp = encabezado.NomCorp;
-    lReporte = encabezado.lReporte;
     lRango1 = ReportHeader->addLabel(QStringLiteral("lRango1"), QString(), {1440, 720, kAncho - 2880, 240});
     lRango2 = ReportHeader->addLabel(QStringLiteral("lRango2"), QString(), {1440, 980, kAncho - 2880, 240});
-    Exported = ReportHeader->addLabel(QStringLiteral("Exported"), QStringLiteral("0"), {kAncho - 300, 0, 300, 240});
-    Exported->Visible = false;
-    PageHeader = addPageHeader(QStringLiteral("PageHeader"), 0);
-
-    ghBodega = addGroupHeader(QStringLiteral("ghBodega"), QStringLiteral("IDBODEGA"), 560);
-    ghBodega->addLabel(QStringLiteral("lBodega"), QStringLiteral("BODEGA:"), {0, 0, 900, 240})->Font.Bold = true;
-    ghBodega->addField(QStringLiteral("ghIdBodega"), QStringLiteral("IDBODEGA"), {950, 0, 900, 240})->Font.Bold = true;
-    ghBodega->addField(QStringLiteral("ghNombre"), QStringLiteral("BODEGA"), {1900, 0, 5000, 240})->Font.Bold = true;
-    Detail = addDetail(QStringLiteral("Detail"), 260);
     const ColumnasAgregadas columnas = AgregarColumnas(*ghBodega, 280, *Detail,
                                                        {
                                                            {"IdBodega", "BODEGA", 0, 700, nullptr},
                                                            {"Bodega", nullptr, 720, 1600, nullptr},
                                                            {"IDARTICULO", "CODIGO", 2340, 1100, nullptr},
-                                                           {"ARTICULO", "ARTICULO", 3460, 2900, nullptr},
-                                                           {"PRESENTACION", "PRESENTACION", 6380, 1500, nullptr},
+                                                           {"ARTICULO", "ARTICULO", 3460, 2500, nullptr},
+                                                           {"PRESENTACION", "PRESENTACION", 5980, 1900, nullptr},
                                                            {"LOTE", "LOTE", 7900, 1000, nullptr},
                                                            {"FPROD", "F. PROD.", 8920, 1050, "dd-mmm-yyyy"},
                                                            {"FVEN", "F. VENC.", 9990, 1050, "dd-mmm-yyyy"},
@@ -83,8 +66,7 @@ arRep_Inventario00::arRep_Inventario00()
     GranTotal->Font.Bold = true;
     ReportFooter->addLabel(QStringLiteral("lSeleccionadas"), QStringLiteral("Bodegas seleccionadas para este reporte:"),
                            {0, 330, 5000, 240});
-    // The list under it, one line per warehouse, filled at each report start.
-    Seleccionadas = ReportFooter;
+    SubReport1 = ReportFooter->addSubReport(QStringLiteral("SubReport1"), {300, kPie, 6000, kLinea});
     dcRepo = addDataControl(QStringLiteral("dcRepo"));
 
     PageFooter = addPageFooter(QStringLiteral("PageFooter"), 600);
@@ -110,34 +92,18 @@ void arRep_Inventario00::ActiveReport_ReportStart()
     PageSettings.BottomMargin = 720;
     Detail->BackColor = QColor();
     Excel.ReportStart();
-    QStringList nombres;
-    try {
-        nombres = ConSentencia(QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='") + textValue(Tag)
-                                   + QStringLiteral("'"),
-                               [](platform::db::Recordset& rs) {
-                                   QStringList out;
-                                   for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-                                       out.append(TextoCampo(rs, QStringLiteral("Bodega")));
-                                   return out;
-                               });
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
-    }
-    while (NombresBodegas.size() < std::size_t(nombres.size()))
-        NombresBodegas.push_back(Seleccionadas->addLabel(QStringLiteral("Bodega%1").arg(NombresBodegas.size()),
-                                                         QString(),
-                                                         {300, kPie + int(NombresBodegas.size()) * kLinea, 6000, 240}));
-    for (std::size_t i = 0; i < NombresBodegas.size(); ++i) {
-        NombresBodegas[i]->Visible = i < std::size_t(nombres.size());
-        NombresBodegas[i]->Caption = NombresBodegas[i]->Visible ? nombres[qsizetype(i)] : QString();
-    }
-    Seleccionadas->Height = kPie + int(nombres.size()) * kLinea;
+    auto bodegas = std::make_unique<arSys_BodegasSel>();
+    bodegas->dcRepo->ConnectionString = CadenaConexion;
+    bodegas->dcRepo->Source = QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='") + textValue(Tag)
+        + QStringLiteral("'");
+    SubReport1->Object = std::move(bodegas);
 }
 
-void arRep_Inventario00::ActiveReport_PageStart() { Excel.PageStart(); }
-
-void arRep_Inventario00::ActiveReport_ReportEnd() { Excel.ReportEnd(); }
-
-void arRep_Inventario00::ActiveReport_ToolbarClick(const Tool& tool) { Excel.ToolbarClick(tool); }
-
 void arRep_Inventario00::Detail_BeforePrint() { AlternarFondo(*Detail); }
+
+arSys_BodegasSel::arSys_BodegasSel()
+{
+    Detail = addDetail(QStringLiteral("Detail"), kLinea);
+    Bodega = Detail->addField(QStringLiteral("Bodega"), QStringLiteral("Bodega"), {0, 0, 6000, 240});
+    dcRepo = addDataControl(QStringLiteral("dcRepo"));
+}

@@ -1,23 +1,19 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "ColumnasReporte.h"
 
 #include "platform/reportkit/Report.h"
-
-#include <vector>
+#include "platform/reportkit/SubReport.h"
 
 // Stock by warehouse: a group per warehouse with its batches, optional costs
 // and sums, or a count sheet with a line to write the count on; at the end the
 // grand total and the warehouses the report covers. The report id whose
 // selection it lists is in Tag.
-class arRep_Inventario00 : public platform::reportkit::Report {
+class arRep_Inventario00 : public LayoutPorBodega {
 public:
     arRep_Inventario00();
 
     void ActiveReport_ReportStart() override;
-    void ActiveReport_PageStart() override;
-    void ActiveReport_ReportEnd() override;
-    void ActiveReport_ToolbarClick(const platform::reportkit::Tool& tool) override;
     void Detail_BeforePrint() override;
 
     // Costs hidden: the cost and total headings and fields, the warehouse
@@ -27,21 +23,11 @@ public:
     void Configurar(bool costos, bool conteo);
 
     QString Tag;
-    platform::reportkit::Section* ReportHeader;
-    platform::reportkit::Section* PageHeader;
-    platform::reportkit::Section* ghBodega;
-    platform::reportkit::Section* Detail;
     platform::reportkit::Section* gfBodega;
     platform::reportkit::Section* ReportFooter;
-    // The report footer, which ends with the selected warehouses.
-    platform::reportkit::Section* Seleccionadas;
     platform::reportkit::Section* PageFooter;
-    platform::reportkit::Image* LogCorp;
-    platform::reportkit::Label* NomCorp;
-    platform::reportkit::Label* lReporte;
     platform::reportkit::Label* lRango1;
     platform::reportkit::Label* lRango2;
-    platform::reportkit::Label* Exported;
     platform::reportkit::Label* lCantidad;
     platform::reportkit::Label* lCosto;
     platform::reportkit::Label* lTotal;
@@ -55,10 +41,18 @@ public:
     platform::reportkit::Field* SumaBodega;
     platform::reportkit::Label* lGranTotal;
     platform::reportkit::Field* GranTotal;
-    // The selected warehouses' names, one line each (reused from run to run).
-    std::vector<platform::reportkit::Label*> NombresBodegas;
+    // The selected warehouses, listed by arSys_BodegasSel.
+    platform::reportkit::SubReport* SubReport1;
     platform::reportkit::DataControl* dcRepo;
+};
 
-private:
-    ExportacionVisor Excel;
+// The warehouses chosen under a report id, one line each: the sub-report at
+// the end of arRep_Inventario00.
+class arSys_BodegasSel : public platform::reportkit::Report {
+public:
+    arSys_BodegasSel();
+
+    platform::reportkit::Section* Detail;
+    platform::reportkit::Field* Bodega;
+    platform::reportkit::DataControl* dcRepo;
 };

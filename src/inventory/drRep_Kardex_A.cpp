@@ -39,15 +39,15 @@ drRep_Kardex_A::drRep_Kardex_A()
                                            {0, 0, kAncho, 260});
     DESCRIPCION->Font.Bold = true;
     Detail = addDetail(QStringLiteral("Detail"), 240);
-    AgregarColumnas(*ghPresentacion, 280, *Detail,
+    const ColumnasAgregadas columnas = AgregarColumnas(*ghPresentacion, 280, *Detail,
                     {
                         {"FECHA", "FECHA", 0, 1050, "dd-MMM-yyyy"},
-                        {"USUARIO", "USUARIO", 1080, 900, nullptr},
-                        {"IDBODEGA", "BODEGA", 2000, 650, nullptr},
+                        {"USUARIO", "USUARIO", 1080, 820, nullptr},
+                        {"IDBODEGA", "BODEGA", 1920, 730, nullptr},
                         {"IDMOVIMIENTO", "TRANSACCION", 2670, 350, nullptr},
                         {"MOVIMIENTO", nullptr, 3030, 1650, nullptr},
                         {"NUMERO", "NUMERO", 4700, 700, nullptr},
-                        {"LOTE", "LOTE", 5420, 900, nullptr},
+                        {"LOTE", "LOTE", 5500, 820, nullptr},
                         {"CANTIDAD", "CANTIDAD", 6340, 1000, "#,##0.00"},
                         {"COSTO", "COSTO", 7360, 1000, "#,##0.0000"},
                         {"PESO", "COSTO TRAN.", 8380, 1150, "#,##0.0000"},
@@ -56,6 +56,8 @@ drRep_Kardex_A::drRep_Kardex_A()
                         {"REFNUMERO", "REFERENCIA", 11740, 1100, nullptr},
                         {"NOTAS", "NOTAS", 12860, 2260, nullptr},
                     });
+    // The transaction heading spans its code and its name.
+    columnas.titulos[3]->Width = 2010;
     ghPresentacion->addLine(QStringLiteral("Linea1"), 0, 540, kAncho, 540);
     gfPresentacion = addGroupFooter(QStringLiteral("gfPresentacion"), ghPresentacion, 120);
     gfPresentacion->addLine(QStringLiteral("Linea2"), 0, 60, kAncho, 60);

@@ -81,8 +81,7 @@ void frmRep_Inventario::cExcel_Click()
 {
     if (TipoCodigo() == QLatin1String("03") || !ComprobarCodigos())
         return;
-    ExportacionRejilla exportacion;
-    exportacion.NombrePropuesto = QStringLiteral("Inventario");
+    ExportacionRejilla exportacion = Exportacion(QStringLiteral("Inventario"));
     exportacion.Llenar = [this](Grid& rejilla) {
         rejilla.setRows(1);
         const bool costos = MostrarCostos();

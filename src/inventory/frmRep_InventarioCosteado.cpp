@@ -75,8 +75,7 @@ void frmRep_InventarioCosteado::cExcel_Click()
 {
     if (!ComprobarCodigos())
         return;
-    ExportacionRejilla exportacion;
-    exportacion.NombrePropuesto = QStringLiteral("Reporte de Inventario Costeado");
+    ExportacionRejilla exportacion = Exportacion(QStringLiteral("Reporte de Inventario Costeado"));
     exportacion.Formatos = {{6, QStringLiteral("##,##0.00")},
                             {7, QStringLiteral("##,##0.0000")},
                             {8, QStringLiteral("##,##0.0000")}};

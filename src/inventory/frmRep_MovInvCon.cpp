@@ -23,6 +23,8 @@ QDate FechaDeCaja(const MaskedEdit& caja)
 frmRep_MovInvCon::frmRep_MovInvCon()
 {
     setWindowTitle(QStringLiteral("Resumen Contable de Mov. Inventario"));
+    // Wide enough for the window manager to show the whole title.
+    setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     auto* campos = new QFormLayout;
     fInicial = new MaskedEdit(this);

@@ -78,22 +78,10 @@ void repintar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEv
 // Writes every record into the workbook and saves it; the reason when it fails.
 std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const QString& archivo)
 {
-    const qint64 n = rs.recordCount();
-    FormularioOcupado ocupado(e.Formulario);
-    if (e.pbExp) {
-        // A range of 0 to 0 would turn the bar into a busy animation that never ends.
-        e.pbExp->setMaximum(int(std::max<qint64>(n, 1)));
-        e.pbExp->setValue(0);
-    }
-    if (e.lblExport)
-        e.lblExport->setText(TextoAvance(0, n));
-    repintar();
-
+    AvanceExportacion avance(e.Formulario, e.pbExp, e.lblExport, rs.recordCount());
     CellWorkbook libro;
     if (e.Preparar)
         e.Preparar(libro);
-    QElapsedTimer reloj;
-    reloj.start();
     qint64 fila = e.PrimeraFila;
     qint64 hechos = 0;
     while (!rs.eof()) {
@@ -101,17 +89,7 @@ std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const
             e.EscribirFila(libro, int(fila), rs);
         rs.moveNext();
         ++fila;
-        ++hechos;
-        if (hechos <= n) {
-            if (e.pbExp)
-                e.pbExp->setValue(int(hechos));
-            if (e.lblExport)
-                e.lblExport->setText(TextoAvance(hechos, n));
-        }
-        if (reloj.hasExpired(kRepintarMs)) {
-            repintar();
-            reloj.restart();
-        }
+        avance.Avanzar(++hechos);
     }
     repintar();
     QString error;
@@ -121,6 +99,49 @@ std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const
 }
 
 } // namespace
+
+struct AvanceExportacion::Estado {
+    explicit Estado(platform::ui::Form* f) : ocupado(f) {}
+    FormularioOcupado ocupado;
+    QPointer<QProgressBar> pbExp;
+    QPointer<QLabel> lblExport;
+    qint64 total = 0;
+    QElapsedTimer reloj;
+};
+
+AvanceExportacion::AvanceExportacion(platform::ui::Form* formulario, QProgressBar* pbExp, QLabel* lblExport,
+                                     qint64 total)
+    : estado_(std::make_unique<Estado>(formulario))
+{
+    estado_->pbExp = pbExp;
+    estado_->lblExport = lblExport;
+    estado_->total = total;
+    if (pbExp) {
+        // A range of 0 to 0 would turn the bar into a busy animation that never ends.
+        pbExp->setMaximum(int(std::max<qint64>(total, 1)));
+        pbExp->setValue(0);
+    }
+    if (lblExport)
+        lblExport->setText(TextoAvance(0, total));
+    repintar();
+    estado_->reloj.start();
+}
+
+AvanceExportacion::~AvanceExportacion() = default;
+
+void AvanceExportacion::Avanzar(qint64 hechos)
+{
+    if (hechos <= estado_->total) {
+        if (estado_->pbExp)
+            estado_->pbExp->setValue(int(hechos));
+        if (estado_->lblExport)
+            estado_->lblExport->setText(TextoAvance(hechos, estado_->total));
+    }
+    if (estado_->reloj.hasExpired(kRepintarMs)) {
+        repintar();
+        estado_->reloj.restart();
+    }
+}
 
 ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QLabel;
@@ -64,6 +65,25 @@ enum class ResultadoExportacion { Cancelada, Vacia, Rechazada, Fallida, Generada
 // A failure of the database, of a record or of the file is shown with
 // MsgError; nothing is left written and the form is enabled again.
 ResultadoExportacion ExportarCeldas(const ExportacionCeldas& exportacion);
+
+// The progress of writing `total` records on a form: the form disabled while
+// it lasts (enabled again, with its focus, when it ends), the bar `pbExp`
+// and the counter `lblExport` moving after each record, and the window
+// repainted now and then so it keeps up. Any of the three may be null.
+class AvanceExportacion {
+public:
+    AvanceExportacion(platform::ui::Form* formulario, QProgressBar* pbExp, QLabel* lblExport, qint64 total);
+    ~AvanceExportacion();
+    AvanceExportacion(const AvanceExportacion&) = delete;
+    AvanceExportacion& operator=(const AvanceExportacion&) = delete;
+
+    // `hechos` records of the total are written.
+    void Avanzar(qint64 hechos);
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> estado_;
+};
 
 // The progress label's text: "1,234 de 5,000".
 QString TextoAvance(qint64 hechos, qint64 total);

@@ -13,13 +13,14 @@
 
 using namespace platform::reportkit;
 
-EncabezadoReporte AgregarEncabezado(Section& band, const QString& titulo)
+EncabezadoReporte AgregarEncabezado(Section& band, const QString& titulo, int ancho)
 {
+    const int caja = ancho > 0 ? ancho - 2880 : 7920;
     EncabezadoReporte e;
     e.LogCorp = band.addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    e.NomCorp = band.addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7920, 360});
+    e.NomCorp = band.addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, caja, 360});
     e.NomCorp->Font.Size = 14;
-    e.lReporte = band.addLabel(QStringLiteral("lReporte"), titulo, {1440, 400, 7920, 300});
+    e.lReporte = band.addLabel(QStringLiteral("lReporte"), titulo, {1440, 400, caja, 300});
     e.lReporte->Font.Size = 11;
     for (Label* l : {e.NomCorp, e.lReporte}) {
         l->Font.Bold = true;

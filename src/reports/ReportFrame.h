@@ -26,7 +26,8 @@ struct EncabezadoReporte {
     platform::reportkit::Label* NomCorp;
     platform::reportkit::Label* lReporte;
 };
-EncabezadoReporte AgregarEncabezado(platform::reportkit::Section& band, const QString& titulo);
+// Given the band's width `ancho`, company and title centre across it instead.
+EncabezadoReporte AgregarEncabezado(platform::reportkit::Section& band, const QString& titulo, int ancho = 0);
 
 // Page set-up at report start: orientation and margins in twips.
 void ConfigurarPagina(platform::reportkit::Report& reporte, platform::reportkit::Orientation orientacion,

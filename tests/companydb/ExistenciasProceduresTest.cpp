@@ -670,6 +670,59 @@ TEST_F(Existencias, StockByWarehouseSharesTheCompanysValue)
                      .isEmpty());
 }
 
+QString zonaFranca(const QString& fecha, const char* desde = "PRUEBA", const char* hasta = "PRUEBA")
+{
+    return QStringLiteral("Exec juvRepInventarioZ @Opcion='01', @CINICIAL='%1', @CFINAL='%2', @fFinal = '%3'")
+        .arg(QLatin1String(desde), QLatin1String(hasta), fecha);
+}
+
+TEST_F(Existencias, FreeZoneStockAtADateAgreesWithTheCostedInventory)
+{
+    ejemplo();
+    run(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='ZR1-B01', @IDBODEGA='B01'"));
+    run(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='ZR1-B02', @IDBODEGA='B02'"));
+    struct Caso {
+        int dia;
+        QStringList bodegas;
+        std::vector<const char*> cantidades, unitarios, totales;
+    };
+    // 7th: B01 holds 40 at 5.75 = 230. 16th: the company 48 worth 257.60
+    // (5.3667): B01 40 -> 214.66667, B02 8 -> 42.93333. 20th: 45 worth 241.50:
+    // B01 40 -> 214.66667, B02 5 -> 26.83333. 31st: nothing is left.
+    const Caso casos[] = {
+        {7, {"B01"}, {"40"}, {"5.75"}, {"230"}},
+        {16, {"B01", "B02"}, {"40", "8"}, {"5.3667", "5.3667"}, {"214.6667", "42.9333"}},
+        {20, {"B01", "B02"}, {"40", "5"}, {"5.3667", "5.3667"}, {"214.6667", "26.8333"}},
+        {31, {}, {}, {}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dia);
+        const Result z = run(zonaFranca(marzo(c.dia)));
+        EXPECT_EQ(z.columns, QStringList({"IDBODEGA", "BODEGA", "IDARTICULO", "ARTICULO", "PRESENTACION",
+                                          "DescripcionProveedor", "DUA", "LOTE", "FPROD", "FVEN", "CANTIDAD_P",
+                                          "COSTO", "TOTAL"}));
+        ASSERT_EQ(z.rows.size(), c.bodegas.size());
+        for (int i = 0; i < z.rows.size(); ++i) {
+            EXPECT_EQ(field(z, i, "IDBODEGA").toString(), c.bodegas[i]);
+            EXPECT_EQ(field(z, i, "IDARTICULO").toString(), QStringLiteral("PRUEBA"));
+            EXPECT_EQ(e4(z, i, "CANTIDAD_P"), cifra(c.cantidades[size_t(i)]));
+            EXPECT_EQ(e4(z, i, "COSTO"), cifra(c.unitarios[size_t(i)]));
+            EXPECT_EQ(e4(z, i, "TOTAL"), cifra(c.totales[size_t(i)]));
+            // The costed inventory of that warehouse at the same date says the same.
+            const QByteArray reporte = "ZR1-" + c.bodegas[i].toLatin1();
+            const Result inv = run(inventario(marzo(c.dia), reporte.constData()));
+            ASSERT_EQ(inv.rows.size(), 1);
+            EXPECT_EQ(e4(inv, 0, "Saldo"), e4(z, i, "CANTIDAD_P"));
+            EXPECT_EQ(e4(inv, 0, "Costo"), e4(z, i, "TOTAL"));
+        }
+    }
+    EXPECT_TRUE(run(zonaFranca(marzo(16), "Q", "Z")).rows.isEmpty());
+    for (const QString& sentencia :
+         {zonaFranca(QStringLiteral("2026-02-31")),
+          QStringLiteral("Exec juvRepInventarioZ @Opcion='02', @CINICIAL='', @CFINAL='', @fFinal = '2026-03-01'")})
+        EXPECT_FALSE(refusal(db(), sentencia).isEmpty()) << sentencia.toStdString();
+}
+
 TEST_F(Existencias, KardexChecksFindAnArticleAndABatchByCode)
 {
     exec(db(), QStringLiteral("INSERT INTO Lotes (IdLote, IdArticuloKey, NumeroLote, NumeroLoteKey)"

@@ -6,6 +6,9 @@
 #include "inventory/arInventario.h"
 #include "inventory/arRep_DetMov3.h"
 #include "inventory/arRep_Inventario00.h"
+#include "inventory/arRep_Inventario03.h"
+#include "inventory/arRep_Inventario04.h"
+#include "inventory/arRep_InventarioFiscal.h"
 #include "inventory/frmRep_Inventario.h"
 #include "inventory/drRep_Kardex_A.h"
 #include "inventory/frmRep_Kardex.h"
@@ -20,6 +23,8 @@
 #include "platform/reportkit/Xls.h"
 
 #include <QJsonArray>
+#include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -196,8 +201,9 @@ TEST_F(ReportesInventario, CostedInventoryOptionOpensWithItsIdAndClosingClearsTh
     EXPECT_EQ(textosOrdenados(f),
               (QStringList{QStringLiteral("button:Bodegas"), QStringLiteral("button:Excel"),
                            QStringLiteral("button:Imprimir"), QStringLiteral("button:Salida"),
-                           QStringLiteral("label:CODIGO FINAL:"), QStringLiteral("label:CODIGO INICIAL:"),
-                           QStringLiteral("label:INVENTARIO AL:"), QStringLiteral("title:Reporte de Inventario")}));
+                           QStringLiteral("label:Avance Export."), QStringLiteral("label:CODIGO FINAL:"),
+                           QStringLiteral("label:CODIGO INICIAL:"), QStringLiteral("label:INVENTARIO AL:"),
+                           QStringLiteral("label:x de xxxxx"), QStringLiteral("title:Reporte de Inventario")}));
     const QString id = f.IdReporte;
     direct(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='%1', @IDBODEGA='B01'").arg(id));
     const QString elegidas = QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(id);
@@ -276,7 +282,15 @@ TEST_F(ReportesInventario, CostedInventoryGridExportWritesNumbersWithTheirFormat
     frmRep_InventarioCosteado& f = inventario(QDate(2040, 3, 10));
     const QString typed = dir.filePath(QStringLiteral("stock.xls"));
     dialogs.answerSave(typed);
+    // The bar moves row by row while the form waits disabled.
+    QList<std::pair<int, bool>> pasos;
+    QObject::connect(f.pbExp, &QProgressBar::valueChanged, &f,
+                     [&](int valor) { pasos.append({valor, f.isEnabled()}); });
     f.cExcel_Click();
+    EXPECT_EQ(pasos, (QList<std::pair<int, bool>>{{1, false}, {2, false}}));
+    EXPECT_EQ(f.pbExp->maximum(), 2);
+    EXPECT_EQ(f.lblExport->text(), QStringLiteral("2 de 2"));
+    EXPECT_TRUE(f.isEnabled());
     ASSERT_GE(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].defaultText, QStringLiteral("Reporte de Inventario Costeado"));
     EXPECT_EQ(dialogs.shown()[0].filter, QStringLiteral("Excel Workbook (*.xls)"));
@@ -535,14 +549,27 @@ TEST_F(ReportesInventario, InventoryByWarehouseLayoutRules)
         EXPECT_EQ(fondos(d, QStringLiteral("Detail")), bandas(2));
         EXPECT_EQ(d.texts(QStringLiteral("lReporte")),
                   QStringList{QStringLiteral("REPORTE DE INVENTARIOS AL: ") + FechaCorta(QDate::currentDate())});
-        // No warehouse chosen: all of them are listed at the end.
+        // No warehouse chosen: all of them are listed at the end, under the grand total's line.
         const companydb::Result todas =
             direct(QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(f.IdReporte));
-        QStringList listadas;
-        for (int i = 0; i < todas.rows.size(); ++i)
-            listadas += d.texts(QStringLiteral("Bodega%1").arg(i));
-        EXPECT_EQ(listadas.size(), todas.rows.size());
+        QStringList nombres;
+        for (const QVariantList& fila : todas.rows)
+            nombres.append(fila.at(todas.columns.indexOf(QStringLiteral("Bodega"))).toString());
+        ASSERT_FALSE(nombres.isEmpty());
+        EXPECT_EQ(d.texts(QStringLiteral("SubReport1.Bodega")), nombres);
+        const auto titulo = d.findAll(QStringLiteral("lSeleccionadas"));
+        const auto listadas = d.findAll(QStringLiteral("SubReport1.Bodega"));
+        ASSERT_EQ(titulo.size(), 1u);
+        EXPECT_GT(listadas.front()->y, titulo.front()->y);
     }
+    // One warehouse chosen under the form's id: the list names only it.
+    direct(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='%1', @IDBODEGA='B01'").arg(f.IdReporte));
+    const companydb::Result elegida =
+        direct(QStringLiteral("Exec juvGetBodegas @OPCION='I', @IDREPORTE='%1'").arg(f.IdReporte));
+    ASSERT_EQ(elegida.rows.size(), 1);
+    f.cImprimir_Click();
+    EXPECT_EQ(platform::reportkit::shared<arRep_Inventario00>().pages().texts(QStringLiteral("SubReport1.Bodega")),
+              QStringList{elegida.rows[0].at(elegida.columns.indexOf(QStringLiteral("Bodega"))).toString()});
 }
 
 TEST_F(ReportesInventario, InventoryByWarehouseFiscalTypeOnlyShowsItsStatement)
@@ -597,4 +624,118 @@ TEST_F(ReportesInventario, InventoryByWarehouseGridEmptiesCostsWithoutTheRight)
         }
         f.Unload();
     }
+}
+
+// The free-zone layout on the stock at a date, as juvRepInventarioZ answers
+// it (the form never runs it): March 4th holds 10 of 9001 at 5.00 and 4 of
+// 9002 at 2.50; the 10th 28 at 5.75 (161.00) and the same 4 (10.00).
+TEST_F(ReportesInventario, FreeZoneLayoutPrintsTheStockAtTheDateInQuetzales)
+{
+    ejemplo();
+    fMode = QStringLiteral("F");
+    frmRep_Inventario& f = form<frmRep_Inventario>();
+    f.cInicial->setText(QStringLiteral("PRUEBA"));
+    f.cFinal->setText(QStringLiteral("PRUEBA"));
+    struct Caso {
+        int dia;
+        QStringList cantidades, costos, totales, suma;
+    };
+    const Caso casos[] = {
+        {4, {"10.0000", "4.0000"}, {"Q5.00", "Q2.50"}, {"Q50.00", "Q10.00"}, {"Q60.00"}},
+        {10, {"28.0000", "4.0000"}, {"Q5.75", "Q2.50"}, {"Q161.00", "Q10.00"}, {"Q171.00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dia);
+        f.Fecha->setDate(QDate(2040, 3, c.dia));
+        arRep_Inventario03& r = platform::reportkit::create<arRep_Inventario03>();
+        r.dcRepo->ConnectionString = CadenaConexion;
+        r.dcRepo->Source = f.SentenciaZonaFranca();
+        r.Run();
+        const Document& d = r.pages();
+        EXPECT_TRUE(d.landscape);
+        EXPECT_EQ(r.PageSettings.LeftMargin, 720);
+        EXPECT_EQ(r.PageSettings.RightMargin, 720);
+        EXPECT_EQ(r.PageSettings.TopMargin, 720);
+        EXPECT_EQ(r.PageSettings.BottomMargin, 720);
+        ASSERT_FALSE(r.tools().isEmpty());
+        EXPECT_EQ(r.tools().front().Caption, QStringLiteral("Excel"));
+        EXPECT_EQ(d.texts(QStringLiteral("ghIdBodega")), QStringList{QStringLiteral("B01")});
+        EXPECT_EQ(d.texts(QStringLiteral("lDescripcionProveedor")), QStringList{QStringLiteral("Descripcion Poliza")});
+        EXPECT_EQ(d.texts(QStringLiteral("lDUA")), QStringList{QStringLiteral("Poliza")});
+        EXPECT_EQ(d.texts(QStringLiteral("CANTIDAD_P")), c.cantidades);
+        EXPECT_EQ(d.texts(QStringLiteral("COSTO")), c.costos);
+        EXPECT_EQ(d.texts(QStringLiteral("TOTAL")), c.totales);
+        EXPECT_EQ(d.texts(QStringLiteral("SumaBodega")), c.suma);
+        r.Unload();
+    }
+    fMode.clear();
+}
+
+TEST_F(ReportesInventario, WarehouseValuationLayoutBandsAndTotals)
+{
+    arRep_Inventario04& r = platform::reportkit::create<arRep_Inventario04>();
+    // 1,234.50 + 100.25 + 0.3333 = 1,335.0833.
+    r.Run(platform::db::Recordset({QStringLiteral("IDBODEGA"), QStringLiteral("NOMBRE"), QStringLiteral("VALORIZADO")},
+                                  {{QStringLiteral("B01"), QStringLiteral("Central"), 1234.5},
+                                   {QStringLiteral("B02"), QStringLiteral("Sala"), 100.25},
+                                   {QStringLiteral("B03"), QStringLiteral("Transito"), 0.3333}}));
+    const Document& d = r.pages();
+    EXPECT_FALSE(d.landscape);
+    EXPECT_EQ(d.texts(QStringLiteral("VALORIZADO")),
+              (QStringList{QStringLiteral("1,234.5000"), QStringLiteral("100.2500"), QStringLiteral("0.3333")}));
+    EXPECT_EQ(d.texts(QStringLiteral("lTotal")), QStringList{QStringLiteral("TOTAL:")});
+    EXPECT_EQ(d.texts(QStringLiteral("Total")), QStringList{QStringLiteral("1,335.08")});
+    EXPECT_EQ(fondos(d, QStringLiteral("Detail")), bandas(3));
+    // Side margins 450 and 270, top 720.
+    const auto bodegas = d.findAll(QStringLiteral("IDBODEGA"));
+    ASSERT_EQ(bodegas.size(), 3u);
+    EXPECT_EQ(bodegas.front()->x, 450);
+    for (const auto& page : d.pages) {
+        for (const PageItem& item : page.items) {
+            if (item.kind == PageItem::Kind::Fill) {
+                EXPECT_EQ(item.x + item.w, 12240 - 270);
+            }
+        }
+    }
+    // A second run starts its banding again from white.
+    r.Run(platform::db::Recordset({QStringLiteral("IDBODEGA"), QStringLiteral("NOMBRE"), QStringLiteral("VALORIZADO")},
+                                  {{QStringLiteral("B01"), QStringLiteral("Central"), 1.0}}));
+    EXPECT_EQ(fondos(r.pages(), QStringLiteral("Detail")), bandas(1));
+}
+
+TEST_F(ReportesInventario, FiscalWarehousesLayoutSumsBothCostsAndClosingShowsTheMenu)
+{
+    logIn(QStringLiteral("admin"), QStringLiteral("admin"));
+    ASSERT_TRUE(platform::ui::isLoaded<frmMenu>());
+    frmMenu& menu = platform::ui::form<frmMenu>();
+    menu.hide();
+    arRep_InventarioFiscal& r = platform::reportkit::create<arRep_InventarioFiscal>();
+    // FISCAL 1: 10.50 + 2.25 dollars, 81.90 + 17.55 local; FISCAL 2: 1.00 and 7.80.
+    const QStringList columnas = {QStringLiteral("BODEGA"),   QStringLiteral("IDARTICULO"), QStringLiteral("ARTICULO"),
+                                  QStringLiteral("PRESENTACION"), QStringLiteral("CANTIDAD"), QStringLiteral("COSTO_US"),
+                                  QStringLiteral("COSTO_LOCAL")};
+    r.Run(platform::db::Recordset(
+        columnas, {{QStringLiteral("FISCAL 1"), QStringLiteral("A1"), QStringLiteral("Uno"), QStringLiteral("Caja"), 3.0, 10.5, 81.9},
+                   {QStringLiteral("FISCAL 1"), QStringLiteral("A2"), QStringLiteral("Dos"), QStringLiteral("Unidad"), 1.0, 2.25, 17.55},
+                   {QStringLiteral("FISCAL 2"), QStringLiteral("A1"), QStringLiteral("Uno"), QStringLiteral("Caja"), 0.5, 1.0, 7.8}}));
+    const Document& d = r.pages();
+    EXPECT_TRUE(d.landscape);
+    EXPECT_EQ(r.PageSettings.LeftMargin, 720);
+    EXPECT_EQ(r.PageSettings.TopMargin, 720);
+    EXPECT_EQ(d.texts(QStringLiteral("lReporte")), QStringList{QStringLiteral("REPORTE DE INVENTARIOS DE BODEGAS FISCALES")});
+    EXPECT_EQ(d.texts(QStringLiteral("ghBodegaNombre")), (QStringList{QStringLiteral("FISCAL 1"), QStringLiteral("FISCAL 2")}));
+    EXPECT_EQ(d.texts(QStringLiteral("lCOSTO_US")), QStringList(2, QStringLiteral("COSTO US.")));
+    EXPECT_EQ(d.texts(QStringLiteral("lCOSTO_LOCAL")), QStringList(2, QStringLiteral("COSTO LOCAL")));
+    EXPECT_EQ(d.texts(QStringLiteral("CANTIDAD")),
+              (QStringList{QStringLiteral("3.0000"), QStringLiteral("1.0000"), QStringLiteral("0.5000")}));
+    EXPECT_EQ(d.texts(QStringLiteral("SumaUSBodega")), (QStringList{QStringLiteral("12.75"), QStringLiteral("1.00")}));
+    EXPECT_EQ(d.texts(QStringLiteral("SumaLocalBodega")), (QStringList{QStringLiteral("99.45"), QStringLiteral("7.80")}));
+    EXPECT_EQ(d.texts(QStringLiteral("SumaUS")), QStringList{QStringLiteral("13.75")});
+    EXPECT_EQ(d.texts(QStringLiteral("SumaLocal")), QStringList{QStringLiteral("107.25")});
+
+    r.Mostrar();
+    ASSERT_NE(r.preview(), nullptr);
+    EXPECT_FALSE(menu.isVisible());
+    r.preview()->close();
+    EXPECT_TRUE(menu.isVisible());
 }

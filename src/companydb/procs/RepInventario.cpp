@@ -1,7 +1,8 @@
 // Inventory reports read from the stock and cost ledger (InvKardex): the
 // costed inventory at a date (juvRepInventario '05'), the costed kardex of an
-// article (juvRepKardexCos2018) and the cost of the movements of a date range
-// per movement type (juvRepMovInv '02').
+// article (juvRepKardexCos2018), the cost of the movements of a date range
+// per movement type (juvRepMovInv '02') and the stock by warehouse, now
+// (juvRepInventario2025) or at a date (juvRepInventarioZ).
 //
 // One value rule for all of them, so their figures agree for the same date
 // and warehouses: the value of a part of a presentation's stock (some
@@ -20,6 +21,7 @@
 
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace companydb::procs {
 
@@ -241,20 +243,22 @@ Result juvRepMovInv(Context& c)
 }
 
 
-// ---- Stock by warehouse now ------------------------------------------------------------
+// ---- Stock by warehouse ------------------------------------------------------------------
 
-// '01' per warehouse, presentation and batch; '02' per warehouse and
-// presentation, batches together. Valued at the company's average now.
-Result juvRepInventario2025(Context& c)
+// A part of a presentation's stock: one warehouse and, when asked, one batch.
+struct ExistenciaBodega {
+    QString idBodega, bodega, idArticulo, articulo, presentacion, proveedor;
+    QVariant lote, fprod, fven;
+    std::int64_t cantidad = 0, unitario = 0, valor = 0;
+};
+
+// The stock of a code range per warehouse, presentation and (porLote) batch
+// at the end of `fecha` (every movement when it is null), in the warehouses
+// chosen (all when none), valued at the company's average at that moment.
+std::vector<ExistenciaBodega> existenciasPorBodega(Context& c, const Rango& rango, const QSet<QString>& elegidas,
+                                                   bool porLote, const QDate& fecha)
 {
-    const QString opcion = c.args().option();
-    if (opcion != QLatin1String("01") && opcion != QLatin1String("02"))
-        c.args().unknownOption();
-    const bool porLote = opcion == QLatin1String("01");
-    const Rango rango{foldKey(texto(c, "CINICIAL")), foldKey(texto(c, "CFINAL"))};
-    const QSet<QString> elegidas = bodegasElegidas(c, texto(c, "IDREPORTE"));
     costeo::costearPendientes(c.db());
-
     struct Cifras {
         std::int64_t existencia = 0, valor = 0;
     };
@@ -264,7 +268,8 @@ Result juvRepInventario2025(Context& c)
     sql::Statement k = c.prepare(
         "SELECT k.IdPresentacion, k.IdBodegaKey, IFNULL(k.IdLote, 0), k.Cantidad, k.ExistenciaCia, k.ValorCia,"
         " p.IdArticuloKey FROM InvKardex k JOIN Presentaciones p ON p.IdPresentacion = k.IdPresentacion"
-        " ORDER BY k.IdPresentacion, k.Fecha, k.IdMovimientoInv, k.IdLinea");
+        " WHERE k.Fecha <= ?1 ORDER BY k.IdPresentacion, k.Fecha, k.IdMovimientoInv, k.IdLinea");
+    k.bind(1, fecha.isNull() ? QStringLiteral("9999-12-31") : isoDate(fecha));
     while (k.step()) {
         if (!rango.contiene(k.text(6)))
             continue;
@@ -273,13 +278,12 @@ Result juvRepInventario2025(Context& c)
             partes[{k.text(1), k.text(6), k.integer(0), porLote ? k.integer(2) : 0}] += k.integer(3);
     }
 
-    Result r;
-    r.columns = QStringList{"IDBODEGA", "BODEGA", "IdBodega", "Bodega", "IDARTICULO", "ARTICULO", "PRESENTACION",
-                            "LOTE", "FPROD", "FVEN", "CANTIDAD_P", "COSTO_P", "TOTAL_P"};
+    std::vector<ExistenciaBodega> out;
     sql::Statement b = c.prepare("SELECT IdBodega, Nombre FROM Bodegas WHERE IdBodegaKey = ?1");
     sql::Statement p = c.prepare(
-        "SELECT a.IdArticulo, a.Descripcion, p.Presentacion FROM Presentaciones p"
-        " JOIN Articulos a ON a.IdArticuloKey = p.IdArticuloKey WHERE p.IdPresentacion = ?1");
+        "SELECT a.IdArticulo, a.Descripcion, p.Presentacion, IFNULL(v.Nombre, '') FROM Presentaciones p"
+        " JOIN Articulos a ON a.IdArticuloKey = p.IdArticuloKey"
+        " LEFT JOIN Proveedores v ON v.IdProveedorKey = p.IdProveedorKey WHERE p.IdPresentacion = ?1");
     sql::Statement l = c.prepare("SELECT NumeroLote, FechaProduccion, FechaVencimiento FROM Lotes WHERE IdLote = ?1");
     const auto nulo = [](const sql::Statement& s, int i) { return s.isNull(i) ? QVariant() : QVariant(s.text(i)); };
     for (const auto& [clave, cantidad] : partes) {
@@ -293,22 +297,59 @@ Result juvRepInventario2025(Context& c)
         p.reset();
         p.bind(1, presentacion);
         p.step();
-        QVariant numero = QString(), fprod, fven;
+        ExistenciaBodega e{b.text(0), b.text(1), p.text(0), p.text(1), p.text(2), p.text(3), QString(), {}, {},
+                           cantidad, 0, valorDeParte(cantidad, cia.existencia, cia.valor)};
         if (lote != 0) {
             l.reset();
             l.bind(1, lote);
             if (l.step()) {
-                numero = l.text(0);
-                fprod = nulo(l, 1);
-                fven = nulo(l, 2);
+                e.lote = l.text(0);
+                e.fprod = nulo(l, 1);
+                e.fven = nulo(l, 2);
             }
         }
-        const std::int64_t unitario =
-            cia.existencia > 0 ? costeo::dividir(__int128(cia.valor) * 10000, cia.existencia) : 0;
-        r.rows.append(QVariantList{b.text(0), b.text(1), b.text(0), b.text(1), p.text(0), p.text(1), p.text(2), numero,
-                                   fprod, fven, amountToDouble(cantidad), amountToDouble(unitario),
-                                   amountToDouble(valorDeParte(cantidad, cia.existencia, cia.valor))});
+        e.unitario = cia.existencia > 0 ? costeo::dividir(__int128(cia.valor) * 10000, cia.existencia) : 0;
+        out.push_back(std::move(e));
     }
+    return out;
+}
+
+// '01' per warehouse, presentation and batch; '02' per warehouse and
+// presentation, batches together. Valued at the company's average now.
+Result juvRepInventario2025(Context& c)
+{
+    const QString opcion = c.args().option();
+    if (opcion != QLatin1String("01") && opcion != QLatin1String("02"))
+        c.args().unknownOption();
+    const Rango rango{foldKey(texto(c, "CINICIAL")), foldKey(texto(c, "CFINAL"))};
+    Result r;
+    r.columns = QStringList{"IDBODEGA", "BODEGA", "IdBodega", "Bodega", "IDARTICULO", "ARTICULO", "PRESENTACION",
+                            "LOTE", "FPROD", "FVEN", "CANTIDAD_P", "COSTO_P", "TOTAL_P"};
+    for (const ExistenciaBodega& e : existenciasPorBodega(c, rango, bodegasElegidas(c, texto(c, "IDREPORTE")),
+                                                           opcion == QLatin1String("01"), QDate()))
+        r.rows.append(QVariantList{e.idBodega, e.bodega, e.idBodega, e.bodega, e.idArticulo, e.articulo,
+                                   e.presentacion, e.lote, e.fprod, e.fven, amountToDouble(e.cantidad),
+                                   amountToDouble(e.unitario), amountToDouble(e.valor)});
+    return r;
+}
+
+// The stock of a free-zone company's warehouses (all of them are fiscal) at
+// the end of a date, per warehouse, presentation and batch: never
+// consolidated. The ledger holds no customs declaration per line, so `DUA`
+// is empty; `DescripcionProveedor` is the presentation's supplier.
+Result juvRepInventarioZ(Context& c)
+{
+    if (c.args().option() != QLatin1String("01"))
+        c.args().unknownOption();
+    const QDate fecha = fechaParametro(c, "fFinal");
+    const Rango rango{foldKey(texto(c, "CINICIAL")), foldKey(texto(c, "CFINAL"))};
+    Result r;
+    r.columns = QStringList{"IDBODEGA", "BODEGA", "IDARTICULO", "ARTICULO", "PRESENTACION", "DescripcionProveedor",
+                            "DUA", "LOTE", "FPROD", "FVEN", "CANTIDAD_P", "COSTO", "TOTAL"};
+    for (const ExistenciaBodega& e : existenciasPorBodega(c, rango, {}, true, fecha))
+        r.rows.append(QVariantList{e.idBodega, e.bodega, e.idArticulo, e.articulo, e.presentacion, e.proveedor,
+                                   QString(), e.lote, e.fprod, e.fven, amountToDouble(e.cantidad),
+                                   amountToDouble(e.unitario), amountToDouble(e.valor)});
     return r;
 }
 
@@ -328,6 +369,8 @@ void registerRepInventario(ProcedureRegistry& r)
            juvRepKardexCos2018});
     r.add({"juvRepInventario2025", Access::Write, {{"IDREPORTE"}, {"CINICIAL"}, {"CFINAL"}, {"Opcion", true}},
            juvRepInventario2025});
+    r.add({"juvRepInventarioZ", Access::Write, {{"Opcion", true}, {"CINICIAL"}, {"CFINAL"}, {"fFinal", true}},
+           juvRepInventarioZ});
     r.add({"juvRepMovInv", Access::Write, {{"OPCION", true}, {"FECHA_INICIAL", true}, {"FECHA_FINAL", true}},
            juvRepMovInv});
 }

@@ -4,6 +4,7 @@
 #include "Format.h"
 #include "Preview.h"
 #include "Report.h"
+#include "SubReport.h"
 
 #include "platform/db/Connection.h"
 
@@ -174,6 +175,10 @@ private:
             sectionName_[s.get()] = doc_.nameIndex(s->name());
             auto& printed = printed_[s.get()];
             for (const auto& c : s->controls()) {
+                if (auto* sub = dynamic_cast<SubReport*>(c.get())) {
+                    subReports_[s.get()].push_back(sub);
+                    continue;
+                }
                 Printed p{Printed::Kind::Label, c.get(), doc_.nameIndex(c->name()), 0, {}, false};
                 if (dynamic_cast<Field*>(c.get()))
                     p.kind = Printed::Kind::Field;
@@ -268,9 +273,40 @@ private:
             endPage(row);
             beginPage(row);
         }
+        Page& page = doc_.pages.back();
+        const size_t first = page.items.size();
+        const int top = y_;
         print(s, y_);
+        page.bands.push_back({sectionName_[s], top, s->Height, first, page.items.size() - first});
         y_ += s->Height;
         ++bandsOnPage_;
+        subReports(s, top, row);
+    }
+
+    // The band's sub-reports, one under the other from the first's top; what
+    // follows goes under the last of them.
+    void subReports(Section* s, int top, const Row* row)
+    {
+        const auto found = subReports_.find(s);
+        if (found == subReports_.end())
+            return;
+        bool broke = false;
+        int y = -1;
+        const detail::InlineTarget target{doc_, left_, [this] { return limit_; },
+                                          [this, row, &broke] {
+                                              endPage(row);
+                                              beginPage(row);
+                                              broke = true;
+                                              ++bandsOnPage_;
+                                              return y_;
+                                          }};
+        for (SubReport* sub : found->second) {
+            if (!sub->Visible || !sub->Object)
+                continue;
+            y = detail::layOutSubReport(*sub, y < 0 ? top + sub->Top : y, target);
+        }
+        if (y >= 0)
+            y_ = broke ? y : std::max(y_, y);
     }
 
     // A band printed where the page wants it (headers at the top, footers at the bottom).
@@ -291,7 +327,7 @@ private:
     void beginPage(const Row* row)
     {
         ++pageNumber_;
-        doc_.pages.push_back(Page{pageNumber_, {}});
+        doc_.pages.push_back(Page{pageNumber_, {}, {}});
         r_.ActiveReport_PageStart();
         y_ = r_.PageSettings.TopMargin;
         limit_ = bottom_ - (pf_ && pf_->Visible ? pf_->Height : 0);
@@ -444,6 +480,7 @@ private:
     std::unordered_map<const Section*, std::vector<BoundField>> bound_;
     std::unordered_map<const Section*, std::vector<Printed>> printed_;
     std::unordered_map<const Section*, quint32> sectionName_;
+    std::unordered_map<const Section*, std::vector<SubReport*>> subReports_;
     std::vector<Accumulator> accumulators_;
     std::unordered_map<const Field*, size_t> accumulatorOf_;
     std::vector<PageCountItem> pageCounts_;

@@ -41,9 +41,18 @@ struct PageItem {
     QRect rect() const { return QRect(x, y, w, h); }
 };
 
+// A band that flowed down a page (page headers and footers and repeated
+// group headers are placed, not flowed): where it printed and its items.
+struct PrintedBand {
+    quint32 section = 0; // Document::names index
+    int y = 0, h = 0;
+    size_t first = 0, count = 0; // its items: items[first .. first + count)
+};
+
 struct Page {
     int number = 0; // 1-based, over the whole report
     std::vector<PageItem> items;
+    std::vector<PrintedBand> bands;
 };
 
 class Document {

@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include "Preview.h"
+#include "SubReport.h"
 
 #include <QCoreApplication>
 
@@ -67,6 +68,11 @@ Image* Section::addImage(const QString& name, const QRect& box)
 Line* Section::addLine(const QString& name, int x1, int y1, int x2, int y2)
 {
     return add<Line>(name, x1, y1, x2, y2);
+}
+
+SubReport* Section::addSubReport(const QString& name, const QRect& box)
+{
+    return add<SubReport>(name, box);
 }
 
 Report::Report() = default;

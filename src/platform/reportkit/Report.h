@@ -27,6 +27,7 @@ namespace platform::reportkit {
 class Report;
 class Section;
 class PreviewWindow;
+class SubReport;
 
 inline const QColor White{0xFF, 0xFF, 0xFF};  // &HFFFFFF
 inline const QColor Silver{0xC0, 0xC0, 0xC0}; // &HC0C0C0
@@ -141,6 +142,7 @@ public:
     Field* addField(const QString& name, const QString& dataField, const QRect& box);
     Image* addImage(const QString& name, const QRect& box);
     Line* addLine(const QString& name, int x1, int y1, int x2, int y2);
+    SubReport* addSubReport(const QString& name, const QRect& box); // SubReport.h
 
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 

@@ -8,4 +8,5 @@ target_sources(orvanta_platform PRIVATE
   reportkit/Output.cpp reportkit/Output.h
   reportkit/ExcelExport.cpp
   reportkit/Preview.cpp reportkit/Preview.h
+  reportkit/SubReport.cpp reportkit/SubReport.h
 )

@@ -2,6 +2,7 @@
 
 #include "platform/db/Error.h"
 #include "platform/db/FakeDriver.h"
+#include "platform/reportkit/SubReport.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -403,5 +404,139 @@ TEST_F(ReportTest, DataControlSendsItsStatementUnchangedAndBindsByName)
     EXPECT_EQ(r.log, QStringList{QStringLiteral("ReportStart")});
     EXPECT_EQ(r.pages().texts(QStringLiteral("Numero")), QStringList{QStringLiteral("1")})
         << "the pages of the last good run stay";
+    FakeServer::uninstall();
+}
+
+namespace {
+
+// A list of names: its own header and page header, one line per row, and a
+// left margin of its own that the parent must not add.
+class arNombres : public Report {
+public:
+    arNombres()
+    {
+        addReportHeader(QStringLiteral("ReportHeader"), 300)
+            ->addLabel(QStringLiteral("lTituloLista"), QStringLiteral("NOMBRES"), {0, 0, 2000, 240});
+        addPageHeader(QStringLiteral("PageHeader"), 300)
+            ->addLabel(QStringLiteral("lNoVa"), QStringLiteral("NO VA"), {0, 0, 2000, 240});
+        Detail = addDetail(QStringLiteral("Detail"), 250);
+        Detail->addField(QStringLiteral("Nombre"), QStringLiteral("Nombre"), {200, 0, 3000, 240});
+        dcRepo = addDataControl(QStringLiteral("dcRepo"));
+    }
+    void ActiveReport_ReportStart() override { PageSettings.LeftMargin = 1440; }
+
+    Section* Detail;
+    DataControl* dcRepo;
+};
+
+// Entries per account; each account's footer lists the names under it.
+class arConLista : public Report {
+public:
+    arConLista()
+    {
+        addPageHeader(QStringLiteral("PageHeader"), 500)
+            ->addLabel(QStringLiteral("lEncabezado"), QStringLiteral("Cuenta"), {0, 0, 1440, 240});
+        ghCuenta = addGroupHeader(QStringLiteral("ghCuenta"), QStringLiteral("IdCuenta"), 300);
+        ghCuenta->addField(QStringLiteral("fCuenta"), QStringLiteral("IdCuenta"), {0, 0, 1440, 240});
+        addDetail(QStringLiteral("Detail"), 300)
+            ->addField(QStringLiteral("Numero"), QStringLiteral("Numero"), {0, 0, 1000, 240});
+        Section* gfCuenta = addGroupFooter(QStringLiteral("gfCuenta"), ghCuenta, 400);
+        gfCuenta->addLabel(QStringLiteral("lLista"), QStringLiteral("Lista:"), {0, 0, 1000, 240});
+        Lista = gfCuenta->addSubReport(QStringLiteral("Lista"), {0, 300, 5000, 250});
+        Section* pf = addPageFooter(QStringLiteral("PageFooter"), 400);
+        pf->addField(QStringLiteral("fPagina"), QString(), {7800, 0, 500, 240})->SummaryType = SummaryType::PageNumber;
+    }
+    void ActiveReport_ReportStart() override
+    {
+        PageSettings.LeftMargin = PageSettings.RightMargin = 720;
+        PageSettings.TopMargin = PageSettings.BottomMargin = 720;
+        // A fresh child at each run, as the program's layouts make theirs.
+        auto nombres = std::make_unique<arNombres>();
+        nombres->dcRepo->ConnectionString = QStringLiteral("Provider=SQLOLEDB.1;Data Source=servidor");
+        nombres->dcRepo->Source = sentencia;
+        Lista->Object = std::move(nombres);
+    }
+
+    Section* ghCuenta;
+    SubReport* Lista;
+    QString sentencia = QStringLiteral("Exec juvGetNombres");
+};
+
+} // namespace
+
+TEST_F(ReportTest, SubReportPrintsItsRowsInlineAcrossPageBreaks)
+{
+    FakeServer server;
+    server.install();
+    QList<QVariantList> nombres;
+    QStringList esperados;
+    for (int i = 1; i <= 50; ++i) {
+        nombres.append({QStringLiteral("Nombre %1").arg(i)});
+        esperados.append(QStringLiteral("Nombre %1").arg(i));
+    }
+    auto& r = create<arConLista>();
+    server.answers[r.sentencia] = platform::db::Answer{{QStringLiteral("Nombre")}, nombres};
+    r.Run(movimientos({{QStringLiteral("A"), 1, 1.0, QStringLiteral("N")},
+                       {QStringLiteral("A"), 2, 1.0, QStringLiteral("N")},
+                       {QStringLiteral("B"), 3, 1.0, QStringLiteral("N")}}));
+    // One statement per footer printed.
+    EXPECT_EQ(server.received, std::vector<QString>(2, r.sentencia));
+    const Document& d = r.pages();
+    EXPECT_EQ(d.texts(QStringLiteral("Lista.Nombre")), esperados + esperados);
+    EXPECT_EQ(d.texts(QStringLiteral("Lista.lTituloLista")), QStringList(2, QStringLiteral("NOMBRES")));
+    EXPECT_TRUE(d.findAll(QStringLiteral("Lista.lNoVa")).empty()) << "a sub-report's page header never prints";
+    EXPECT_TRUE(d.findAll(QStringLiteral("Nombre")).empty());
+
+    // Page 1: header 720-1220, A 1220, two rows, its footer at 2120, the list
+    // from 2420: title, then rows from 2720 every 250 while they end by the
+    // page footer's top (15840 - 720 - 400 = 14720): 48 of them. Two more on
+    // page 2 under its header (1220, 1470); then B at 1720, its row at 2020,
+    // its footer at 2320, its list's title at 2620 and rows from 2920: 47 of
+    // them end by 14720 (the last at 14420); the last three on page 3.
+    ASSERT_EQ(d.pageCount(), 3);
+    struct Caso {
+        int pagina;
+        int filas;
+        int primeraY;
+    };
+    for (const Caso& c : {Caso{0, 48, 2720}, Caso{1, 49, 1220}, Caso{2, 3, 1220}}) {
+        const auto filas = d.find(c.pagina, QStringLiteral("Lista.Nombre"));
+        ASSERT_EQ(int(filas.size()), c.filas) << "page " << c.pagina + 1;
+        EXPECT_EQ(filas.front()->y, c.primeraY) << "page " << c.pagina + 1;
+        for (const PageItem* f : filas) {
+            EXPECT_EQ(f->x, 720 + 200) << "the parent's margin and the field's left only";
+            EXPECT_LE(f->y + 250, 14720);
+        }
+        EXPECT_EQ(d.find(c.pagina, QStringLiteral("lEncabezado")).size(), 1u);
+        EXPECT_EQ(d.find(c.pagina, QStringLiteral("fPagina")).size(), 1u);
+    }
+    const auto cuentaB = d.find(1, QStringLiteral("fCuenta"));
+    ASSERT_EQ(cuentaB.size(), 1u);
+    EXPECT_EQ(cuentaB.front()->text, QStringLiteral("B"));
+    EXPECT_EQ(cuentaB.front()->y, 1720) << "what follows the band prints under the list";
+    EXPECT_EQ(d.find(1, QStringLiteral("Lista.Nombre"))[2]->y, 2920);
+    FakeServer::uninstall();
+}
+
+TEST_F(ReportTest, SubReportWithoutRowsOrFailingLeavesTheParentAsItSays)
+{
+    FakeServer server;
+    server.install();
+    auto& r = create<arConLista>();
+    server.answers[r.sentencia] = platform::db::Answer{{QStringLiteral("Nombre")}, {}};
+    const auto filas = movimientos({{QStringLiteral("A"), 1, 1.0, QStringLiteral("N")},
+                                    {QStringLiteral("B"), 2, 1.0, QStringLiteral("N")}});
+    r.Run(filas);
+    const Document& d = r.pages();
+    EXPECT_TRUE(d.findAll(QStringLiteral("Lista.Nombre")).empty());
+    // A's footer at 1820, its list's title at 2120 alone: B starts at 2420.
+    const auto cuentas = d.findAll(QStringLiteral("fCuenta"));
+    ASSERT_EQ(cuentas.size(), 2u);
+    EXPECT_EQ(cuentas[1]->y, 2420);
+
+    r.sentencia = QStringLiteral("Exec juvRota");
+    server.failures[r.sentencia] = QStringLiteral("Procedimiento desconocido");
+    EXPECT_THROW(r.Run(filas), platform::db::DbError);
+    EXPECT_EQ(r.pages().findAll(QStringLiteral("fCuenta")).size(), 2u) << "the pages of the last good run stay";
     FakeServer::uninstall();
 }
