@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProgressDialog>
 
 #include <algorithm>
 #include <optional>
@@ -73,13 +74,27 @@ private:
     QPointer<QWidget> foco_;
 };
 
-void repintar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+// A long export shows this dialog, the user's way to stop it.
+constexpr int kPacienciaMs = 400;
 
-// Writes every record into the workbook and saves it; the reason when it fails.
-std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const QString& archivo)
+// Typing and clicks wait while the form is busy; once the dialog is up (modal,
+// so the other windows wait too) its "Cancelar" must be clickable.
+void repintar(const QProgressDialog& avance)
+{
+    QCoreApplication::processEvents(avance.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+// Writes every record into the workbook and saves it; the reason when it
+// fails. A cancel writes no file.
+std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const QString& archivo, bool& cancelada)
 {
     const qint64 n = rs.recordCount();
     FormularioOcupado ocupado(e.Formulario);
+    QProgressDialog avance(QStringLiteral("Exportando..."), QStringLiteral("Cancelar"), 0, int(std::max<qint64>(n, 1)));
+    avance.setWindowModality(Qt::ApplicationModal);
+    avance.setMinimumDuration(kPacienciaMs);
+    avance.setAutoReset(false);
+    avance.setAutoClose(false);
     if (e.pbExp) {
         // A range of 0 to 0 would turn the bar into a busy animation that never ends.
         e.pbExp->setMaximum(int(std::max<qint64>(n, 1)));
@@ -87,7 +102,7 @@ std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const
     }
     if (e.lblExport)
         e.lblExport->setText(TextoAvance(0, n));
-    repintar();
+    repintar(avance);
 
     CellWorkbook libro;
     if (e.Preparar)
@@ -97,6 +112,10 @@ std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const
     qint64 fila = e.PrimeraFila;
     qint64 hechos = 0;
     while (!rs.eof()) {
+        if (avance.wasCanceled()) {
+            cancelada = true;
+            return std::nullopt;
+        }
         if (e.EscribirFila)
             e.EscribirFila(libro, int(fila), rs);
         rs.moveNext();
@@ -109,11 +128,16 @@ std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const
                 e.lblExport->setText(TextoAvance(hechos, n));
         }
         if (reloj.hasExpired(kRepintarMs)) {
-            repintar();
+            avance.setValue(int(std::min(hechos, n)));
+            repintar(avance);
             reloj.restart();
         }
     }
-    repintar();
+    repintar(avance);
+    if (avance.wasCanceled()) {
+        cancelada = true;
+        return std::nullopt;
+    }
     QString error;
     if (!libro.save(archivo, &error))
         return error;
@@ -131,6 +155,7 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
     const QString archivo = *elegido + QStringLiteral(".xlsx");
 
     std::optional<QString> falla;
+    bool cancelada = false;
     try {
         // The answer is read whole; the connection closes before the rows are written.
         Recordset rs = ConSentencia(e.Sentencia, [](Recordset& r) { return std::move(r); });
@@ -150,7 +175,7 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
                          .arg(platform::reportkit::formatValue(CellWorkbook::kMaxRows, QStringLiteral("##,##0"))));
             return ResultadoExportacion::Rechazada;
         }
-        falla = escribir(e, rs, archivo);
+        falla = escribir(e, rs, archivo, cancelada);
     } catch (const DbError& ex) {
         falla = ex.message();
     } catch (const std::exception& ex) {
@@ -160,6 +185,8 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
         MsgError(*falla);
         return ResultadoExportacion::Fallida;
     }
+    if (cancelada)
+        return ResultadoExportacion::Cancelada;
     MsgInfo(QStringLiteral("Archivo Generado"));
     return ResultadoExportacion::Generada;
 }

@@ -60,6 +60,8 @@ enum class ResultadoExportacion { Cancelada, Vacia, Rechazada, Fallida, Generada
 //    bar staying empty); after each record
 //    the bar and the label ("##,##0" of the count done + " de " + "##,##0" of
 //    the total) move, the form staying disabled and the window repainting;
+//    a long export shows a dialog whose "Cancelar" stops it with no file and
+//    no message (Cancelada);
 // 5. the workbook is saved and "Archivo Generado" shown (title "Info").
 // A failure of the database, of a record or of the file is shown with
 // MsgError; nothing is left written and the form is enabled again.

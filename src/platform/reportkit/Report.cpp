@@ -3,6 +3,7 @@
 #include "Preview.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -263,6 +264,9 @@ void Report::Unload()
         return;
     unloaded_ = true;
     forget(this);
+    if (stepper_)
+        stepper_->stop();
+    engine_.reset();
     if (preview_) {
         preview_->detach();
         preview_->hide();

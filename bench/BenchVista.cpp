@@ -1,0 +1,153 @@
+// What the user waits for on screen, on synthetic answers handed over by a
+// driver of the bench's own (the statement's own time is the company benches'
+// business):
+// - a 100,000-line report: from the start of the run to its first preview page
+//   painted, and to the last page built with the event loop turning;
+// - the journal entry list of 50,000 entries: the grid filled, sized and painted;
+// - the peak memory of a 100,000-line report built and exported to .xls (run
+//   it alone: the peak is the process's).
+#include "LibroSintetico.h"
+
+#include "platform/db/Driver.h"
+#include "platform/locale/Locale.h"
+#include "platform/reportkit/Output.h"
+#include "platform/reportkit/Preview.h"
+#include "platform/ui/Grid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace bench;
+
+namespace {
+
+struct Respuesta final : platform::db::Driver {
+    explicit Respuesta(platform::db::Answer a) : answer(std::move(a)) {}
+    platform::db::Answer execute(const QString&) override { return answer; }
+    platform::db::Answer answer;
+};
+
+void answerWith(int rows)
+{
+    auto driver = std::make_shared<Respuesta>(ledgerAnswer(rows));
+    platform::db::setDriverFactory([driver](const QString&, int) { return driver; });
+}
+
+arLibro& started()
+{
+    auto& r = create<arLibro>();
+    DataControl* data = r.addDataControl(QStringLiteral("dcRepo"));
+    data->ConnectionString = QStringLiteral("Provider=SQLOLEDB.1;Data Source=servidor");
+    data->Source = QStringLiteral("Exec juvGetContaMayor @Opcion='01'");
+    r.Start();
+    r.Show();
+    return r;
+}
+
+void drop()
+{
+    unloadAll();
+}
+
+void FirstPreviewPage(benchmark::State& state)
+{
+    answerWith(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        arLibro& r = started();
+        r.preview()->repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.counters["pages_then"] = r.pages().pageCount();
+        drop();
+    }
+    platform::db::setDriverFactory({});
+}
+
+void WholeReportBuilt(benchmark::State& state)
+{
+    answerWith(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        arLibro& r = started();
+        qint64 longestTurn = 0;
+        QElapsedTimer turn;
+        while (r.isBuilding()) {
+            turn.start();
+            QCoreApplication::processEvents();
+            longestTurn = std::max(longestTurn, turn.elapsed());
+        }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.counters["pages"] = r.pages().pageCount();
+        state.counters["longest_turn_ms"] = static_cast<double>(longestTurn);
+        drop();
+    }
+    platform::db::setDriverFactory({});
+}
+
+QList<QStringList> entryRows(int n)
+{
+    QList<QStringList> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rows.append({QString::number(100000 + i), QStringLiteral("DIA"), QStringLiteral("Diario"),
+                     QStringLiteral("%1-ene-2026").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("Pago de factura %1 a proveedor").arg(i), QStringLiteral("Contabilizada"),
+                     QStringLiteral("contador"), QStringLiteral("02-ene-2026 10:15:00")});
+    return rows;
+}
+
+void EntryListOnScreen(benchmark::State& state)
+{
+    const QList<QStringList> rows = entryRows(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        platform::ui::Grid grid;
+        grid.setCols(9);
+        grid.resize(1000, 700);
+        grid.show();
+        QElapsedTimer clock;
+        clock.start();
+        grid.setDataRows(rows);
+        grid.autoSize();
+        grid.repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    }
+}
+
+void BuiltAndExported(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const Recordset rows = ledgerRows(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        arLibro r;
+        r.Run(rows);
+        ExcelExport x;
+        x.FileName = dir.filePath(QStringLiteral("libro.xls"));
+        x.Export(r.pages());
+        state.counters["pages"] = r.pages().pageCount();
+    }
+    state.counters["peak_MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
+}
+
+} // namespace
+
+BENCHMARK(FirstPreviewPage)->Arg(100000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeReportBuilt)->Arg(100000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(EntryListOnScreen)->Arg(50000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuiltAndExported)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::initProcessLocale();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
