@@ -35,6 +35,8 @@ public:
             moved_ = true;
             throw DbError(missingFile(path_));
         }
+        if (stop_.load())
+            throw DbError(QStringLiteral("La consulta fue cancelada."));
         try {
             companydb::Result result = db_->execute(statement);
             return Answer{std::move(result.columns), std::move(result.rows)};
