@@ -9,13 +9,11 @@
 #include "LibroSintetico.h"
 
 #include "platform/db/Driver.h"
-#include "platform/locale/Locale.h"
 #include "platform/reportkit/Output.h"
 #include "platform/reportkit/Preview.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/ui/Grid.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -186,12 +184,5 @@ BENCHMARK(RowsExportedToXlsx)->Arg(100000)->Iterations(1)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::initProcessLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -5,11 +5,14 @@
 
 #include "platform/db/Driver.h"
 #include "platform/db/Recordset.h"
+#include "platform/locale/Locale.h"
 #include "platform/reportkit/Report.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 namespace bench {
@@ -100,6 +103,19 @@ inline long peakKilobytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// The benches' main: an offscreen application in the program's locale.
+inline int runOffscreen(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::initProcessLocale();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

@@ -4,9 +4,7 @@
 // page items, heap bytes per page item, peak resident memory.
 #include "LibroSintetico.h"
 
-#include "platform/locale/Locale.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -63,12 +61,5 @@ BENCHMARK(BuildReport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::initProcessLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
@@ -95,6 +96,15 @@ std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const
     avance.setMinimumDuration(kPacienciaMs);
     avance.setAutoReset(false);
     avance.setAutoClose(false);
+    // The dialog, once up, took the activation: the form gets it back, so that
+    // its focus returns where it was.
+    const auto devolver = qScopeGuard([&avance, form = QPointer<QWidget>(e.Formulario)] {
+        if (!avance.isVisible())
+            return;
+        avance.hide();
+        if (form)
+            form->activateWindow();
+    });
     if (e.pbExp) {
         // A range of 0 to 0 would turn the bar into a busy animation that never ends.
         e.pbExp->setMaximum(int(std::max<qint64>(n, 1)));

@@ -527,10 +527,6 @@ void Report::Run()
     });
 }
 
-} // namespace platform::reportkit
-
-namespace platform::reportkit {
-
 namespace {
 
 // An answer this small is laid out before the preview opens, whole.
@@ -564,6 +560,9 @@ void Report::Start()
         platform::db::BackgroundStatement statement(data_->ConnectionString, data_->Source);
         std::unique_ptr<QProgressDialog> dialog;
         statement.wait(kPatienceMs, [&] {
+            // The program may have ended (and taken the layout) meanwhile.
+            if (!self || unloaded_)
+                return;
             dialog = std::make_unique<QProgressDialog>(QStringLiteral("Leyendo los datos del reporte..."),
                                                        QStringLiteral("Cancelar"), 0, 0);
             dialog->setWindowTitle(Caption.isEmpty() ? QStringLiteral("Vista previa") : Caption);

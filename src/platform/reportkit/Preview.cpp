@@ -159,8 +159,14 @@ void PreviewWindow::refresh()
 
 void PreviewWindow::pagesAdded()
 {
-    if (report_)
-        updatePageControls();
+    if (!report_)
+        return;
+    // A page before the last one is whole already: drawing it again after
+    // every slice would take the time the rest of the report needs (and the
+    // zoom being typed is left alone). The last page is still filling, and
+    // at the end every page gets its count.
+    const bool building = report_->isBuilding();
+    updatePageControls(!building || page_ >= report_->pages().pageCount());
 }
 
 QString PreviewWindow::pageText() const
@@ -190,7 +196,7 @@ void PreviewWindow::setZoom(int percent)
     updatePageControls();
 }
 
-void PreviewWindow::updatePageControls()
+void PreviewWindow::updatePageControls(bool repaintPage)
 {
     const int count = report_ ? report_->pages().pageCount() : 0;
     const bool building = report_ && report_->isBuilding();
@@ -212,6 +218,8 @@ void PreviewWindow::updatePageControls()
     previous_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < count);
     last_->setEnabled(page_ < count);
+    if (!repaintPage)
+        return;
     zoomBox_->setEditText(QStringLiteral("%1%").arg(zoom_));
     view_->show(report_ && count ? &report_->pages() : nullptr, page_ - 1, zoom_);
 }

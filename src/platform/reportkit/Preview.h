@@ -54,7 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void updatePageControls();
+    void updatePageControls(bool repaintPage = true);
 
     QPointer<Report> report_;
     QToolBar* toolbar_;

@@ -107,6 +107,9 @@ TEST_F(StepsTest, PreviewShowsPageOneWhileTheRestIsBuiltThenEqualsARunDoneAtOnce
     EXPECT_FALSE(r.log.contains(QStringLiteral("ReportEnd")));
     EXPECT_LT(r.rowsLaidOut(), n);
     EXPECT_EQ(r.rowsToLayOut(), n);
+    // The reader moves on while pages are added: the page shown stays.
+    ASSERT_GE(r.pages().pageCount(), 2);
+    preview->showPage(2);
 
     // Progress only moves forward, and reaches the last row.
     qsizetype seen = r.rowsLaidOut();
@@ -124,7 +127,8 @@ TEST_F(StepsTest, PreviewShowsPageOneWhileTheRestIsBuiltThenEqualsARunDoneAtOnce
     EXPECT_FALSE(preview->cancelAction()->isVisible());
     EXPECT_TRUE(preview->printAction()->isEnabled());
     const int pages = r.pages().pageCount();
-    EXPECT_EQ(preview->pageText(), QStringLiteral("Página 1 de %1").arg(pages));
+    EXPECT_EQ(preview->currentPage(), 2);
+    EXPECT_EQ(preview->pageText(), QStringLiteral("Página 2 de %1").arg(pages));
     EXPECT_EQ(r.log.count(QStringLiteral("ReportEnd")), 1);
     // The page count printed on every page, page 1 included.
     EXPECT_EQ(r.pages().texts(QStringLiteral("fPaginas")), QStringList(pages, QString::number(pages)));
