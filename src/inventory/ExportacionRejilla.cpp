@@ -59,6 +59,8 @@ bool GuardarRejillaExcel(Grid& rejilla, const ExportacionRejilla& exportacion)
                     hoja.setText(r, i, texto);
             }
             avance.Avanzar(r);
+            if (avance.Cancelada())
+                return false; // stopped by the user: no file, no message
         }
         guardado = hoja.save(*elegido + QStringLiteral(".xls"), &error);
     }

@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QVBoxLayout>
 
-#include <vector>
 
 using namespace platform::ui;
 using platform::db::numberValue;
@@ -54,13 +53,13 @@ void frmMov_PartidasCon::Form_Unload(bool& /*Cancel*/) { VolverAlMenu(); }
 void frmMov_PartidasCon::GetDiarioEnc()
 {
     // Read whole first: a failed statement leaves the list as it was.
-    std::vector<QStringList> filas;
+    QList<QStringList> filas;
     const QString sql =
         QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
     const bool ok = ConSentenciaMostrando(sql, [&](Recordset& rs) {
         for (; !rs.eof(); rs.moveNext()) {
             const QDate fecha = QDate::fromString(TextoCampo(rs, QStringLiteral("Fecha")).left(10), Qt::ISODate);
-            filas.push_back({TextoCampo(rs, QStringLiteral("IdDiario")), TextoCampo(rs, QStringLiteral("IdTipoPartida")),
+            filas.append({TextoCampo(rs, QStringLiteral("IdDiario")), TextoCampo(rs, QStringLiteral("IdTipoPartida")),
                              TextoCampo(rs, QStringLiteral("TipoPartida")),
                              fecha.isValid() ? platform::processLocale().toString(fecha, QStringLiteral("dd-MMM-yyyy"))
                                              : TextoCampo(rs, QStringLiteral("Fecha")),
@@ -71,13 +70,7 @@ void frmMov_PartidasCon::GetDiarioEnc()
     });
     if (!ok)
         return;
-    vsData->setRows(1);
-    for (const QStringList& fila : filas) {
-        const int r = vsData->rows();
-        vsData->setRows(r + 1);
-        for (int c = 1; c <= fila.size(); ++c)
-            vsData->setTextMatrix(r, c, fila[c - 1]);
-    }
+    vsData->setDataRows(filas);
     vsData->autoSize();
 }
 

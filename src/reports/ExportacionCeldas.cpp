@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QProgressDialog>
 
 #include <algorithm>
 #include <optional>
@@ -73,10 +74,19 @@ private:
     QPointer<QWidget> foco_;
 };
 
-void repintar() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+// A long export shows this dialog, the user's way to stop it.
+constexpr int kPacienciaMs = 400;
 
-// Writes every record into the workbook and saves it; the reason when it fails.
-std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const QString& archivo)
+// Typing and clicks wait while the form is busy; once the dialog is up (modal,
+// so the other windows wait too) its "Cancelar" must be clickable.
+void repintar(const QProgressDialog& avance)
+{
+    QCoreApplication::processEvents(avance.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+// Writes every record into the workbook and saves it; the reason when it
+// fails. A cancel writes no file.
+std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const QString& archivo, bool& cancelada)
 {
     AvanceExportacion avance(e.Formulario, e.pbExp, e.lblExport, rs.recordCount());
     CellWorkbook libro;
@@ -85,13 +95,20 @@ std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const
     qint64 fila = e.PrimeraFila;
     qint64 hechos = 0;
     while (!rs.eof()) {
+        if (avance.Cancelada()) {
+            cancelada = true;
+            return std::nullopt;
+        }
         if (e.EscribirFila)
             e.EscribirFila(libro, int(fila), rs);
         rs.moveNext();
         ++fila;
         avance.Avanzar(++hechos);
     }
-    repintar();
+    if (avance.Cancelada()) {
+        cancelada = true;
+        return std::nullopt;
+    }
     QString error;
     if (!libro.save(archivo, &error))
         return error;
@@ -101,8 +118,25 @@ std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const
 } // namespace
 
 struct AvanceExportacion::Estado {
-    explicit Estado(platform::ui::Form* f) : ocupado(f) {}
+    Estado(platform::ui::Form* f, qint64 total)
+        : ocupado(f)
+        , dialogo(QStringLiteral("Exportando..."), QStringLiteral("Cancelar"), 0, int(std::max<qint64>(total, 1)))
+        , formulario(f)
+    {
+    }
+    ~Estado()
+    {
+        // The dialog, once up, took the activation: the form gets it back, so
+        // that its focus returns where it was.
+        if (!dialogo.isVisible())
+            return;
+        dialogo.hide();
+        if (formulario)
+            formulario->activateWindow();
+    }
     FormularioOcupado ocupado;
+    QProgressDialog dialogo;
+    QPointer<platform::ui::Form> formulario;
     QPointer<QProgressBar> pbExp;
     QPointer<QLabel> lblExport;
     qint64 total = 0;
@@ -111,8 +145,13 @@ struct AvanceExportacion::Estado {
 
 AvanceExportacion::AvanceExportacion(platform::ui::Form* formulario, QProgressBar* pbExp, QLabel* lblExport,
                                      qint64 total)
-    : estado_(std::make_unique<Estado>(formulario))
+    : estado_(std::make_unique<Estado>(formulario, total))
 {
+    QProgressDialog& dialogo = estado_->dialogo;
+    dialogo.setWindowModality(Qt::ApplicationModal);
+    dialogo.setMinimumDuration(kPacienciaMs);
+    dialogo.setAutoReset(false);
+    dialogo.setAutoClose(false);
     estado_->pbExp = pbExp;
     estado_->lblExport = lblExport;
     estado_->total = total;
@@ -123,11 +162,16 @@ AvanceExportacion::AvanceExportacion(platform::ui::Form* formulario, QProgressBa
     }
     if (lblExport)
         lblExport->setText(TextoAvance(0, total));
-    repintar();
+    repintar(dialogo);
     estado_->reloj.start();
 }
 
-AvanceExportacion::~AvanceExportacion() = default;
+AvanceExportacion::~AvanceExportacion()
+{
+    repintar(estado_->dialogo);
+}
+
+bool AvanceExportacion::Cancelada() const { return estado_->dialogo.wasCanceled(); }
 
 void AvanceExportacion::Avanzar(qint64 hechos)
 {
@@ -138,7 +182,8 @@ void AvanceExportacion::Avanzar(qint64 hechos)
             estado_->lblExport->setText(TextoAvance(hechos, estado_->total));
     }
     if (estado_->reloj.hasExpired(kRepintarMs)) {
-        repintar();
+        estado_->dialogo.setValue(int(std::min(hechos, estado_->total)));
+        repintar(estado_->dialogo);
         estado_->reloj.restart();
     }
 }
@@ -152,6 +197,7 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
     const QString archivo = *elegido + QStringLiteral(".xlsx");
 
     std::optional<QString> falla;
+    bool cancelada = false;
     try {
         // The answer is read whole; the connection closes before the rows are written.
         Recordset rs = ConSentencia(e.Sentencia, [](Recordset& r) { return std::move(r); });
@@ -171,7 +217,7 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
                          .arg(platform::reportkit::formatValue(CellWorkbook::kMaxRows, QStringLiteral("##,##0"))));
             return ResultadoExportacion::Rechazada;
         }
-        falla = escribir(e, rs, archivo);
+        falla = escribir(e, rs, archivo, cancelada);
     } catch (const DbError& ex) {
         falla = ex.message();
     } catch (const std::exception& ex) {
@@ -181,6 +227,8 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
         MsgError(*falla);
         return ResultadoExportacion::Fallida;
     }
+    if (cancelada)
+        return ResultadoExportacion::Cancelada;
     MsgInfo(QStringLiteral("Archivo Generado"));
     return ResultadoExportacion::Generada;
 }

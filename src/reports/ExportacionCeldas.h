@@ -61,6 +61,8 @@ enum class ResultadoExportacion { Cancelada, Vacia, Rechazada, Fallida, Generada
 //    bar staying empty); after each record
 //    the bar and the label ("##,##0" of the count done + " de " + "##,##0" of
 //    the total) move, the form staying disabled and the window repainting;
+//    a long export shows a dialog whose "Cancelar" stops it with no file and
+//    no message (Cancelada);
 // 5. the workbook is saved and "Archivo Generado" shown (title "Info").
 // A failure of the database, of a record or of the file is shown with
 // MsgError; nothing is left written and the form is enabled again.
@@ -69,7 +71,8 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& exportacion);
 // The progress of writing `total` records on a form: the form disabled while
 // it lasts (enabled again, with its focus, when it ends), the bar `pbExp`
 // and the counter `lblExport` moving after each record, and the window
-// repainted now and then so it keeps up. Any of the three may be null.
+// repainted now and then so it keeps up. Any of the three may be null. A long
+// run shows a dialog whose "Cancelar" the writer reads with Cancelada().
 class AvanceExportacion {
 public:
     AvanceExportacion(platform::ui::Form* formulario, QProgressBar* pbExp, QLabel* lblExport, qint64 total);
@@ -79,6 +82,8 @@ public:
 
     // `hechos` records of the total are written.
     void Avanzar(qint64 hechos);
+    // The user asked to stop: the writer writes no file.
+    bool Cancelada() const;
 
 private:
     struct Estado;

@@ -100,11 +100,14 @@ bool EjecutarReporte(Report& reporte, const QString& sentencia)
     }
     fechaDeImpresion(reporte);
     try {
-        reporte.Run();
+        reporte.Start();
     } catch (const platform::db::DbError& e) {
         MsgError(e.message());
         return false;
     }
+    // A cancelled statement unloads the layout.
+    if (reporte.isUnloaded())
+        return false;
     reporte.Show();
     return true;
 }
@@ -180,7 +183,7 @@ void ExportacionVisor::ToolbarClick(const Tool& tool)
         exported->Caption = QStringLiteral("1");
     fechaDeImpresion(reporte_);
     try {
-        reporte_.Run();
+        reporte_.Start();
     } catch (const platform::db::DbError& e) {
         // The export ends as it would after writing: the layout goes.
         MsgError(e.message());

@@ -295,6 +295,34 @@ TEST_F(GridTest, CheckBoxesOnlyInDataCells)
     }
 }
 
+// A long answer goes in as one change: every row is there to read and the
+// view is told about all of it, so what it shows is repainted.
+TEST_F(GridTest, ALongListIsWholeAndTheViewIsToldOnce)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r <= 5000; ++r)
+        rows.append({QStringLiteral("a%1").arg(r), QStringLiteral("b%1").arg(r), QStringLiteral("c%1").arg(r), QStringLiteral("sobra")});
+    std::vector<std::pair<QModelIndex, QModelIndex>> changes;
+    int cellChanges = 0;
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a, const QModelIndex& b) {
+                         changes.emplace_back(a, b);
+                         cellChanges += a == b ? 1 : 0;
+                     });
+    grid.setDataRows(rows);
+    EXPECT_EQ(grid.rows(), 5001);
+    EXPECT_EQ(grid.cols(), 4) << "texts past the last column are dropped";
+    for (int r : {1, 2500, 5000}) {
+        EXPECT_EQ(grid.textMatrix(r, 1), QStringLiteral("a%1").arg(r));
+        EXPECT_EQ(grid.textMatrix(r, 3), QStringLiteral("c%1").arg(r));
+    }
+    EXPECT_EQ(grid.textMatrix(0, 1), QStringLiteral("Cuenta"));
+    EXPECT_EQ(cellChanges, 0) << "no change per cell";
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().first, grid.model()->index(0, 0));
+    EXPECT_EQ(changes.back().second, grid.model()->index(4999, 2));
+}
+
 TEST_F(GridTest, DataRowsReplaceTheOldOnesAndKeepTheHeader)
 {
     grid.setDataRows({{"a1", "a2"}, {"b1"}, {}});

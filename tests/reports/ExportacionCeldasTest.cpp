@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -291,6 +292,29 @@ TEST_F(ExportacionCeldasTest, FailuresAreShownAndLeaveNoWorkbook)
         EXPECT_TRUE(f->isEnabled());
         EXPECT_FALSE(ended.has_value());
     }
+}
+
+// "Cancelar" in the export's dialog: the rows stop, no workbook, no message,
+// the form usable again.
+TEST_F(ExportacionCeldasTest, CancelWhileWritingStopsAndLeavesNoWorkbook)
+{
+    const QString typed = dir.filePath(QStringLiteral("tipos"));
+    dialogs.answerSave(typed);
+    ExportacionCeldas e = exportacion();
+    const auto escribir = e.EscribirFila;
+    int escritas = 0;
+    e.EscribirFila = [&](CellWorkbook& libro, int fila, const platform::db::Recordset& rs) {
+        escribir(libro, fila, rs);
+        if (++escritas == 2)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QProgressDialog*>(w))
+                    d->cancel();
+    };
+    EXPECT_EQ(ExportarCeldas(e), ResultadoExportacion::Cancelada);
+    EXPECT_EQ(escritas, 2) << "no record after the cancel";
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_TRUE(xlsxEnCarpeta().isEmpty());
+    EXPECT_TRUE(f->isEnabled());
 }
 
 TEST(TextoAvance, GroupsThousandsOnBothCounts)

@@ -69,6 +69,20 @@ std::shared_ptr<Driver> openDriver(const QString& connectionString, int timeoutS
     return defaultFactory(connectionString, timeoutSeconds);
 }
 
+std::shared_ptr<Driver> openPrivateDriver(const QString& connectionString, int timeoutSeconds)
+{
+    DriverFactory factory;
+    {
+        Cache& c = cache();
+        const std::lock_guard lock(c.mutex);
+        factory = c.factory;
+    }
+    auto driver = factory ? factory(connectionString, timeoutSeconds) : defaultFactory(connectionString, timeoutSeconds);
+    if (!driver)
+        throw DbError(QStringLiteral("No se pudo abrir la conexión."));
+    return driver;
+}
+
 void setDriverFactory(DriverFactory factory)
 {
     releaseCachedHandles();

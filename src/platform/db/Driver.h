@@ -27,6 +27,10 @@ public:
     // False once the handle should not be used again (a failure on a server
     // connection may have left it broken).
     virtual bool reusable() const { return true; }
+    // Called from another thread: the statement running on this handle stops
+    // as soon as the database lets it and fails; the handle then answers no
+    // further statements. Nothing happens on a handle that cannot stop.
+    virtual void interrupt() {}
 };
 
 // The company file at an absolute path. Throws DbError when it does not exist
@@ -47,6 +51,10 @@ std::shared_ptr<Driver> openOdbcDriver(const QString& odbcConnectionString, int 
 using DriverFactory =
     std::function<std::shared_ptr<Driver>(const QString& connectionString, int timeoutSeconds)>;
 std::shared_ptr<Driver> openDriver(const QString& connectionString, int timeoutSeconds);
+
+// A handle of its own for a connection string, through the installed factory
+// and never cached: for work on another thread (a handle serves one thread).
+std::shared_ptr<Driver> openPrivateDriver(const QString& connectionString, int timeoutSeconds);
 
 // Installs another factory (tests); an empty one restores the default. Drops the
 // cached handles.

@@ -5,6 +5,10 @@
 
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
+#include <atomic>
+
 namespace platform::db {
 
 namespace {
@@ -18,6 +22,9 @@ class EmbeddedDriver final : public Driver {
 public:
     EmbeddedDriver(std::unique_ptr<companydb::Database> db, QString path) : db_(std::move(db)), path_(std::move(path))
     {
+        // Checked every few hundred steps of the engine, so a stop asked between
+        // two statements of one procedure still ends the next one.
+        sqlite3_progress_handler(db_->handle(), 500, &EmbeddedDriver::stopAsked, &stop_);
     }
 
     Answer execute(const QString& statement) override
@@ -28,6 +35,8 @@ public:
             moved_ = true;
             throw DbError(missingFile(path_));
         }
+        if (stop_.load())
+            throw DbError(QStringLiteral("La consulta fue cancelada."));
         try {
             companydb::Result result = db_->execute(statement);
             return Answer{std::move(result.columns), std::move(result.rows)};
@@ -36,12 +45,17 @@ public:
         }
     }
 
-    bool reusable() const override { return !moved_; }
+    bool reusable() const override { return !moved_ && !stop_.load(); }
+
+    void interrupt() override { stop_.store(true); }
 
 private:
+    static int stopAsked(void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }
+
     std::unique_ptr<companydb::Database> db_;
     QString path_;
     bool moved_ = false;
+    std::atomic<bool> stop_{false};
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
 #include <charconv>
 
 namespace platform::db {
@@ -65,6 +66,8 @@ public:
 
     Answer execute(const QString& statement) override
     {
+        if (stop_.load())
+            stopped();
         Answer answer;
         QSqlQuery query(db_);
         query.setForwardOnly(true);
@@ -87,6 +90,10 @@ public:
             for (int i = 0; i < record.count(); ++i)
                 decimal[i] = record.field(i).metaType().id() == QMetaType::Double;
             while (query.next()) {
+                // The server's answer may be long: a stop asked while it is
+                // read ends the reading and drops the handle.
+                if (stop_.load())
+                    stopped();
                 QVariantList row;
                 row.reserve(record.count());
                 for (int i = 0; i < record.count(); ++i) {
@@ -109,9 +116,17 @@ public:
         return answer;
     }
 
-    bool reusable() const override { return reusable_; }
+    bool reusable() const override { return reusable_ && !stop_.load(); }
+
+    void interrupt() override { stop_.store(true); }
 
 private:
+    [[noreturn]] void stopped()
+    {
+        reusable_ = false;
+        throw DbError(QStringLiteral("La consulta fue cancelada."));
+    }
+
     [[noreturn]] void fail(const QSqlError& error)
     {
         reusable_ = false;
@@ -129,6 +144,7 @@ private:
     QString name_;
     QSqlDatabase db_;
     bool reusable_ = true;
+    std::atomic<bool> stop_{false};
 };
 
 } // namespace

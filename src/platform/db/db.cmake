@@ -1,5 +1,6 @@
 # Sources of the connection layer (platform/db).
 target_sources(orvanta_platform PRIVATE
+  db/Background.cpp db/Background.h
   db/Connection.cpp db/Connection.h
   db/ConnectionString.cpp db/ConnectionString.h
   db/Driver.h

@@ -6,9 +6,15 @@
 #include "Report.h"
 #include "SubReport.h"
 
+#include "platform/db/Background.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Dialogs.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <cmath>
 #include <unordered_map>
@@ -71,9 +77,11 @@ class Engine {
 public:
     Engine(Report& report, Document& target, int& pageNumber) : r_(report), doc_(target), pageNumber_(pageNumber) {}
 
-    void run(platform::db::Recordset rows)
+    // Reads the first row and begins the first page.
+    void begin(platform::db::Recordset rows)
     {
         rows_ = std::move(rows);
+        total_ = rows_.recordCount();
         prepare();
         readRow(cur_, hasCur_);
         beginPage(hasCur_ ? &cur_ : nullptr);
@@ -81,46 +89,71 @@ public:
             flow(rf_, nullptr);
             endPage(nullptr);
             finish();
-            return;
         }
-        bool first = true;
-        while (hasCur_) {
-            readRow(next_, hasNext_);
-            size_t level = 0;
-            if (!first) {
-                level = groups_.size();
-                for (size_t g = 0; g < groups_.size(); ++g) {
-                    if (!sameKey(key(cur_, g), key(prev_, g))) {
-                        level = g;
-                        break;
-                    }
-                }
-                closeGroups(level, &prev_);
-            }
-            for (size_t g = level; g < groups_.size(); ++g) {
-                open_ = g;
-                for (Accumulator& a : accumulators_)
-                    if (a.group == static_cast<int>(g))
-                        a.sum.reset();
-                flow(groups_[g], &cur_, headerNeed(g));
-                open_ = g + 1;
-            }
-            for (Accumulator& a : accumulators_)
-                if (a.column >= 0)
-                    a.sum.add(cur_[static_cast<size_t>(a.column)]);
-            flow(detail_, &cur_);
-            std::swap(prev_, cur_);
-            std::swap(cur_, next_);
-            hasCur_ = hasNext_;
-            first = false;
-        }
-        closeGroups(0, &prev_);
-        flow(rf_, &prev_);
-        endPage(&prev_);
-        finish();
     }
 
+    // Lays out up to `count` more rows, stopping early once the document has
+    // more than `pages` pages (0: no such stop). True once the report is whole.
+    bool step(qsizetype count, int pages = 0)
+    {
+        for (qsizetype i = 0; i < count && !complete_; ++i) {
+            if (pages > 0 && doc_.pageCount() > pages)
+                break;
+            layOutRow();
+        }
+        return complete_;
+    }
+
+    void run(platform::db::Recordset rows)
+    {
+        begin(std::move(rows));
+        while (!step(4096)) {
+        }
+    }
+
+    bool complete() const { return complete_; }
+    qsizetype rowsDone() const { return done_; }
+    qsizetype rowsTotal() const { return total_; }
+
 private:
+    void layOutRow()
+    {
+        readRow(next_, hasNext_);
+        size_t level = 0;
+        if (done_ > 0) {
+            level = groups_.size();
+            for (size_t g = 0; g < groups_.size(); ++g) {
+                if (!sameKey(key(cur_, g), key(prev_, g))) {
+                    level = g;
+                    break;
+                }
+            }
+            closeGroups(level, &prev_);
+        }
+        for (size_t g = level; g < groups_.size(); ++g) {
+            open_ = g;
+            for (Accumulator& a : accumulators_)
+                if (a.group == static_cast<int>(g))
+                    a.sum.reset();
+            flow(groups_[g], &cur_, headerNeed(g));
+            open_ = g + 1;
+        }
+        for (Accumulator& a : accumulators_)
+            if (a.column >= 0)
+                a.sum.add(cur_[static_cast<size_t>(a.column)]);
+        flow(detail_, &cur_);
+        std::swap(prev_, cur_);
+        std::swap(cur_, next_);
+        hasCur_ = hasNext_;
+        ++done_;
+        if (!hasCur_) {
+            closeGroups(0, &prev_);
+            flow(rf_, &prev_);
+            endPage(&prev_);
+            finish();
+        }
+    }
+
     void prepare()
     {
         const reportkit::PageSettings& ps = r_.PageSettings;
@@ -453,6 +486,7 @@ private:
 
     void finish()
     {
+        complete_ = true;
         const QVariant count = doc_.pageCount();
         for (const auto& [page, index, format] : pageCounts_) {
             PageItem& item = doc_.pages[page].items[index];
@@ -474,6 +508,8 @@ private:
     platform::db::Recordset rows_;
     Row prev_, cur_, next_;
     bool hasCur_ = false, hasNext_ = false;
+    bool complete_ = false;
+    qsizetype done_ = 0, total_ = 0;
     Section *rh_ = nullptr, *ph_ = nullptr, *detail_ = nullptr, *pf_ = nullptr, *rf_ = nullptr;
     std::vector<Section*> groups_;
     std::vector<int> groupColumns_;
@@ -526,6 +562,148 @@ void Report::Run()
         }
         return rows;
     });
+}
+
+namespace {
+
+// An answer this small is laid out before the preview opens, whole.
+constexpr qsizetype kRowsAtOnce = 2000;
+// Rows between two looks at the clock while laying out in steps.
+constexpr qsizetype kRowsPerLook = 64;
+// Laying out gives the event loop back this often.
+constexpr qint64 kStepMs = 15;
+// A statement answering within this time needs no dialog.
+constexpr int kPatienceMs = 400;
+
+} // namespace
+
+void Report::Start()
+{
+    if (running_ || unloaded_)
+        return;
+    running_ = true;
+    const QPointer<Report> self(this);
+    const auto release = qScopeGuard([self] {
+        if (self && !self->engine_)
+            self->running_ = false;
+    });
+    pageNumber_ = 0;
+    ActiveReport_ReportStart();
+    if (unloaded_)
+        return;
+
+    platform::db::Recordset rows;
+    if (data_ && !data_->Source.isEmpty()) {
+        platform::db::BackgroundStatement statement(data_->ConnectionString, data_->Source);
+        std::unique_ptr<QProgressDialog> dialog;
+        statement.wait(kPatienceMs, [&] {
+            // The program may have ended (and taken the layout) meanwhile.
+            if (!self || unloaded_)
+                return;
+            dialog = std::make_unique<QProgressDialog>(QStringLiteral("Leyendo los datos del reporte..."),
+                                                       QStringLiteral("Cancelar"), 0, 0);
+            dialog->setWindowTitle(Caption.isEmpty() ? QStringLiteral("Vista previa") : Caption);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->setMinimumDuration(0);
+            QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(),
+                             [&statement] { statement.cancel(); });
+            dialog->show();
+        });
+        dialog.reset();
+        if (!self || unloaded_)
+            return;
+        if (statement.isCancelled()) {
+            // The database dropped what it read; the layout goes as if its
+            // preview had been closed.
+            Unload();
+            return;
+        }
+        rows = statement.takeRows();
+    }
+
+    document_ = Document{};
+    if (preview_)
+        preview_->refresh();
+    engine_ = std::make_shared<Engine>(*this, document_, pageNumber_);
+    rowsDone_ = 0;
+    rowsTotal_ = rows.recordCount();
+    try {
+        engine_->begin(std::move(rows));
+        // The first page whole before the preview shows it.
+        const bool small = engine_->rowsTotal() <= kRowsAtOnce;
+        while (!engine_->step(kRowsPerLook, small ? 0 : 1) && (small || document_.pageCount() < 2)) {
+        }
+    } catch (...) {
+        engine_.reset();
+        throw;
+    }
+    rowsDone_ = engine_->rowsDone();
+    if (engine_->complete()) {
+        completeBuild();
+        return;
+    }
+    if (!stepper_) {
+        stepper_ = new QTimer(this);
+        connect(stepper_, &QTimer::timeout, this, [this] { buildStep(); });
+    }
+    stepper_->start(0);
+    if (preview_)
+        preview_->pagesAdded();
+}
+
+void Report::buildStep()
+{
+    if (!engine_ || unloaded_)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        while (!engine_->step(kRowsPerLook) && !clock.hasExpired(kStepMs)) {
+        }
+    } catch (const std::exception& e) {
+        // A layout's event failed half way: nothing of this run is kept.
+        const QString message = QString::fromLocal8Bit(e.what());
+        Unload();
+        ui::dialogs().message(message, ui::Icon::Critical, ui::Buttons::Ok, QStringLiteral("Error"));
+        return;
+    }
+    rowsDone_ = engine_->rowsDone();
+    if (engine_->complete())
+        completeBuild();
+    else if (preview_)
+        preview_->pagesAdded();
+}
+
+void Report::completeBuild()
+{
+    if (stepper_)
+        stepper_->stop();
+    engine_.reset();
+    running_ = false;
+    if (preview_)
+        preview_->pagesAdded();
+    ActiveReport_ReportEnd();
+}
+
+void Report::Cancel()
+{
+    if (engine_)
+        Unload();
+}
+
+bool Report::isBuilding() const
+{
+    return engine_ != nullptr;
+}
+
+qsizetype Report::rowsLaidOut() const
+{
+    return rowsDone_;
+}
+
+qsizetype Report::rowsToLayOut() const
+{
+    return rowsTotal_;
 }
 
 } // namespace platform::reportkit

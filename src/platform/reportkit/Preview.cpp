@@ -1,5 +1,6 @@
 #include "Preview.h"
 
+#include "Format.h"
 #include "Output.h"
 #include "Report.h"
 
@@ -71,9 +72,9 @@ PreviewWindow::PreviewWindow(Report& report) : QWidget(nullptr), report_(&report
     toolbar_ = new QToolBar(this);
     layout->addWidget(toolbar_);
 
-    QAction* printAction = toolbar_->addAction(QStringLiteral("Imprimir"));
-    printAction->setToolTip(QStringLiteral("Imprimir el reporte"));
-    connect(printAction, &QAction::triggered, this, [this] { print(); });
+    print_ = toolbar_->addAction(QStringLiteral("Imprimir"));
+    print_->setToolTip(QStringLiteral("Imprimir el reporte"));
+    connect(print_, &QAction::triggered, this, [this] { print(); });
     toolbar_->addSeparator();
     first_ = toolbar_->addAction(QStringLiteral("|<"));
     first_->setToolTip(QStringLiteral("Primera página"));
@@ -108,6 +109,16 @@ PreviewWindow::PreviewWindow(Report& report) : QWidget(nullptr), report_(&report
     });
     connect(zoomBox_, &QComboBox::activated, this, [this](int index) { setZoom(zoomBox_->itemData(index).toInt()); });
     toolbar_->addWidget(zoomBox_);
+    toolbar_->addSeparator();
+    progress_ = new QLabel(this);
+    progress_->setContentsMargins(8, 0, 8, 0);
+    progressAction_ = toolbar_->addWidget(progress_);
+    cancel_ = toolbar_->addAction(QStringLiteral("Cancelar"));
+    cancel_->setToolTip(QStringLiteral("Detener el reporte"));
+    connect(cancel_, &QAction::triggered, this, [this] {
+        if (report_)
+            report_->Cancel();
+    });
     toolbar_->addSeparator();
 
     scroll_ = new QScrollArea(this);
@@ -146,6 +157,23 @@ void PreviewWindow::refresh()
     updatePageControls();
 }
 
+void PreviewWindow::pagesAdded()
+{
+    if (!report_)
+        return;
+    // A page before the last one is whole already: drawing it again after
+    // every slice would take the time the rest of the report needs (and the
+    // zoom being typed is left alone). The last page is still filling, and
+    // at the end every page gets its count.
+    const bool building = report_->isBuilding();
+    updatePageControls(!building || page_ >= report_->pages().pageCount());
+}
+
+QString PreviewWindow::pageText() const
+{
+    return pageLabel_->text();
+}
+
 QAction* PreviewWindow::toolAction(const QString& caption) const
 {
     for (QAction* a : toolActions_)
@@ -168,14 +196,30 @@ void PreviewWindow::setZoom(int percent)
     updatePageControls();
 }
 
-void PreviewWindow::updatePageControls()
+void PreviewWindow::updatePageControls(bool repaintPage)
 {
     const int count = report_ ? report_->pages().pageCount() : 0;
-    pageLabel_->setText(QStringLiteral("Página %1 de %2").arg(count ? page_ : 0).arg(count));
+    const bool building = report_ && report_->isBuilding();
+    // The count is known once the last page is.
+    pageLabel_->setText(QStringLiteral("Página %1 de %2")
+                            .arg(count ? page_ : 0)
+                            .arg(building ? QStringLiteral("?") : QString::number(count)));
+    if (report_)
+        progress_->setText(QStringLiteral("Preparando: %1 de %2 filas")
+                               .arg(formatValue(QVariant::fromValue(qint64(report_->rowsLaidOut())), QStringLiteral("##,##0")),
+                                    formatValue(QVariant::fromValue(qint64(report_->rowsToLayOut())), QStringLiteral("##,##0"))));
+    progressAction_->setVisible(building);
+    cancel_->setVisible(building);
+    // Printed and exported whole only.
+    print_->setEnabled(!building);
+    for (QAction* a : toolActions_)
+        a->setEnabled(!building);
     first_->setEnabled(page_ > 1);
     previous_->setEnabled(page_ > 1);
     next_->setEnabled(page_ < count);
     last_->setEnabled(page_ < count);
+    if (!repaintPage)
+        return;
     zoomBox_->setEditText(QStringLiteral("%1%").arg(zoom_));
     view_->show(report_ && count ? &report_->pages() : nullptr, page_ - 1, zoom_);
 }

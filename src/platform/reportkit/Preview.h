@@ -25,6 +25,9 @@ public:
 
     // Re-reads the report's pages, tools and zoom (after a run).
     void refresh();
+    // Pages were added to a run still building, or it ended: the page shown
+    // stays, the counts and the progress follow.
+    void pagesAdded();
 
     int currentPage() const { return page_; } // 1-based
     void showPage(int page);
@@ -32,6 +35,11 @@ public:
     void setZoom(int percent);
 
     QToolBar* toolbar() const { return toolbar_; }
+    // While the pages build: what is done, and the button that stops it.
+    QLabel* progressLabel() const { return progress_; }
+    QAction* cancelAction() const { return cancel_; }
+    QAction* printAction() const { return print_; }
+    QString pageText() const;
     // The toolbar button of a tool added by the layout, by caption.
     QAction* toolAction(const QString& caption) const;
     // Asks with the print dialog and prints; false when cancelled or failed,
@@ -46,10 +54,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void updatePageControls();
+    void updatePageControls(bool repaintPage = true);
 
     QPointer<Report> report_;
     QToolBar* toolbar_;
+    QAction* print_;
+    QAction* cancel_;
+    QAction* progressAction_;
+    QLabel* progress_;
     QAction* first_;
     QAction* previous_;
     QAction* next_;

@@ -4,6 +4,7 @@
 #include "SubReport.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -269,6 +270,9 @@ void Report::Unload()
         return;
     unloaded_ = true;
     forget(this);
+    if (stepper_)
+        stepper_->stop();
+    engine_.reset();
     if (preview_) {
         preview_->detach();
         preview_->hide();

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QTimer;
+
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -24,6 +26,7 @@
 // virtual functions (see README.md). Every position and size is in twips.
 namespace platform::reportkit {
 
+class Engine;
 class Report;
 class Section;
 class PreviewWindow;
@@ -239,6 +242,24 @@ public:
     // The same on rows already read.
     void Run(platform::db::Recordset rows);
 
+    // The same run keeping the window answering: the statement runs on a
+    // thread of its own (after a moment a dialog offers "Cancelar"), then the
+    // pages are laid out in steps from the event loop, the preview showing
+    // page 1 as soon as it is whole and adding the rest as they come;
+    // PageCount and ActiveReport_ReportEnd come after the last page. An answer
+    // of a few rows is laid out before this returns. Throws
+    // platform::db::DbError when the statement fails; a cancelled statement
+    // unloads the layout.
+    void Start();
+    // Pages are still being added (after Start).
+    bool isBuilding() const;
+    // The progress of the last started run: rows laid out, of how many.
+    qsizetype rowsLaidOut() const;
+    qsizetype rowsToLayOut() const;
+    // Stops a run still building: nothing of it is kept and the layout
+    // unloads, its preview closing.
+    void Cancel();
+
     // Opens the preview (modeless) on the built pages, or brings the open one
     // forward refreshed.
     void Show();
@@ -291,6 +312,8 @@ private:
     friend class Engine;
     Section* addSection(SectionType type, const QString& name, int height);
     void runWith(const std::function<platform::db::Recordset()>& fetch);
+    void buildStep();
+    void completeBuild();
     void registerControl(Control* control);
 
     std::vector<std::unique_ptr<Section>> sections_;
@@ -303,6 +326,9 @@ private:
     bool unloaded_ = false;
     bool running_ = false;
     QPointer<PreviewWindow> preview_;
+    std::shared_ptr<Engine> engine_; // while a started run builds its pages
+    QTimer* stepper_ = nullptr;
+    qsizetype rowsDone_ = 0, rowsTotal_ = 0;
 };
 
 // The kit keeps every layout that is loaded; a layout is released by Unload.

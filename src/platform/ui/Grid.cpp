@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -187,11 +188,20 @@ void Grid::setDataRows(const QList<QStringList>& rows)
 {
     setRows(1);
     setRows(static_cast<int>(rows.size()) + 1);
-    for (int r = 1; r <= rows.size(); ++r) {
-        const QStringList& texts = rows[r - 1];
-        for (int c = 1; c <= texts.size(); ++c)
-            setTextMatrix(r, c, texts[c - 1]);
+    const int columns = columnCount();
+    {
+        // One change for the whole answer instead of one per cell: a list of
+        // tens of thousands of rows is on screen at once.
+        const QSignalBlocker quiet(model());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList& texts = rows[r];
+            const int n = std::min(static_cast<int>(texts.size()), columns);
+            for (int c = 0; c < n; ++c)
+                setItem(r, c, new QTableWidgetItem(texts[c]));
+        }
     }
+    if (!rows.isEmpty() && columns > 0)
+        emit model()->dataChanged(model()->index(0, 0), model()->index(static_cast<int>(rows.size()) - 1, columns - 1));
 }
 
 void Grid::applyRowHeight()

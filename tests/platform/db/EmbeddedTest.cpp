@@ -1,4 +1,5 @@
 #include "companydb/CompanyDb.h"
+#include "platform/db/Background.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Statements.h"
 
@@ -169,4 +170,40 @@ TEST_F(Embedded, AFileGoneOrReplacedUnderTheOpenHandleRefusesSavesUntilAFileIsBa
         const auto direct = companydb::Database::open(file);
         EXPECT_EQ(direct->execute(save).rows.value(0).value(0).toLongLong(), saved + 1) << "case " << tag;
     }
+}
+
+TEST_F(Embedded, AStatementOffTheInterfaceThreadAnswersAsTheSharedConnectionDoes)
+{
+    const QString sql = QStringLiteral("Exec juvGetContaCuentas @Opcion='08'");
+    Connection c;
+    c.open(connectionString(path));
+    Recordset shared = c.execute(sql);
+    ASSERT_GT(shared.recordCount(), 0);
+
+    BackgroundStatement background(connectionString(path), sql);
+    background.wait(60000, {});
+    ASSERT_TRUE(background.isFinished());
+    EXPECT_FALSE(background.isCancelled());
+    Recordset own = background.takeRows();
+    ASSERT_EQ(own.columns(), shared.columns());
+    ASSERT_EQ(own.recordCount(), shared.recordCount());
+    for (; !own.eof(); own.moveNext(), shared.moveNext())
+        for (int i = 0; i < own.fieldCount(); ++i)
+            EXPECT_EQ(own.field(i), shared.field(i));
+}
+
+TEST_F(Embedded, AStoppedHandleRunsNothingMoreAndTheFileIsUntouched)
+{
+    const QString serie = QStringLiteral("exec juvGetCorrelativo @TIPO='PACON'");
+    auto next = [&] {
+        Connection c;
+        c.open(connectionString(path));
+        return c.execute(serie).field(QStringLiteral("CORRELATIVO")).toLongLong();
+    };
+    const qlonglong before = next();
+    std::shared_ptr<Driver> own = openPrivateDriver(connectionString(path), 0);
+    own->interrupt();
+    EXPECT_THROW(own->execute(serie), DbError);
+    EXPECT_FALSE(own->reusable());
+    EXPECT_EQ(next(), before + 1) << "the stopped statement reserved no number";
 }

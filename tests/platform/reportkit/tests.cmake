@@ -5,6 +5,7 @@ orvanta_add_test(test_reportkit
   platform/reportkit/XlsTest.cpp
   platform/reportkit/CellWorkbookTest.cpp
   platform/reportkit/PreviewTest.cpp
+  platform/reportkit/StepsTest.cpp
   LIBS orvanta_platform)
 target_compile_definitions(test_reportkit PRIVATE ORVANTA_REPORTKIT_TEST_DIR="${CMAKE_CURRENT_SOURCE_DIR}/platform/reportkit")
 
