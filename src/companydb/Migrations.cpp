@@ -25,11 +25,7 @@ const std::vector<Migration>& migrations()
         {12, "cxpventas", schema::kCxPVentas},
         {13, "existencias", schema::kExistencias},
         {14, "registros", schema::kRegistros14},
-        // 15 and 16 are taken by work of other areas that lands separately;
-        // these empty steps keep the numbers contiguous until it does.
-        {15, "reservada", ""},
-        {16, "reservada", ""},
-        {17, "sap", schema::kSap17},
+        {15, "sap", schema::kSap15},
     };
     return list;
 }

@@ -47,7 +47,7 @@ extern const char* const kFinancieros11; // the class of each account type for t
 extern const char* const kCxPVentas;  // currencies, supplier documents and payments, sales invoices
 extern const char* const kExistencias; // movements, the stock and cost ledger, warehouse selections
 extern const char* const kRegistros14; // what the list lookup records: order fields, catalogue links
-extern const char* const kSap17;      // SAP accounts, cost centres, adjustments and the transfer's log
+extern const char* const kSap15;      // SAP accounts, cost centres, adjustments and the transfer's log
 } // namespace schema
 
 } // namespace companydb

@@ -16,7 +16,7 @@
 
 namespace companydb::schema {
 
-const char* const kSap17 = R"sql(
+const char* const kSap15 = R"sql(
 -- Account codes are digits only, compared as given.
 CREATE TABLE SapCuentas (
     IdCuentaSAP TEXT NOT NULL PRIMARY KEY
