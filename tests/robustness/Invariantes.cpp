@@ -5,16 +5,11 @@
 namespace robustez {
 namespace {
 
-// Every row of a query, its columns joined with '|'.
-QStringList filas(sqlite3* db, const QString& sql, QString* fallo = nullptr)
+// Every row of a prepared statement, its columns joined with '|'; the
+// statement is left reset.
+QStringList leer(sqlite3* db, sqlite3_stmt* s, QString* fallo)
 {
     QStringList out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
-        if (fallo)
-            *fallo = QString::fromUtf8(sqlite3_errmsg(db));
-        return out;
-    }
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         QStringList campos;
@@ -26,6 +21,19 @@ QStringList filas(sqlite3* db, const QString& sql, QString* fallo = nullptr)
     }
     if (rc != SQLITE_DONE && fallo)
         *fallo = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_reset(s);
+    return out;
+}
+
+QStringList filas(sqlite3* db, const QString& sql, QString* fallo = nullptr)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
+        if (fallo)
+            *fallo = QString::fromUtf8(sqlite3_errmsg(db));
+        return {};
+    }
+    const QStringList out = leer(db, s, fallo);
     sqlite3_finalize(s);
     return out;
 }
@@ -42,12 +50,12 @@ struct Regla {
 };
 
 template <std::size_t N>
-QStringList infringidas(sqlite3* db, const Regla (&reglas)[N])
+QStringList infringidas(Consultas& db, const Regla (&reglas)[N])
 {
     QStringList faltas;
     for (const Regla& r : reglas) {
         QString fallo;
-        for (const QString& f : filas(db, QString::fromUtf8(r.sql), &fallo))
+        for (const QString& f : db.filas(QString::fromUtf8(r.sql), &fallo))
             faltas << QString::fromUtf8(r.que) + QStringLiteral(": ") + f;
         if (!fallo.isEmpty())
             faltas << conFallo(QString::fromUtf8(r.sql), fallo);
@@ -57,6 +65,35 @@ QStringList infringidas(sqlite3* db, const Regla (&reglas)[N])
 
 } // namespace
 
+Consultas::~Consultas()
+{
+    for (const auto& [sql, s] : preparadas_)
+        sqlite3_finalize(s);
+}
+
+QStringList Consultas::filas(const QString& sql, QString* fallo)
+{
+    auto it = preparadas_.find(sql);
+    if (it == preparadas_.end()) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+            != SQLITE_OK) {
+            if (fallo)
+                *fallo = QString::fromUtf8(sqlite3_errmsg(db_));
+            sqlite3_finalize(s);
+            return {};
+        }
+        it = preparadas_.emplace(sql, s).first;
+    }
+    return leer(db_, it->second, fallo);
+}
+
+qint64 versionDeDatos(sqlite3* db)
+{
+    unsigned version = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK ? version : -1;
+}
+
 qlonglong escalar(sqlite3* db, const QString& sql)
 {
     QString fallo;
@@ -64,17 +101,17 @@ qlonglong escalar(sqlite3* db, const QString& sql)
     return r.isEmpty() || !fallo.isEmpty() ? -1 : r.first().section(QLatin1Char('|'), 0, 0).toLongLong();
 }
 
-QStringList archivoIntegro(sqlite3* db, bool completo)
+QStringList archivoIntegro(Consultas& db, bool completo)
 {
     QStringList faltas;
     QString fallo;
     const QString check = completo ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
-    const QStringList integridad = filas(db, check, &fallo);
+    const QStringList integridad = db.filas(check, &fallo);
     if (!fallo.isEmpty())
         return conFallo(check, fallo);
     if (integridad != QStringList{QStringLiteral("ok")})
         faltas << check + QStringLiteral(": ") + integridad.join(QStringLiteral("; "));
-    const QStringList claves = filas(db, QStringLiteral("PRAGMA foreign_key_check"), &fallo);
+    const QStringList claves = db.filas(QStringLiteral("PRAGMA foreign_key_check"), &fallo);
     if (!fallo.isEmpty())
         return conFallo(QStringLiteral("foreign_key_check"), fallo);
     for (const QString& c : claves)
@@ -82,7 +119,7 @@ QStringList archivoIntegro(sqlite3* db, bool completo)
     return faltas;
 }
 
-QStringList partidasCuadradasYNumeradas(sqlite3* db)
+QStringList partidasCuadradasYNumeradas(Consultas& db)
 {
     static const Regla kReglas[] = {
         {"partida sin cuadrar (id|debe|haber)",
@@ -103,7 +140,7 @@ QStringList partidasCuadradasYNumeradas(sqlite3* db)
     return infringidas(db, kReglas);
 }
 
-QStringList inventarioEnOrden(sqlite3* db)
+QStringList inventarioEnOrden(Consultas& db)
 {
     static const Regla kReglas[] = {
         {"partida generada sin líneas o sin cuadrar (id|debe|haber)",
@@ -133,11 +170,10 @@ QStringList inventarioEnOrden(sqlite3* db)
     return infringidas(db, kReglas);
 }
 
-QHash<qlonglong, QString> partidasContabilizadas(sqlite3* db)
+QHash<qlonglong, QString> partidasContabilizadas(Consultas& db)
 {
     QHash<qlonglong, QString> out;
-    const QStringList r = filas(
-        db, QStringLiteral(
+    const QStringList r = db.filas(QStringLiteral(
                 "SELECT d.IdDiario, d.IdTipoPartidaKey, d.Fecha, d.Numero, d.Detalle, d.IdUsuarioCreaKey,"
                 " (SELECT group_concat(x, ';') FROM (SELECT l.IdTabla || ',' || l.IdCuenta || ','"
                 "  || ifnull(l.IdSucursalKey, '') || ',' || ifnull(l.IdCentroCostoKey, '') || ','"
@@ -162,12 +198,12 @@ QStringList partidasSinCambios(const QHash<qlonglong, QString>& antes, const QHa
     return faltas;
 }
 
-QString usuariosYPermisos(sqlite3* db)
+QString usuariosYPermisos(Consultas& db)
 {
-    return (filas(db, QStringLiteral("SELECT IdUsuarioKey, IdUsuario, Nombre, Administrador, Activo, ResetPassword"
+    return (db.filas(QStringLiteral("SELECT IdUsuarioKey, IdUsuario, Nombre, Administrador, Activo, ResetPassword"
                                      " FROM Usuarios ORDER BY 1"))
-            + filas(db, QStringLiteral("SELECT * FROM UsuariosClaves ORDER BY 1"))
-            + filas(db, QStringLiteral("SELECT IdUsuarioKey, IdMenuKey, IdMenu FROM UsuariosPermisos ORDER BY 1, 2")))
+            + db.filas(QStringLiteral("SELECT * FROM UsuariosClaves ORDER BY 1"))
+            + db.filas(QStringLiteral("SELECT IdUsuarioKey, IdMenuKey, IdMenu FROM UsuariosPermisos ORDER BY 1, 2")))
         .join(QLatin1Char('\n'));
 }
 

@@ -95,14 +95,15 @@ TEST_P(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
 
         auto db = companydb::Database::open(archivo, testing_support::fastCompanyOptions());
         sqlite3* h = db->handle();
-        EXPECT_EQ(archivoIntegro(h), QStringList()) << "corte " << corte;
-        EXPECT_EQ(partidasCuadradasYNumeradas(h), QStringList()) << "corte " << corte;
-        EXPECT_EQ(inventarioEnOrden(h), QStringList()) << "corte " << corte;
+        Consultas consultas(h);
+        EXPECT_EQ(archivoIntegro(consultas), QStringList()) << "corte " << corte;
+        EXPECT_EQ(partidasCuadradasYNumeradas(consultas), QStringList()) << "corte " << corte;
+        EXPECT_EQ(inventarioEnOrden(consultas), QStringList()) << "corte " << corte;
         for (const QString& paso : pasos) {
             EXPECT_TRUE(estaEnElArchivo(h, paso)) << "corte " << corte << ": falta " << paso.toStdString();
             confirmadas += paso.startsWith(QLatin1String(GetParam().confirmacion)) ? 1 : 0;
         }
-        const QHash<qlonglong, QString> despues = partidasContabilizadas(h);
+        const QHash<qlonglong, QString> despues = partidasContabilizadas(consultas);
         EXPECT_EQ(partidasSinCambios(antes, despues), QStringList()) << "corte " << corte;
         antes = despues;
         if (HasFailure())
