@@ -20,6 +20,10 @@
 #include <cstdio>
 #include <random>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 using namespace robustez;
 
 namespace {
@@ -188,6 +192,30 @@ QStringList comprobar(Estado& e, const QString& sentencia)
     return faltas;
 }
 
+// With stack-use-after-return detection the sanitizer gives each call a frame
+// on a side stack, and a refusal thrown through a call leaves its frame taken.
+// It frees such frames only below the call it is making when it next looks,
+// so a call made straight from the loop that throws is never freed: after
+// some sixteen thousand refusals the side stack is full, every call searches
+// all of it, and the run crawls. Hence the statement runs one call further
+// down, and after a refusal the loop asks for the clean-up from up here.
+[[gnu::noinline]] bool aceptada(companydb::Database& db, const QString& sentencia)
+{
+    try {
+        db.execute(sentencia);
+        return true;
+    } catch (const companydb::Error&) {
+        return false;
+    }
+}
+
+void liberarPilaFalsa()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_handle_no_return();
+#endif
+}
+
 struct Cifras {
     qint64 probadas = 0;
     qint64 aceptadas = 0;
@@ -264,9 +292,10 @@ int main(int argc, char** argv)
         sentencia = azar() % 8 == 0 ? base : mutar(base, semillas, azar);
         ++cifras.probadas;
         try {
-            e.db->execute(sentencia);
-        } catch (const companydb::Error&) {
-            continue;
+            if (!aceptada(*e.db, sentencia)) {
+                liberarPilaFalsa();
+                continue;
+            }
         } catch (const std::exception& ex) {
             faltas << QStringLiteral("excepción no esperada: ") + QString::fromUtf8(ex.what());
         }
