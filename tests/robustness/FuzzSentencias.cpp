@@ -18,6 +18,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -224,12 +225,13 @@ struct Cifras {
 };
 
 // The figures a long run is quoted by, printed whether it ends well or not.
-void resumen(const Cifras& c, double segundos, quint64 azar)
+void resumen(const Cifras& c, double segundos, double segundosCpu, quint64 azar)
 {
     std::printf("resumen: %lld entradas probadas, %lld aceptadas (%lld cambiaron el archivo y se comprobaron),"
-                " %.0f por segundo, %d hallazgos, %.0f s (azar %llu)\n",
-                c.probadas, c.aceptadas, c.comprobadas, segundos > 0 ? c.probadas / segundos : 0.0, c.hallazgos,
-                segundos, static_cast<unsigned long long>(azar));
+                " %.0f por segundo (%.0f por segundo de procesador), %d hallazgos, %.0f s (azar %llu)\n",
+                c.probadas, c.aceptadas, c.comprobadas, segundos > 0 ? c.probadas / segundos : 0.0,
+                segundosCpu > 0 ? c.probadas / segundosCpu : 0.0, c.hallazgos, segundos,
+                static_cast<unsigned long long>(azar));
     std::fflush(stdout);
 }
 
@@ -269,17 +271,25 @@ int main(int argc, char** argv)
     Cifras cifras;
     QElapsedTimer reloj;
     reloj.start();
+    const std::clock_t cpuInicial = std::clock();
     qint64 minuto = 0, probadasAlMinuto = 0;
+    std::clock_t cpuAlMinuto = std::clock();
     QString sentencia;
     QStringList faltas;
     while (faltas.isEmpty() && reloj.elapsed() < segundos * 1000) {
-        if (reloj.elapsed() >= (minuto + 1) * 60000) { // the speed over time, once a minute
+        // The speed over time, once a minute; per second of processor too, which
+        // a loaded machine does not bend.
+        if (reloj.elapsed() >= (minuto + 1) * 60000) {
             ++minuto;
-            std::printf("%5lld s: %lld entradas (%lld por segundo este minuto), %lld aceptadas, %lld comprobadas\n",
+            const std::clock_t cpu = std::clock();
+            const double segundosCpu = std::max(double(cpu - cpuAlMinuto) / CLOCKS_PER_SEC, 0.001);
+            std::printf("%5lld s: %lld entradas (este minuto %lld por segundo, %.0f por segundo de procesador),"
+                        " %lld aceptadas, %lld comprobadas\n",
                         reloj.elapsed() / 1000, cifras.probadas, (cifras.probadas - probadasAlMinuto) / 60,
-                        cifras.aceptadas, cifras.comprobadas);
+                        (cifras.probadas - probadasAlMinuto) / segundosCpu, cifras.aceptadas, cifras.comprobadas);
             std::fflush(stdout);
             probadasAlMinuto = cifras.probadas;
+            cpuAlMinuto = cpu;
         }
         if (cifras.probadas % kEntradasPorCopia == kEntradasPorCopia - 1) {
             faltas = reiniciar(e, modelo, archivo);
@@ -327,6 +337,6 @@ int main(int argc, char** argv)
                      static_cast<unsigned long long>(azarInicial), sentencia.toUtf8().constData(),
                      faltas.join(QLatin1Char('\n')).toUtf8().constData(), salida.toUtf8().constData());
     }
-    resumen(cifras, s, azarInicial);
+    resumen(cifras, s, double(std::clock() - cpuInicial) / CLOCKS_PER_SEC, azarInicial);
     return faltas.isEmpty() ? 0 : 1;
 }
