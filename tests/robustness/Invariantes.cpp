@@ -5,39 +5,6 @@
 namespace robustez {
 namespace {
 
-// Every row of a prepared statement, its columns joined with '|'; the
-// statement is left reset.
-QStringList leer(sqlite3* db, sqlite3_stmt* s, QString* fallo)
-{
-    QStringList out;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        QStringList campos;
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            campos << (t ? QString::fromUtf8(t) : QStringLiteral("NULL"));
-        }
-        out << campos.join(QLatin1Char('|'));
-    }
-    if (rc != SQLITE_DONE && fallo)
-        *fallo = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_reset(s);
-    return out;
-}
-
-QStringList filas(sqlite3* db, const QString& sql, QString* fallo = nullptr)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
-        if (fallo)
-            *fallo = QString::fromUtf8(sqlite3_errmsg(db));
-        return {};
-    }
-    const QStringList out = leer(db, s, fallo);
-    sqlite3_finalize(s);
-    return out;
-}
-
 QStringList conFallo(const QString& sql, const QString& fallo)
 {
     return {QStringLiteral("%1: %2").arg(sql, fallo)};
@@ -65,27 +32,22 @@ QStringList infringidas(Consultas& db, const Regla (&reglas)[N])
 
 } // namespace
 
-Consultas::~Consultas()
-{
-    for (const auto& [sql, s] : preparadas_)
-        sqlite3_finalize(s);
-}
-
 QStringList Consultas::filas(const QString& sql, QString* fallo)
 {
-    auto it = preparadas_.find(sql);
-    if (it == preparadas_.end()) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr)
-            != SQLITE_OK) {
-            if (fallo)
-                *fallo = QString::fromUtf8(sqlite3_errmsg(db_));
-            sqlite3_finalize(s);
-            return {};
+    QStringList out;
+    try {
+        companydb::sql::Statement s = preparadas_.get(sql);
+        while (s.step()) {
+            QStringList campos;
+            for (int i = 0; i < s.columnCount(); ++i)
+                campos << (s.isNull(i) ? QStringLiteral("NULL") : s.text(i));
+            out << campos.join(QLatin1Char('|'));
         }
-        it = preparadas_.emplace(sql, s).first;
+    } catch (const companydb::Error& e) {
+        if (fallo)
+            *fallo = e.message();
     }
-    return leer(db_, it->second, fallo);
+    return out;
 }
 
 qint64 versionDeDatos(sqlite3* db)
@@ -96,9 +58,12 @@ qint64 versionDeDatos(sqlite3* db)
 
 qlonglong escalar(sqlite3* db, const QString& sql)
 {
-    QString fallo;
-    const QStringList r = filas(db, sql, &fallo);
-    return r.isEmpty() || !fallo.isEmpty() ? -1 : r.first().section(QLatin1Char('|'), 0, 0).toLongLong();
+    try {
+        companydb::sql::Statement s = companydb::sql::Statement::prepare(db, sql);
+        return s.step() ? s.integer(0) : -1;
+    } catch (const companydb::Error&) {
+        return -1;
+    }
 }
 
 QStringList archivoIntegro(Consultas& db, bool completo)

@@ -2,14 +2,11 @@
 // once: each check answers the faults it found, empty when the file is sound.
 #pragma once
 
+#include "companydb/Sqlite.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-#include <unordered_map>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace robustez {
 
@@ -19,17 +16,12 @@ namespace robustez {
 // it before the handle closes.
 class Consultas {
 public:
-    explicit Consultas(sqlite3* db) : db_(db) {}
-    ~Consultas();
-    Consultas(const Consultas&) = delete;
-    Consultas& operator=(const Consultas&) = delete;
-    sqlite3* db() const { return db_; }
+    explicit Consultas(sqlite3* db) : preparadas_(db) {}
     // Every row of a query, its columns joined with '|'; a failure in *fallo.
     QStringList filas(const QString& sql, QString* fallo = nullptr);
 
 private:
-    sqlite3* db_;
-    std::unordered_map<QString, sqlite3_stmt*> preparadas_;
+    companydb::sql::StatementCache preparadas_;
 };
 
 // integrity_check (or the quicker quick_check) and foreign_key_check.

@@ -1,7 +1,7 @@
 # Checks that the company file holds under kills, several workstations at once
 # and mutated statement texts.
 add_library(orvanta_invariantes STATIC robustness/Invariantes.cpp)
-target_link_libraries(orvanta_invariantes PUBLIC Qt6::Core SQLite::SQLite3)
+target_link_libraries(orvanta_invariantes PUBLIC orvanta_companydb Qt6::Core SQLite::SQLite3)
 target_include_directories(orvanta_invariantes PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 add_executable(orvanta_contabilizador robustness/Contabilizador.cpp)
