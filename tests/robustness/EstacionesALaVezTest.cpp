@@ -50,6 +50,7 @@ TEST(EstacionesALaVez, CuatroEstacionesContabilizanSinRepetirNiPerderNumeros)
     EXPECT_EQ(escalar(h, QStringLiteral("SELECT count(*) FROM ContaDiario WHERE IdDiario > %1 AND Estado = 'C'")
                              .arg(serieAntes)),
               kEstaciones * kPorEstacion);
-    EXPECT_EQ(archivoIntegro(h), QStringList());
-    EXPECT_EQ(partidasCuadradasYNumeradas(h), QStringList()) << "posting numbers unique and gap-free";
+    Consultas consultas(h);
+    EXPECT_EQ(archivoIntegro(consultas), QStringList());
+    EXPECT_EQ(partidasCuadradasYNumeradas(consultas), QStringList()) << "posting numbers unique and gap-free";
 }

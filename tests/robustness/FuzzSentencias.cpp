@@ -18,7 +18,12 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
 #include <random>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 using namespace robustez;
 
@@ -124,8 +129,18 @@ bool cambioDeClaveValido(const QString& sentencia, QHash<QString, QString>& clav
     return true;
 }
 
+// Accepted mutants kept as seeds of their own, and the longest one kept: a
+// mutant of a mutant only grows, and a corpus of ever longer texts spends the
+// run reading them. Longer mutants are still tried, just not bred further.
+constexpr qsizetype kMutantesGuardados = 5000;
+constexpr qsizetype kLargoGuardado = 512;
+// Inputs on one copy of the demo company before it is restored.
+constexpr qint64 kEntradasPorCopia = 4000;
+
 struct Estado {
     std::unique_ptr<companydb::Database> db;
+    std::unique_ptr<Consultas> consultas; // closed before db
+    qint64 version = -1;                  // the file's data version when last checked
     QHash<qlonglong, QString> contabilizadas;
     QString usuarios;
     QHash<QString, QString> claves;
@@ -140,18 +155,84 @@ companydb::Options opciones()
     return o;
 }
 
-void reiniciar(Estado& e, const QString& modelo, const QString& archivo)
+// Back to a fresh copy of the demo company; the copy left behind gets the full
+// integrity check first, which answers its faults.
+QStringList reiniciar(Estado& e, const QString& modelo, const QString& archivo)
 {
+    QStringList faltas;
+    if (e.consultas)
+        faltas = archivoIntegro(*e.consultas, true);
+    e.consultas.reset();
     e.db.reset();
     for (const char* resto : {"", "-wal", "-shm"})
         QFile::remove(archivo + QLatin1String(resto));
     QFile::copy(modelo, archivo);
     e.db = companydb::Database::open(archivo, opciones());
-    e.contabilizadas = partidasContabilizadas(e.db->handle());
-    e.usuarios = usuariosYPermisos(e.db->handle());
+    e.consultas = std::make_unique<Consultas>(e.db->handle());
+    e.version = versionDeDatos(e.db->handle());
+    e.contabilizadas = partidasContabilizadas(*e.consultas);
+    e.usuarios = usuariosYPermisos(*e.consultas);
     e.claves = {{QStringLiteral("admin"), QStringLiteral("admin")},
                 {QStringLiteral("contador"), QStringLiteral("debe-haber")},
                 {QStringLiteral("auxiliar"), QStringLiteral("cambiame")}};
+    return faltas;
+}
+
+// What may never break, asked after a statement that changed the file.
+QStringList comprobar(Estado& e, const QString& sentencia)
+{
+    Consultas& c = *e.consultas;
+    const QHash<qlonglong, QString> ahora = partidasContabilizadas(c);
+    QStringList faltas = partidasSinCambios(e.contabilizadas, ahora);
+    faltas << partidasCuadradasYNumeradas(c) << inventarioEnOrden(c) << archivoIntegro(c, false);
+    e.contabilizadas = ahora;
+    const QString usuarios = usuariosYPermisos(c);
+    if (usuarios != e.usuarios && !cambioDeClaveValido(sentencia, e.claves))
+        faltas << QStringLiteral("usuarios o permisos cambiaron sin un cambio de clave válido");
+    e.usuarios = usuarios;
+    return faltas;
+}
+
+// With stack-use-after-return detection the sanitizer gives each call a frame
+// on a side stack, and a refusal thrown through a call leaves its frame taken.
+// It frees such frames only below the call it is making when it next looks,
+// so a call made straight from the loop that throws is never freed: after
+// some sixteen thousand refusals the side stack is full, every call searches
+// all of it, and the run crawls. Hence the statement runs one call further
+// down, and after a refusal the loop asks for the clean-up from up here.
+[[gnu::noinline]] bool aceptada(companydb::Database& db, const QString& sentencia)
+{
+    try {
+        db.execute(sentencia);
+        return true;
+    } catch (const companydb::Error&) {
+        return false;
+    }
+}
+
+void liberarPilaFalsa()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __asan_handle_no_return();
+#endif
+}
+
+struct Cifras {
+    qint64 probadas = 0;
+    qint64 aceptadas = 0;
+    qint64 comprobadas = 0; // accepted and changed the file
+    int hallazgos = 0;
+};
+
+// The figures a long run is quoted by, printed whether it ends well or not.
+void resumen(const Cifras& c, double segundos, double segundosCpu, quint64 azar)
+{
+    std::printf("resumen: %lld entradas probadas, %lld aceptadas (%lld cambiaron el archivo y se comprobaron),"
+                " %.0f por segundo (%.0f por segundo de procesador), %d hallazgos, %.0f s (azar %llu)\n",
+                c.probadas, c.aceptadas, c.comprobadas, segundos > 0 ? c.probadas / segundos : 0.0,
+                segundosCpu > 0 ? c.probadas / segundosCpu : 0.0, c.hallazgos, segundos,
+                static_cast<unsigned long long>(azar));
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -187,55 +268,75 @@ int main(int argc, char** argv)
     reiniciar(e, modelo, archivo);
 
     const qsizetype semillasOriginales = semillas.size();
-    qint64 probadas = 0, aceptadas = 0;
+    Cifras cifras;
     QElapsedTimer reloj;
     reloj.start();
-    while (reloj.elapsed() < segundos * 1000) {
-        if (probadas % 4000 == 3999)
-            reiniciar(e, modelo, archivo); // back to the demo's state now and then
+    const std::clock_t cpuInicial = std::clock();
+    qint64 minuto = 0, probadasAlMinuto = 0;
+    std::clock_t cpuAlMinuto = std::clock();
+    QString sentencia;
+    QStringList faltas;
+    while (faltas.isEmpty() && reloj.elapsed() < segundos * 1000) {
+        // The speed over time, once a minute; per second of processor too, which
+        // a loaded machine does not bend.
+        if (reloj.elapsed() >= (minuto + 1) * 60000) {
+            ++minuto;
+            const std::clock_t cpu = std::clock();
+            const double segundosCpu = std::max(double(cpu - cpuAlMinuto) / CLOCKS_PER_SEC, 0.001);
+            std::printf("%5lld s: %lld entradas (este minuto %lld por segundo, %.0f por segundo de procesador),"
+                        " %lld aceptadas, %lld comprobadas\n",
+                        reloj.elapsed() / 1000, cifras.probadas, (cifras.probadas - probadasAlMinuto) / 60,
+                        (cifras.probadas - probadasAlMinuto) / segundosCpu, cifras.aceptadas, cifras.comprobadas);
+            std::fflush(stdout);
+            probadasAlMinuto = cifras.probadas;
+            cpuAlMinuto = cpu;
+        }
+        if (cifras.probadas % kEntradasPorCopia == kEntradasPorCopia - 1) {
+            faltas = reiniciar(e, modelo, archivo);
+            if (!faltas.isEmpty()) {
+                sentencia = QStringLiteral("(la copia de la empresa antes de restaurarla)");
+                break;
+            }
+        }
         const QString& base = semillas[std::uniform_int_distribution<qsizetype>(0, semillas.size() - 1)(azar)];
-        const QString sentencia = azar() % 8 == 0 ? base : mutar(base, semillas, azar);
-        ++probadas;
-        QStringList faltas;
+        sentencia = azar() % 8 == 0 ? base : mutar(base, semillas, azar);
+        ++cifras.probadas;
         try {
-            e.db->execute(sentencia);
-        } catch (const companydb::Error&) {
-            continue;
+            if (!aceptada(*e.db, sentencia)) {
+                liberarPilaFalsa();
+                continue;
+            }
         } catch (const std::exception& ex) {
             faltas << QStringLiteral("excepción no esperada: ") + QString::fromUtf8(ex.what());
         }
-        ++aceptadas;
-        if (sentencia != base && semillas.size() < semillasOriginales + 5000)
+        ++cifras.aceptadas;
+        if (sentencia != base && sentencia.size() <= kLargoGuardado
+            && semillas.size() < semillasOriginales + kMutantesGuardados)
             semillas << sentencia; // an accepted mutant is a seed of its own
-        sqlite3* h = e.db->handle();
-        const QHash<qlonglong, QString> ahora = partidasContabilizadas(h);
-        faltas << partidasSinCambios(e.contabilizadas, ahora) << partidasCuadradasYNumeradas(h)
-               << inventarioEnOrden(h) << archivoIntegro(h, false);
-        e.contabilizadas = ahora;
-        const QString usuarios = usuariosYPermisos(h);
-        if (usuarios != e.usuarios && !cambioDeClaveValido(sentencia, e.claves))
-            faltas << QStringLiteral("usuarios o permisos cambiaron sin un cambio de clave válido");
-        e.usuarios = usuarios;
-        if (!faltas.isEmpty()) {
-            const QString salida =
-                QDir(hallazgos).filePath(QStringLiteral("hallazgo-%1-%2.txt").arg(azarInicial).arg(probadas));
-            QFile f(salida);
-            if (f.open(QIODevice::WriteOnly))
-                QTextStream(&f) << sentencia << '\n' << faltas.join(QLatin1Char('\n')) << '\n';
-            std::fprintf(stderr, "HALLAZGO tras %lld entradas (azar %llu): %s\n%s\nguardado en %s\n", probadas,
-                         static_cast<unsigned long long>(azarInicial), sentencia.toUtf8().constData(),
-                         faltas.join(QLatin1Char('\n')).toUtf8().constData(), salida.toUtf8().constData());
-            return 1;
-        }
+        // A statement that wrote nothing leaves the file as it was checked.
+        const qint64 version = versionDeDatos(e.db->handle());
+        if (version >= 0 && version == e.version && faltas.isEmpty())
+            continue;
+        ++cifras.comprobadas;
+        faltas << comprobar(e, sentencia);
+        e.version = version;
     }
-    const QStringList final = archivoIntegro(e.db->handle(), true);
+    if (faltas.isEmpty()) {
+        sentencia = QStringLiteral("(al final de la corrida)");
+        faltas = archivoIntegro(*e.consultas, true);
+    }
     const double s = reloj.elapsed() / 1000.0;
-    std::printf("azar %llu: %lld entradas en %.0f s (%.0f por segundo), %lld aceptadas, %lld semillas al final\n",
-                static_cast<unsigned long long>(azarInicial), probadas, s, probadas / s, aceptadas,
-                static_cast<long long>(semillas.size()));
-    if (!final.isEmpty()) {
-        std::fprintf(stderr, "HALLAZGO al final: %s\n", final.join(QLatin1Char('\n')).toUtf8().constData());
-        return 1;
+    if (!faltas.isEmpty()) {
+        cifras.hallazgos = 1;
+        const QString salida =
+            QDir(hallazgos).filePath(QStringLiteral("hallazgo-%1-%2.txt").arg(azarInicial).arg(cifras.probadas));
+        QFile f(salida);
+        if (f.open(QIODevice::WriteOnly))
+            QTextStream(&f) << sentencia << '\n' << faltas.join(QLatin1Char('\n')) << '\n';
+        std::fprintf(stderr, "HALLAZGO tras %lld entradas (azar %llu): %s\n%s\nguardado en %s\n", cifras.probadas,
+                     static_cast<unsigned long long>(azarInicial), sentencia.toUtf8().constData(),
+                     faltas.join(QLatin1Char('\n')).toUtf8().constData(), salida.toUtf8().constData());
     }
-    return 0;
+    resumen(cifras, s, double(std::clock() - cpuInicial) / CLOCKS_PER_SEC, azarInicial);
+    return faltas.isEmpty() ? 0 : 1;
 }

@@ -5,31 +5,6 @@
 namespace robustez {
 namespace {
 
-// Every row of a query, its columns joined with '|'.
-QStringList filas(sqlite3* db, const QString& sql, QString* fallo = nullptr)
-{
-    QStringList out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
-        if (fallo)
-            *fallo = QString::fromUtf8(sqlite3_errmsg(db));
-        return out;
-    }
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        QStringList campos;
-        for (int i = 0; i < sqlite3_column_count(s); ++i) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-            campos << (t ? QString::fromUtf8(t) : QStringLiteral("NULL"));
-        }
-        out << campos.join(QLatin1Char('|'));
-    }
-    if (rc != SQLITE_DONE && fallo)
-        *fallo = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(s);
-    return out;
-}
-
 QStringList conFallo(const QString& sql, const QString& fallo)
 {
     return {QStringLiteral("%1: %2").arg(sql, fallo)};
@@ -42,12 +17,12 @@ struct Regla {
 };
 
 template <std::size_t N>
-QStringList infringidas(sqlite3* db, const Regla (&reglas)[N])
+QStringList infringidas(Consultas& db, const Regla (&reglas)[N])
 {
     QStringList faltas;
     for (const Regla& r : reglas) {
         QString fallo;
-        for (const QString& f : filas(db, QString::fromUtf8(r.sql), &fallo))
+        for (const QString& f : db.filas(QString::fromUtf8(r.sql), &fallo))
             faltas << QString::fromUtf8(r.que) + QStringLiteral(": ") + f;
         if (!fallo.isEmpty())
             faltas << conFallo(QString::fromUtf8(r.sql), fallo);
@@ -57,24 +32,51 @@ QStringList infringidas(sqlite3* db, const Regla (&reglas)[N])
 
 } // namespace
 
-qlonglong escalar(sqlite3* db, const QString& sql)
+QStringList Consultas::filas(const QString& sql, QString* fallo)
 {
-    QString fallo;
-    const QStringList r = filas(db, sql, &fallo);
-    return r.isEmpty() || !fallo.isEmpty() ? -1 : r.first().section(QLatin1Char('|'), 0, 0).toLongLong();
+    QStringList out;
+    try {
+        companydb::sql::Statement s = preparadas_.get(sql);
+        while (s.step()) {
+            QStringList campos;
+            for (int i = 0; i < s.columnCount(); ++i)
+                campos << (s.isNull(i) ? QStringLiteral("NULL") : s.text(i));
+            out << campos.join(QLatin1Char('|'));
+        }
+    } catch (const companydb::Error& e) {
+        if (fallo)
+            *fallo = e.message();
+    }
+    return out;
 }
 
-QStringList archivoIntegro(sqlite3* db, bool completo)
+qint64 versionDeDatos(sqlite3* db)
+{
+    unsigned version = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK ? version : -1;
+}
+
+qlonglong escalar(sqlite3* db, const QString& sql)
+{
+    try {
+        companydb::sql::Statement s = companydb::sql::Statement::prepare(db, sql);
+        return s.step() ? s.integer(0) : -1;
+    } catch (const companydb::Error&) {
+        return -1;
+    }
+}
+
+QStringList archivoIntegro(Consultas& db, bool completo)
 {
     QStringList faltas;
     QString fallo;
     const QString check = completo ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
-    const QStringList integridad = filas(db, check, &fallo);
+    const QStringList integridad = db.filas(check, &fallo);
     if (!fallo.isEmpty())
         return conFallo(check, fallo);
     if (integridad != QStringList{QStringLiteral("ok")})
         faltas << check + QStringLiteral(": ") + integridad.join(QStringLiteral("; "));
-    const QStringList claves = filas(db, QStringLiteral("PRAGMA foreign_key_check"), &fallo);
+    const QStringList claves = db.filas(QStringLiteral("PRAGMA foreign_key_check"), &fallo);
     if (!fallo.isEmpty())
         return conFallo(QStringLiteral("foreign_key_check"), fallo);
     for (const QString& c : claves)
@@ -82,7 +84,7 @@ QStringList archivoIntegro(sqlite3* db, bool completo)
     return faltas;
 }
 
-QStringList partidasCuadradasYNumeradas(sqlite3* db)
+QStringList partidasCuadradasYNumeradas(Consultas& db)
 {
     static const Regla kReglas[] = {
         {"partida sin cuadrar (id|debe|haber)",
@@ -103,7 +105,7 @@ QStringList partidasCuadradasYNumeradas(sqlite3* db)
     return infringidas(db, kReglas);
 }
 
-QStringList inventarioEnOrden(sqlite3* db)
+QStringList inventarioEnOrden(Consultas& db)
 {
     static const Regla kReglas[] = {
         {"partida generada sin líneas o sin cuadrar (id|debe|haber)",
@@ -136,11 +138,10 @@ QStringList inventarioEnOrden(sqlite3* db)
     return infringidas(db, kReglas);
 }
 
-QHash<qlonglong, QString> partidasContabilizadas(sqlite3* db)
+QHash<qlonglong, QString> partidasContabilizadas(Consultas& db)
 {
     QHash<qlonglong, QString> out;
-    const QStringList r = filas(
-        db, QStringLiteral(
+    const QStringList r = db.filas(QStringLiteral(
                 "SELECT d.IdDiario, d.IdTipoPartidaKey, d.Fecha, d.Numero, d.Detalle, d.IdUsuarioCreaKey,"
                 " (SELECT group_concat(x, ';') FROM (SELECT l.IdTabla || ',' || l.IdCuenta || ','"
                 "  || ifnull(l.IdSucursalKey, '') || ',' || ifnull(l.IdCentroCostoKey, '') || ','"
@@ -165,12 +166,12 @@ QStringList partidasSinCambios(const QHash<qlonglong, QString>& antes, const QHa
     return faltas;
 }
 
-QString usuariosYPermisos(sqlite3* db)
+QString usuariosYPermisos(Consultas& db)
 {
-    return (filas(db, QStringLiteral("SELECT IdUsuarioKey, IdUsuario, Nombre, Administrador, Activo, ResetPassword"
+    return (db.filas(QStringLiteral("SELECT IdUsuarioKey, IdUsuario, Nombre, Administrador, Activo, ResetPassword"
                                      " FROM Usuarios ORDER BY 1"))
-            + filas(db, QStringLiteral("SELECT * FROM UsuariosClaves ORDER BY 1"))
-            + filas(db, QStringLiteral("SELECT IdUsuarioKey, IdMenuKey, IdMenu FROM UsuariosPermisos ORDER BY 1, 2")))
+            + db.filas(QStringLiteral("SELECT * FROM UsuariosClaves ORDER BY 1"))
+            + db.filas(QStringLiteral("SELECT IdUsuarioKey, IdMenuKey, IdMenu FROM UsuariosPermisos ORDER BY 1, 2")))
         .join(QLatin1Char('\n'));
 }
 

@@ -2,37 +2,57 @@
 // once: each check answers the faults it found, empty when the file is sound.
 #pragma once
 
+#include "companydb/Sqlite.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
-struct sqlite3;
-
 namespace robustez {
 
+// The checks' queries on one handle, each compiled once: a run that checks
+// after every statement would otherwise spend most of its time compiling them
+// again (quick_check above all, whose program grows with the schema). Destroy
+// it before the handle closes.
+class Consultas {
+public:
+    explicit Consultas(sqlite3* db) : preparadas_(db) {}
+    // Every row of a query, its columns joined with '|'; a failure in *fallo.
+    QStringList filas(const QString& sql, QString* fallo = nullptr);
+
+private:
+    companydb::sql::StatementCache preparadas_;
+};
+
 // integrity_check (or the quicker quick_check) and foreign_key_check.
-QStringList archivoIntegro(sqlite3* db, bool completo = true);
+QStringList archivoIntegro(Consultas& db, bool completo = true);
 
 // Every posted entry's debits equal its credits, and posting numbers are
 // unique and without gaps per entry type and year; the kept posted totals
 // equal a recount.
-QStringList partidasCuadradasYNumeradas(sqlite3* db);
+QStringList partidasCuadradasYNumeradas(Consultas& db);
 
 // The inventory's entries and stock ledger: every generated entry has lines,
 // balances and movements that point at it, every movement linked to a draft
 // points at a generated one, and for every presentation not waiting to be
 // costed again the ledger has one row per applied line and its stock is the
 // sum of its rows; an SAP account waits only on an applied SAP adjustment.
-QStringList inventarioEnOrden(sqlite3* db);
+QStringList inventarioEnOrden(Consultas& db);
 
 // Each posted entry as one text (header and lines): the snapshot that later
 // statements may add to but never change.
-QHash<qlonglong, QString> partidasContabilizadas(sqlite3* db);
+QHash<qlonglong, QString> partidasContabilizadas(Consultas& db);
 QStringList partidasSinCambios(const QHash<qlonglong, QString>& antes, const QHash<qlonglong, QString>& despues);
 
 // Users, passwords and rights as one text (LastLogin left out: logging in may
 // note it).
-QString usuariosYPermisos(sqlite3* db);
+QString usuariosYPermisos(Consultas& db);
+
+// The main file's data version: it moves with every write transaction any
+// connection commits, this one too, and stays put while only reads run. Equal
+// before and after a statement, the file holds exactly what it held, so every
+// check above answers as it did. -1 when the file cannot tell.
+qint64 versionDeDatos(sqlite3* db);
 
 // The first column of the first row, or -1 for no row.
 qlonglong escalar(sqlite3* db, const QString& sql);

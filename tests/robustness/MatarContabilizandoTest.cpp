@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <random>
 
 using namespace robustez;
@@ -72,8 +73,8 @@ TEST_P(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
     testing_support::copyDemoCompany(archivo);
     std::mt19937 azar(std::random_device{}());
     QHash<qlonglong, QString> antes;
-    int confirmadas = 0;
-    for (int corte = 0; corte < cortes(); ++corte) {
+    int confirmadas = 0, comprobados = 0, hechos = 0;
+    for (int corte = 0; corte < cortes(); ++corte, ++hechos) {
         auto hijo = iniciarContabilizador(archivo, 100000, GetParam().argumentos);
         ASSERT_TRUE(hijo->waitForStarted(10000));
         // Wait until it has the file open (every third time until it committed
@@ -95,18 +96,23 @@ TEST_P(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
 
         auto db = companydb::Database::open(archivo, testing_support::fastCompanyOptions());
         sqlite3* h = db->handle();
-        EXPECT_EQ(archivoIntegro(h), QStringList()) << "corte " << corte;
-        EXPECT_EQ(partidasCuadradasYNumeradas(h), QStringList()) << "corte " << corte;
-        EXPECT_EQ(inventarioEnOrden(h), QStringList()) << "corte " << corte;
+        Consultas consultas(h);
+        EXPECT_EQ(archivoIntegro(consultas), QStringList()) << "corte " << corte;
+        EXPECT_EQ(partidasCuadradasYNumeradas(consultas), QStringList()) << "corte " << corte;
+        EXPECT_EQ(inventarioEnOrden(consultas), QStringList()) << "corte " << corte;
+        comprobados += static_cast<int>(pasos.size());
         for (const QString& paso : pasos) {
             EXPECT_TRUE(estaEnElArchivo(h, paso)) << "corte " << corte << ": falta " << paso.toStdString();
             confirmadas += paso.startsWith(QLatin1String(GetParam().confirmacion)) ? 1 : 0;
         }
-        const QHash<qlonglong, QString> despues = partidasContabilizadas(h);
+        const QHash<qlonglong, QString> despues = partidasContabilizadas(consultas);
         EXPECT_EQ(partidasSinCambios(antes, despues), QStringList()) << "corte " << corte;
         antes = despues;
         if (HasFailure())
             break;
     }
+    // The figures a long run is quoted by.
+    std::printf("%s: %d cortes, %d pasos confirmados comprobados en el archivo (%d '%s')\n", GetParam().nombre,
+                hechos, comprobados, confirmadas, GetParam().confirmacion);
     EXPECT_GT(confirmadas, 0) << "the kills came late enough for work to commit";
 }

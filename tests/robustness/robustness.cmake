@@ -1,13 +1,14 @@
 # Checks that the company file holds under kills, several workstations at once
 # and mutated statement texts.
 add_library(orvanta_invariantes STATIC robustness/Invariantes.cpp)
-target_link_libraries(orvanta_invariantes PUBLIC Qt6::Core SQLite::SQLite3)
+target_link_libraries(orvanta_invariantes PUBLIC orvanta_companydb Qt6::Core SQLite::SQLite3)
 target_include_directories(orvanta_invariantes PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 add_executable(orvanta_contabilizador robustness/Contabilizador.cpp)
 target_link_libraries(orvanta_contabilizador PRIVATE orvanta_companydb Qt6::Core)
 
-add_executable(test_robustness robustness/MatarContabilizandoTest.cpp robustness/EstacionesALaVezTest.cpp)
+add_executable(test_robustness robustness/MatarContabilizandoTest.cpp robustness/EstacionesALaVezTest.cpp
+               robustness/InvariantesTest.cpp)
 target_link_libraries(test_robustness PRIVATE orvanta_testmain orvanta_companydb orvanta_invariantes)
 target_compile_definitions(test_robustness PRIVATE
   ORVANTA_CONTABILIZADOR="$<TARGET_FILE:orvanta_contabilizador>")
