@@ -204,7 +204,7 @@ Result listaFiltrada(Context& c, const char* sqlText)
 // the debits minus credits of its entries posted with a date up to today; a
 // summary account's is summed as cifrasPorCuenta sums. It is the opening
 // balance of tomorrow: the months before this one from the kept monthly
-// balances, this month's days up to today from the lines.
+// balances, this month's days up to today from the kept day balances.
 Result saldos(Context& c)
 {
     const QDate manana = QDate::currentDate().addDays(1);
@@ -212,9 +212,7 @@ Result saldos(Context& c)
     sql::Statement propias = c.prepare(
         "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber") " FROM ("
         " SELECT IdCuenta, Debe, Haber FROM ContaSaldosMes WHERE Mes >= ?1 AND Mes < ?2"
-        " UNION ALL SELECT l.IdCuenta, l.Debe, l.Haber"
-        "   FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
-        "   WHERE d.Estado = 'C' AND d.Fecha >= ?3 AND d.Fecha < ?4)"
+        " UNION ALL SELECT IdCuenta, Debe, Haber FROM ContaSaldosDia WHERE Fecha >= ?3 AND Fecha < ?4)"
         " GROUP BY IdCuenta");
     propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.dias1Desde).bind(4, isoDate(manana));
     const std::vector<CuentaConCifras> cuentas = cifrasPorCuenta(c, propias, 2);
@@ -669,14 +667,13 @@ std::vector<CuentaConCifras> aperturaYMovimientos(const Context& c, const QDate&
 {
     const Tramos t = tramos(inicio, inicial, final);
     // Positions: opening balance, debits, credits. Whole months come from the
-    // kept monthly balances, the days of the months the dates cut from the lines.
-    // Each span of days is a branch of its own: one range the date index seeks,
-    // where an OR of the two made the planner walk every posted entry.
+    // kept monthly balances, the days of the months the dates cut from the kept
+    // day balances: a few thousand rows whatever the size of the ledger.
+    // Each span of days is a branch of its own: one range the date index seeks.
 #define BALANCE_DIAS(desde, hasta) \
-    " UNION ALL SELECT l.IdCuenta, CASE WHEN d.Fecha < ?5 THEN l.Debe - l.Haber ELSE 0 END," \
-    "   CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Debe END, CASE WHEN d.Fecha < ?5 THEN 0 ELSE l.Haber END" \
-    "   FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario" \
-    "   WHERE d.Estado = 'C' AND d.Fecha >= " desde " AND d.Fecha <= " hasta
+    " UNION ALL SELECT IdCuenta, CASE WHEN Fecha < ?5 THEN Debe - Haber ELSE 0 END," \
+    "   CASE WHEN Fecha < ?5 THEN 0 ELSE Debe END, CASE WHEN Fecha < ?5 THEN 0 ELSE Haber END" \
+    "   FROM ContaSaldosDia WHERE Fecha >= " desde " AND Fecha <= " hasta
     sql::Statement propias = c.prepare(
         "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Abierto") ", " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
         " FROM ("
