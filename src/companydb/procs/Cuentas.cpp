@@ -209,11 +209,12 @@ Result saldos(Context& c)
 {
     const QDate manana = QDate::currentDate().addDays(1);
     const Tramos t = tramos(QDate(), manana, manana);
+    // Kept rows as they are: cifrasPorCuenta adds them up per account.
     sql::Statement propias = c.prepare(
-        "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber") " FROM ("
-        " SELECT IdCuenta, Debe, Haber FROM ContaSaldosMes WHERE Mes >= ?1 AND Mes < ?2"
-        " UNION ALL SELECT IdCuenta, Debe, Haber FROM ContaSaldosDia WHERE Fecha >= ?3 AND Fecha < ?4)"
-        " GROUP BY IdCuenta");
+        "SELECT IdCuenta, " AMOUNT_PARTS("Debe") ", " AMOUNT_PARTS("Haber") " FROM ContaSaldosMes"
+        " WHERE Mes >= ?1 AND Mes < ?2"
+        " UNION ALL SELECT IdCuenta, " AMOUNT_PARTS("Debe") ", " AMOUNT_PARTS("Haber") " FROM ContaSaldosDia"
+        " WHERE Fecha >= ?3 AND Fecha < ?4");
     propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.dias1Desde).bind(4, isoDate(manana));
     const std::vector<CuentaConCifras> cuentas = cifrasPorCuenta(c, propias, 2);
     Result r;
@@ -668,21 +669,18 @@ std::vector<CuentaConCifras> aperturaYMovimientos(const Context& c, const QDate&
     const Tramos t = tramos(inicio, inicial, final);
     // Positions: opening balance, debits, credits. Whole months come from the
     // kept monthly balances, the days of the months the dates cut from the kept
-    // day balances: a few thousand rows whatever the size of the ledger.
-    // Each span of days is a branch of its own: one range the date index seeks.
-#define BALANCE_DIAS(desde, hasta) \
-    " UNION ALL SELECT IdCuenta, CASE WHEN Fecha < ?5 THEN Debe - Haber ELSE 0 END," \
-    "   CASE WHEN Fecha < ?5 THEN 0 ELSE Debe END, CASE WHEN Fecha < ?5 THEN 0 ELSE Haber END" \
-    "   FROM ContaSaldosDia WHERE Fecha >= " desde " AND Fecha <= " hasta
+    // day balances: a few thousand rows whatever the size of the ledger, each
+    // as it is kept (cifrasPorCuenta adds them up per account). Each span of
+    // days is a branch of its own: one range the date index seeks.
+#define BALANCE_FILAS(tabla, fecha, donde) \
+    " SELECT IdCuenta, " AMOUNT_PARTS("CASE WHEN " fecha " THEN Debe - Haber ELSE 0 END") "," \
+    " " AMOUNT_PARTS("CASE WHEN " fecha " THEN 0 ELSE Debe END") "," \
+    " " AMOUNT_PARTS("CASE WHEN " fecha " THEN 0 ELSE Haber END") " FROM " tabla " WHERE " donde
     sql::Statement propias = c.prepare(
-        "SELECT IdCuenta, " AMOUNT_SUM_PARTS("Abierto") ", " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber")
-        " FROM ("
-        " SELECT IdCuenta, CASE WHEN Mes < ?2 THEN Debe - Haber ELSE 0 END AS Abierto,"
-        "   CASE WHEN Mes < ?2 THEN 0 ELSE Debe END AS Debe, CASE WHEN Mes < ?2 THEN 0 ELSE Haber END AS Haber"
-        "   FROM ContaSaldosMes WHERE (Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)"
-        BALANCE_DIAS("?6", "?7") BALANCE_DIAS("?8", "?9") ")"
-        " GROUP BY IdCuenta");
-#undef BALANCE_DIAS
+        BALANCE_FILAS("ContaSaldosMes", "Mes < ?2", "(Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)")
+        " UNION ALL" BALANCE_FILAS("ContaSaldosDia", "Fecha < ?5", "Fecha >= ?6 AND Fecha <= ?7")
+        " UNION ALL" BALANCE_FILAS("ContaSaldosDia", "Fecha < ?5", "Fecha >= ?8 AND Fecha <= ?9"));
+#undef BALANCE_FILAS
     propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.mesesDesde).bind(4, t.mesesHasta);
     propias.bind(5, isoDate(inicial)).bind(6, t.dias1Desde).bind(7, t.dias1Hasta);
     propias.bind(8, t.dias2Desde).bind(9, t.dias2Hasta);

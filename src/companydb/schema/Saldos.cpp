@@ -55,7 +55,11 @@ CREATE TABLE ContaSaldosDia (
     Haber    AMOUNT_E4 INTEGER NOT NULL CHECK (Haber >= 0),
     PRIMARY KEY (IdCuenta, Fecha)
 ) WITHOUT ROWID;
-CREATE INDEX ContaSaldosDiaPorFecha ON ContaSaldosDia (Fecha, IdCuenta);
+-- Covering: a report reads a span of days of every account from the index alone.
+CREATE INDEX ContaSaldosDiaPorFecha ON ContaSaldosDia (Fecha, IdCuenta, Debe, Haber);
+-- The same for the months of every account (an opening balance reads them all).
+DROP INDEX ContaSaldosMesPorMes;
+CREATE INDEX ContaSaldosMesPorMes ON ContaSaldosMes (Mes, IdCuenta, Debe, Haber);
 
 CREATE TABLE ContaSaldosMesCentro (
     IdCuenta         TEXT      NOT NULL REFERENCES ContaCuentas (IdCuenta),
