@@ -102,24 +102,46 @@ struct Cifra {
     QStringList valores;
 };
 
-void linea(const char* que, double meta, double propia, qlonglong filasPropias, double simple, qlonglong filasPlanas)
+// The process's peak memory since the last reset (Linux: /proc/self/status).
+long memoriaMaximaKb()
 {
-    std::printf("%-44s %7.0f %10.2f %10.2f %8.1fx %8lld %8lld  %s\n", que, meta, propia, simple, simple / propia,
-                filasPropias, filasPlanas, propia <= meta ? "ok" : "PASA DE LA META");
+    QFile estado(QStringLiteral("/proc/self/status"));
+    if (!estado.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& l : estado.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+void olvidarMaximo()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+void linea(const char* que, double meta, double propia, qlonglong filasPropias, double simple, qlonglong filasPlanas,
+           double megas = 0)
+{
+    std::printf("%-44s %7.0f %10.2f %10.2f %8.1fx %8lld %8lld %6.0f  %s\n", que, meta, propia, simple,
+                simple / propia, filasPropias, filasPlanas, megas, propia <= meta ? "ok" : "PASA DE LA META");
 }
 
 void medir(const Cifra& c)
 {
     qlonglong filasPropias = 0, filasPlanas = 0;
     double propia = 0;
+    olvidarMaximo();
     try {
         propia = mediana([&c] { return nuestra(c.sentencia); }, &filasPropias);
     } catch (const platform::db::DbError& e) {
         std::fprintf(stderr, "%s: %s\n", c.que, qPrintable(e.message()));
         std::exit(1);
     }
+    const double megas = double(memoriaMaximaKb()) / 1024.0;
     const double simple = mediana([&c] { return plana(c.plano, c.valores); }, &filasPlanas);
-    linea(c.que, c.meta, propia, filasPropias, simple, filasPlanas);
+    linea(c.que, c.meta, propia, filasPropias, simple, filasPlanas, megas);
 }
 
 // The posted lines of the posting accounts summed to a date, as a file
@@ -345,17 +367,6 @@ bool contabilizar(const QString& path, bool durable, qlonglong& id)
     return true;
 }
 
-long memoriaMaximaKb()
-{
-    QFile estado(QStringLiteral("/proc/self/status"));
-    if (!estado.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& l : estado.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -379,8 +390,8 @@ int main(int argc, char** argv)
     std::printf("Empresa: %s\nLineas contabilizadas: %lld, partidas generadas: %lld, anos %d-%d\n\n",
                 qPrintable(gEmpresa.path), bench::lineasContabilizadas(gPlano), gEmpresa.partidas, gEmpresa.primerAno,
                 gEmpresa.primerAno + bench::kAnos - 1);
-    std::printf("%-44s %7s %10s %10s %9s %8s %8s\n", "cifra", "meta ms", "nuestra ms", "plana ms", "plana/n.",
-                "filas", "planas");
+    std::printf("%-44s %7s %10s %10s %9s %8s %8s %6s\n", "cifra", "meta ms", "nuestra ms", "plana ms", "plana/n.",
+                "filas", "planas", "MB");
     for (const Cifra& c : cifras())
         medir(c);
     sqlite3_close(gPlano);
@@ -404,6 +415,5 @@ int main(int argc, char** argv)
                     distintos.isEmpty() ? "coinciden con el recuento" : qPrintable(distintos.join(QLatin1Char(' '))));
         bien = distintos.isEmpty();
     }
-    std::printf("\nMemoria maxima del proceso: %.0f MB\n", double(memoriaMaximaKb()) / 1024.0);
     return bien ? 0 : 1;
 }
