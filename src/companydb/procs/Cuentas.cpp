@@ -209,12 +209,24 @@ Result saldos(Context& c)
 {
     const QDate manana = QDate::currentDate().addDays(1);
     const Tramos t = tramos(QDate(), manana, manana);
-    // Kept rows as they are: cifrasPorCuenta adds them up per account.
+    // Kept rows as they are: cifrasPorCuenta adds them up per account. A kept
+    // row stopped at the largest integer (a file written past the posting
+    // limits) is counted again from its lines, so the sum stays exact.
+#define SALDOS_TOPE "9223372036854775807"
     sql::Statement propias = c.prepare(
         "SELECT IdCuenta, " AMOUNT_PARTS("Debe") ", " AMOUNT_PARTS("Haber") " FROM ContaSaldosMes"
-        " WHERE Mes >= ?1 AND Mes < ?2"
+        " WHERE Mes >= ?1 AND Mes < ?2 AND Debe < " SALDOS_TOPE " AND Haber < " SALDOS_TOPE
+        " UNION ALL SELECT l.IdCuenta, " AMOUNT_PARTS("l.Debe") ", " AMOUNT_PARTS("l.Haber") " FROM ContaSaldosMes s"
+        " JOIN ContaDiarioLineas l ON l.IdCuenta = s.IdCuenta"
+        "   AND l.Fecha >= printf('%04d-%02d-01', s.Mes / 12, s.Mes % 12 + 1)"
+        "   AND l.Fecha < date(printf('%04d-%02d-01', s.Mes / 12, s.Mes % 12 + 1), '+1 month')"
+        " WHERE s.Mes >= ?1 AND s.Mes < ?2 AND (s.Debe = " SALDOS_TOPE " OR s.Haber = " SALDOS_TOPE ")"
         " UNION ALL SELECT IdCuenta, " AMOUNT_PARTS("Debe") ", " AMOUNT_PARTS("Haber") " FROM ContaSaldosDia"
-        " WHERE Fecha >= ?3 AND Fecha < ?4");
+        " WHERE Fecha >= ?3 AND Fecha < ?4 AND Debe < " SALDOS_TOPE " AND Haber < " SALDOS_TOPE
+        " UNION ALL SELECT l.IdCuenta, " AMOUNT_PARTS("l.Debe") ", " AMOUNT_PARTS("l.Haber") " FROM ContaSaldosDia s"
+        " JOIN ContaDiarioLineas l ON l.IdCuenta = s.IdCuenta AND l.Fecha = s.Fecha"
+        " WHERE s.Fecha >= ?3 AND s.Fecha < ?4 AND (s.Debe = " SALDOS_TOPE " OR s.Haber = " SALDOS_TOPE ")");
+#undef SALDOS_TOPE
     propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.dias1Desde).bind(4, isoDate(manana));
     const std::vector<CuentaConCifras> cuentas = cifrasPorCuenta(c, propias, 2);
     Result r;

@@ -82,13 +82,29 @@ BEGIN
     INSERT INTO ContaSaldosDia (IdCuenta, Fecha, Debe, Haber)
         SELECT l.IdCuenta, NEW.Fecha, SUM(l.Debe), SUM(l.Haber)
         FROM ContaDiarioLineas l WHERE l.IdDiario = NEW.IdDiario GROUP BY l.IdCuenta
-        ON CONFLICT (IdCuenta, Fecha) DO UPDATE SET Debe = Debe + excluded.Debe, Haber = Haber + excluded.Haber;
+        ON CONFLICT (IdCuenta, Fecha) DO UPDATE SET Debe = min(Debe + excluded.Debe, 9223372036854775807),
+            Haber = min(Haber + excluded.Haber, 9223372036854775807);
     INSERT INTO ContaSaldosMesCentro (IdCuenta, Mes, IdCentroCostoKey, Debe, Haber)
         SELECT l.IdCuenta, CAST(substr(NEW.Fecha, 1, 4) AS INTEGER) * 12 + CAST(substr(NEW.Fecha, 6, 2) AS INTEGER) - 1,
                IFNULL(l.IdCentroCostoKey, ''), SUM(l.Debe), SUM(l.Haber)
         FROM ContaDiarioLineas l WHERE l.IdDiario = NEW.IdDiario GROUP BY l.IdCuenta, IFNULL(l.IdCentroCostoKey, '')
-        ON CONFLICT (Mes, IdCuenta, IdCentroCostoKey) DO UPDATE SET Debe = Debe + excluded.Debe,
-            Haber = Haber + excluded.Haber;
+        ON CONFLICT (Mes, IdCuenta, IdCentroCostoKey) DO UPDATE SET
+            Debe = min(Debe + excluded.Debe, 9223372036854775807), Haber = min(Haber + excluded.Haber, 9223372036854775807);
+END;
+-- A kept balance past the integer range (only a file written past the posting
+-- limits holds one) stays at the largest integer, as the company totals do:
+-- SQLite would turn the sum into an inexact real, which a report would then
+-- print instead of refusing it. The monthly balances' trigger, made again so.
+DROP TRIGGER ContaSaldosMesAlContabilizar;
+CREATE TRIGGER ContaSaldosMesAlContabilizar AFTER UPDATE OF Estado ON ContaDiario
+    WHEN OLD.Estado = 'P' AND NEW.Estado = 'C'
+BEGIN
+    INSERT INTO ContaSaldosMes (IdCuenta, Mes, Debe, Haber)
+        SELECT l.IdCuenta, CAST(substr(NEW.Fecha, 1, 4) AS INTEGER) * 12 + CAST(substr(NEW.Fecha, 6, 2) AS INTEGER) - 1,
+               SUM(l.Debe), SUM(l.Haber)
+        FROM ContaDiarioLineas l WHERE l.IdDiario = NEW.IdDiario GROUP BY l.IdCuenta
+        ON CONFLICT (IdCuenta, Mes) DO UPDATE SET Debe = min(Debe + excluded.Debe, 9223372036854775807),
+            Haber = min(Haber + excluded.Haber, 9223372036854775807);
 END;
 )sql";
 
@@ -155,8 +171,11 @@ void saldos16(sqlite3* db, const MigrationProgress& progress)
     }
     sql::exec(db, kIndiceCuentaFecha);
     sql::exec(db, kGuardaLineas);
-    // The planner's statistics for the new index and tables (a sample each).
-    sql::exec(db, "PRAGMA analysis_limit = 1000; ANALYZE;");
+    // The planner's statistics for the new index and tables (a sample each),
+    // for a company with a ledger; a new, empty file would only record that
+    // its tables are empty, and its handles analyse it as it fills.
+    if (!meses.isEmpty())
+        sql::exec(db, "PRAGMA analysis_limit = 1000; ANALYZE;");
     if (progress)
         progress(100);
 }
