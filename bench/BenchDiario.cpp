@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qlonglong kPartidas = 250'000; // four lines each
+constexpr qlonglong kLineas = 1'000'000;
 
 std::unique_ptr<companydb::Database> gDb;
 qlonglong gSiguiente = 0;
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     // Posting changes the company: a copy of the cached one.
-    const std::optional<bench::EmpresaGrande> empresa = bench::empresaGrande(kPartidas);
+    const std::optional<bench::EmpresaGrande> empresa = bench::empresaGrande(kLineas);
     if (!empresa)
         return 1;
     QTemporaryDir dir;

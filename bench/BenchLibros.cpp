@@ -1,4 +1,4 @@
-// The books of the ledger on a company of a million posted lines over two
+// The books of the ledger on a company of a million posted lines over five
 // years (EmpresaGrande.h): each statement as its form sends it, through a
 // Connection with every field of every row read, and the trial balance's
 // report run through the report frame (pages built, preview shown); beside
@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr qlonglong kPartidas = 250'000; // four lines each
+constexpr qlonglong kLineas = 1'000'000;
 
 bench::EmpresaGrande gEmpresa;
 QString gConexion;
@@ -346,7 +346,7 @@ int main(int argc, char** argv)
     bench::sinPantalla();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    const std::optional<bench::EmpresaGrande> empresa = bench::empresaGrande(kPartidas);
+    const std::optional<bench::EmpresaGrande> empresa = bench::empresaGrande(kLineas);
     if (!empresa)
         return 1;
     gEmpresa = *empresa;

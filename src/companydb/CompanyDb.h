@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -41,6 +42,9 @@ struct Options {
     // (crypto_pwhash_argon2id_OPSLIMIT_MIN = 1, MEMLIMIT_MIN = 8192).
     unsigned long long passwordOpsLimit = 2;
     std::size_t passwordMemLimit = 64u * 1024u * 1024u;
+    // Told how far a long schema change of an older file got (percent, ending
+    // at 100), for the opener to show; called on the opening thread.
+    std::function<void(int percent)> migrationProgress;
 };
 
 class Database {

@@ -68,6 +68,13 @@ struct Database::Impl {
 
     ~Impl()
     {
+        // Statistics kept current where SQLite advises: as a handle closes,
+        // analysing only what the handle's queries showed to need it, on a
+        // sample, never waiting for another station's lock.
+        if (db && cache) {
+            sqlite3_busy_timeout(db, 0);
+            sqlite3_exec(db, "PRAGMA analysis_limit = 1000; PRAGMA optimize", nullptr, nullptr, nullptr);
+        }
         begin = {};
         beginImmediate = {};
         commit = {};
@@ -304,13 +311,16 @@ std::unique_ptr<Database> Database::openFile(const QString& path, const Options&
         }
         // Accounting data: every committed statement survives a power cut.
         sql::exec(db, "PRAGMA synchronous = FULL");
+        // A page cache that holds a busy account's ledger and a month of the
+        // journal (64 MB at most, taken only as pages are read).
+        sql::exec(db, "PRAGMA cache_size = -65536");
         sql::check(db, sqlite3_create_function_v2(db, "GETDATE", 0, SQLITE_UTF8, nullptr, getDate, nullptr,
                                                   nullptr, nullptr));
         sql::check(db, sqlite3_create_function_v2(db, "FOLDKEY", 1,
                                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                                   foldKeyFunction, nullptr, nullptr, nullptr));
         sql::check(db, sqlite3_set_authorizer(db, &Impl::authorize, impl.get()));
-        migrate(db);
+        migrate(db, int(migrations().size()), options.migrationProgress);
         impl->cache = std::make_unique<sql::StatementCache>(db);
         impl->plainCache = std::make_unique<sql::StatementCache>(db);
         impl->begin = sql::Statement::prepare(db, QStringLiteral("BEGIN"));

@@ -26,6 +26,7 @@ const std::vector<Migration>& migrations()
         {13, "existencias", schema::kExistencias},
         {14, "registros", schema::kRegistros14},
         {15, "sap", schema::kSap15},
+        {16, "saldos", schema::kSaldos16, nullptr, schema::saldos16},
     };
     return list;
 }
@@ -42,7 +43,9 @@ int pragmaInt(sqlite3* db, const char* pragma)
 
 void migrate(sqlite3* db) { migrate(db, int(migrations().size())); }
 
-void migrate(sqlite3* db, int last)
+void migrate(sqlite3* db, int last) { migrate(db, last, {}); }
+
+void migrate(sqlite3* db, int last, const MigrationProgress& progress)
 {
     const auto& list = migrations();
     last = std::clamp(last, 0, int(list.size()));
@@ -76,6 +79,8 @@ void migrate(sqlite3* db, int last)
                 sql::exec(db, migration.script);
                 if (migration.after)
                     migration.after(db);
+                if (migration.build)
+                    migration.build(db, progress);
                 sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(migration.number).toUtf8().constData());
             }
             sql::exec(db, "COMMIT");

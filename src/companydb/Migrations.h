@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <vector>
 
 namespace companydb {
@@ -9,11 +10,16 @@ namespace companydb {
 // One numbered schema change. Numbers run 1, 2, 3... without gaps; the file's
 // PRAGMA user_version is the number of the last one applied. A released
 // migration is never edited: a change is a new migration appended to the list.
+// How far a long migration got, in percent (0..100); the opener may show it.
+using MigrationProgress = std::function<void(int percent)>;
+
 struct Migration {
     int number;
     const char* area;
     const char* script;                 // trusted SQL, run in the migration's transaction
     void (*after)(sqlite3*) = nullptr;  // optional C++ step in the same transaction
+    // A long C++ step that tells its progress, ending at 100 (instead of `after`).
+    void (*build)(sqlite3*, const MigrationProgress&) = nullptr;
 };
 
 // Every migration, in order (Migrations.cpp).
@@ -25,6 +31,8 @@ const std::vector<Migration>& migrations();
 void migrate(sqlite3* db);
 // The same, stopping after migration `last` (a file as an older program left it).
 void migrate(sqlite3* db, int last);
+// The same, telling the progress of the long migrations applied.
+void migrate(sqlite3* db, int last, const MigrationProgress& progress);
 
 // PRAGMA application_id of a company file ("ORVN").
 inline constexpr int kApplicationId = 0x4F52564E;
@@ -48,6 +56,8 @@ extern const char* const kCxPVentas;  // currencies, supplier documents and paym
 extern const char* const kExistencias; // movements, the stock and cost ledger, warehouse selections
 extern const char* const kRegistros14; // what the list lookup records: order fields, catalogue links
 extern const char* const kSap15;      // SAP accounts, cost centres, adjustments and the transfer's log
+extern const char* const kSaldos16;   // posted lines dated; day balances, month balances per cost centre
+void saldos16(sqlite3* db, const MigrationProgress& progress); // ... built from the posted lines
 } // namespace schema
 
 } // namespace companydb

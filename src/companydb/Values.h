@@ -77,6 +77,8 @@ inline constexpr std::int64_t kMaxTotalAmount = 9'999'999'999'999'99 * 100;
 // number of rows can overflow - select AMOUNT_SUM_PARTS("l.Debe") - and joins
 // the two columns it answers with amountFromSumParts.
 #define AMOUNT_SUM_PARTS(column) "SUM((" column ") >> 32), SUM((" column ") & 4294967295)"
+// One row's amount in the same two parts, for a caller that adds the rows itself.
+#define AMOUNT_PARTS(column) "(" column ") >> 32, (" column ") & 4294967295"
 __int128 amountFromSumParts(std::int64_t high, std::int64_t low);
 // A sum a report shows: refused with a clear message past kMaxTotalAmount
 // (either sign), which only a file written past the posting limits can hold.

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "companydb/Migrations.h"
+#include "companydb/Recuento.h"
 #include "companydb/Procedures.h"
 #include "support/OrdinaryUser.h"
 
@@ -277,7 +278,9 @@ QString chartAndJournal(sqlite3* db)
     QString out;
     for (const char* query :
          {"SELECT * FROM ContaCuentas ORDER BY IdCuenta", "SELECT * FROM ContaDiario ORDER BY IdDiario",
-          "SELECT * FROM ContaDiarioLineas ORDER BY IdTabla"}) {
+          // The columns of the lines as migration 4 made them; later ones add the entry's date.
+          "SELECT IdTabla, IdDiario, IdCuenta, IdSucursalKey, IdCentroCostoKey, IdSeccionKey, Debe, Haber"
+          " FROM ContaDiarioLineas ORDER BY IdTabla"}) {
         sqlite3_stmt* s = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db, query, -1, &s, nullptr), SQLITE_OK) << query;
         while (sqlite3_step(s) == SQLITE_ROW) {
@@ -349,6 +352,10 @@ TEST(Database, AnOlderCompanyFileIsUpgradedWithItsDataIntact)
     EXPECT_GE(scalar(*db, "SELECT count(*) FROM ContaSaldosMes"), 2 * 2);
     EXPECT_EQ(saldosMesFueraDelRecuento(*db), 0);
     EXPECT_EQ(scalar(*db, "SELECT Debe FROM ContaDiarioTotales"), 1500000 + 250000 + 300000);
+    // The posted lines carry their entry's date, the draft's none; the day
+    // balances and the rest agree with a recount.
+    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM ContaDiarioLineas WHERE Fecha IS NOT NULL"), 6);
+    EXPECT_EQ(saldosDistintosDelRecuento(db->handle()), QStringList());
 }
 
 TEST(Database, RefusesAPasswordCostOutOfRange)

@@ -266,10 +266,12 @@ TEST_F(RecordingModes, EachModeSendsItsStatementRecordsAndUpdatesTheCaller)
          "SELECT group_concat(IdBodegaKey) FROM WmsAlmacenesBodegas WHERE IdAlmacen = 2", "b02,b03", nada},
         {"36", {"contador", "Contador General"}, "", "2",
          "Exec juvSetWmsAlmacenes @Opcion='08', @IdAlmacen=2, @IdOperario='contador', @IdUsuario='contador'",
-         "SELECT group_concat(IdUsuarioKey || Rol) FROM WmsAlmacenesPersonal WHERE IdAlmacen = 2", "contadorO", nada},
+         "SELECT group_concat(r) FROM (SELECT IdUsuarioKey || Rol AS r FROM WmsAlmacenesPersonal"
+         " WHERE IdAlmacen = 2 ORDER BY 1)", "contadorO", nada},
         {"37", {"admin", "Administrador"}, "", "2",
          "Exec juvSetWmsAlmacenes @Opcion='09', @IdAlmacen=2, @IdAdministrador='admin', @IdUsuario='contador'",
-         "SELECT group_concat(IdUsuarioKey || Rol) FROM WmsAlmacenesPersonal WHERE IdAlmacen = 2", "adminA,contadorO", nada},
+         "SELECT group_concat(r) FROM (SELECT IdUsuarioKey || Rol AS r FROM WmsAlmacenesPersonal"
+         " WHERE IdAlmacen = 2 ORDER BY 1)", "adminA,contadorO", nada},
         {"ATP", {"ART-003", "Leche en Polvo Entera", "1"}, "", "1",
          "Exec juvSetArticulosCuotas @Opcion='03', @IdArticulo='ART-003', @IdTipoArticulo=1, @IdUsuario='contador', @IdCuota=1",
          "SELECT IdCuota FROM ArticulosCuotas WHERE IdArticuloKey = 'art-003'", "1", nada},

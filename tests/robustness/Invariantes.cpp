@@ -101,6 +101,34 @@ QStringList partidasCuadradasYNumeradas(Consultas& db)
          "SELECT t.Debe, t.Haber, r.d, r.h FROM ContaDiarioTotales t, (SELECT total(l.Debe) AS d, total(l.Haber) AS h"
          " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C') r"
          " WHERE abs(t.Debe - r.d) > 0.5 + 1e-12 * r.d OR abs(t.Haber - r.h) > 0.5 + 1e-12 * r.h"},
+        // The kept day balances, both ways: a recounted day missing or apart,
+        // a kept day with no posted line.
+        {"saldo diario distinto del recuento (cuenta|fecha|debe|haber|recuento debe|recuento haber)",
+         "SELECT r.c, r.f, s.Debe, s.Haber, r.d, r.h FROM (SELECT l.IdCuenta AS c, d.Fecha AS f, total(l.Debe) AS d,"
+         " total(l.Haber) AS h FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+         " WHERE d.Estado = 'C' GROUP BY 1, 2) r LEFT JOIN ContaSaldosDia s ON s.IdCuenta = r.c AND s.Fecha = r.f"
+         " WHERE s.Debe IS NULL OR s.Debe <> r.d OR s.Haber <> r.h"
+         " UNION ALL SELECT s.IdCuenta, s.Fecha, s.Debe, s.Haber, NULL, NULL FROM ContaSaldosDia s"
+         " WHERE NOT EXISTS (SELECT 1 FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+         " WHERE d.Estado = 'C' AND l.IdCuenta = s.IdCuenta AND d.Fecha = s.Fecha)"},
+        {"saldo mensual por centro de costo distinto del recuento (cuenta|mes|centro|debe|haber|recuento)",
+         "SELECT r.c, r.m, r.k, s.Debe, s.Haber, r.d, r.h FROM (SELECT l.IdCuenta AS c,"
+         " CAST(substr(d.Fecha, 1, 4) AS INTEGER) * 12 + CAST(substr(d.Fecha, 6, 2) AS INTEGER) - 1 AS m,"
+         " IFNULL(l.IdCentroCostoKey, '') AS k, total(l.Debe) AS d, total(l.Haber) AS h FROM ContaDiarioLineas l"
+         " JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C' GROUP BY 1, 2, 3) r"
+         " LEFT JOIN ContaSaldosMesCentro s ON s.IdCuenta = r.c AND s.Mes = r.m AND s.IdCentroCostoKey = r.k"
+         " WHERE s.Debe IS NULL OR s.Debe <> r.d OR s.Haber <> r.h"
+         " UNION ALL SELECT s.IdCuenta, s.Mes, s.IdCentroCostoKey, s.Debe, s.Haber, NULL, NULL"
+         " FROM ContaSaldosMesCentro s WHERE (SELECT count(*) FROM ContaDiarioLineas l"
+         " JOIN ContaDiario d ON d.IdDiario = l.IdDiario WHERE d.Estado = 'C' AND l.IdCuenta = s.IdCuenta"
+         " AND IFNULL(l.IdCentroCostoKey, '') = s.IdCentroCostoKey AND d.Fecha >= printf('%04d-%02d-01',"
+         " s.Mes / 12, s.Mes % 12 + 1) AND d.Fecha < date(printf('%04d-%02d-01', s.Mes / 12, s.Mes % 12 + 1),"
+         " '+1 month')) = 0"},
+        // A posted line carries its entry's date; a draft's line none.
+        {"línea con otra fecha que su partida (línea|partida|estado|fecha línea|fecha partida)",
+         "SELECT l.IdTabla, d.IdDiario, d.Estado, l.Fecha, d.Fecha FROM ContaDiarioLineas l"
+         " JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+         " WHERE (d.Estado = 'C' AND l.Fecha IS NOT d.Fecha) OR (d.Estado = 'P' AND l.Fecha IS NOT NULL)"},
     };
     return infringidas(db, kReglas);
 }

@@ -553,18 +553,15 @@ Result juvGetContaMayor(Context& c)
     const QByteArray cuentas =
         QJsonDocument(QJsonArray::fromStringList(cuentasCubiertas(c, codigo))).toJson(QJsonDocument::Compact);
 
-    // The opening balance: whole months from the kept balances, the days of
-    // the first date's month before it from the lines. A range that starts on
-    // the first of a month has no such days: the constant test skips the
-    // account's lines at once instead of reading them all to find none.
+    // The opening balance: whole months from the kept monthly balances, the
+    // days of the first date's month before it from the kept day balances.
     const Tramos t = tramos(inicioDeSaldos(c, inicial), inicial, final);
     sql::Statement apertura = c.prepare(
         "SELECT " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber") " FROM ("
         " SELECT Debe, Haber FROM ContaSaldosMes"
         "   WHERE IdCuenta IN (SELECT value FROM json_each(?1)) AND Mes >= ?2 AND Mes < ?3"
-        " UNION ALL SELECT l.Debe, l.Haber FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
-        "   WHERE ?4 < ?5 AND l.IdCuenta IN (SELECT value FROM json_each(?1)) AND d.Estado = 'C'"
-        "   AND d.Fecha >= ?4 AND d.Fecha < ?5)");
+        " UNION ALL SELECT Debe, Haber FROM ContaSaldosDia"
+        "   WHERE IdCuenta IN (SELECT value FROM json_each(?1)) AND Fecha >= ?4 AND Fecha < ?5)");
     apertura.bind(1, QString::fromUtf8(cuentas)).bind(2, t.aperturaDesde).bind(3, t.aperturaHasta);
     apertura.bind(4, t.dias1Desde).bind(5, isoDate(inicial));
     apertura.step();
@@ -576,8 +573,8 @@ Result juvGetContaMayor(Context& c)
         "SELECT d.IdDiario, d.Numero, t.TipoPartida, d.Fecha," DIARIO_CENTRO_DE_COSTO ", d.Detalle, l.Debe, l.Haber,"
         " d.IdUsuarioCrea FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
         " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" DIARIO_DIMENSIONES
-        " WHERE l.IdCuenta IN (SELECT value FROM json_each(?1)) AND d.Estado = 'C' AND d.Fecha BETWEEN ?2 AND ?3"
-        " ORDER BY d.Fecha, d.Numero, d.IdDiario, l.IdTabla");
+        " WHERE l.IdCuenta IN (SELECT value FROM json_each(?1)) AND l.Fecha >= ?2 AND l.Fecha <= ?3"
+        " AND d.Estado = 'C' ORDER BY l.Fecha, d.Numero, d.IdDiario, l.IdTabla");
     s.bind(1, QString::fromUtf8(cuentas)).bind(2, isoDate(inicial)).bind(3, isoDate(final));
     Result r;
     if (vista)

@@ -348,21 +348,13 @@ Result anualIngresosGastos(Context& c)
               " FROM ContaSaldosMes m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
               " WHERE m.Mes BETWEEN ?1 AND ?2 AND c.IdTipoCuenta IN (SELECT value FROM json_each(?3))"
               " GROUP BY m.IdCuenta, m.Mes"
-            : "SELECT l.IdCuenta, IFNULL(cc.IdCentroCosto, '') AS CC, IFNULL(cc.CentroCosto, '') AS CCosto,"
-              " CAST(substr(d.Fecha, 1, 4) AS INTEGER) * 12 + CAST(substr(d.Fecha, 6, 2) AS INTEGER) - 1 AS Mes, "
-              AMOUNT_SUM_PARTS("l.Debe - l.Haber")
-              " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
-              " JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta"
-              " LEFT JOIN ContaCentroCosto cc ON cc.IdCentroCostoKey = l.IdCentroCostoKey"
-              " WHERE d.Estado = 'C' AND d.Fecha >= ?4 AND d.Fecha < ?5"
-              " AND c.IdTipoCuenta IN (SELECT value FROM json_each(?3))"
-              " GROUP BY l.IdCuenta, l.IdCentroCostoKey, Mes");
+            : "SELECT m.IdCuenta, IFNULL(cc.IdCentroCosto, '') AS CC, IFNULL(cc.CentroCosto, '') AS CCosto, m.Mes, "
+              AMOUNT_SUM_PARTS("m.Debe - m.Haber")
+              " FROM ContaSaldosMesCentro m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
+              " LEFT JOIN ContaCentroCosto cc ON cc.IdCentroCostoKey = m.IdCentroCostoKey"
+              " WHERE m.Mes BETWEEN ?1 AND ?2 AND c.IdTipoCuenta IN (SELECT value FROM json_each(?3))"
+              " GROUP BY m.IdCuenta, m.IdCentroCostoKey, m.Mes");
     s.bind(1, desde).bind(2, hasta).bind(3, json);
-    if (detRes == QLatin1String("D")) {
-        const QDate primero(int(desde / 12), int(desde % 12) + 1, 1);
-        const QDate despues = QDate(int(hasta / 12), int(hasta % 12) + 1, 1).addMonths(1);
-        s.bind(4, isoDate(primero)).bind(5, isoDate(despues));
-    }
     struct Fila {
         QString cc, ccosto;
         std::array<__int128, 12> meses{};

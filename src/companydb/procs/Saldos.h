@@ -28,9 +28,9 @@ struct CuentaConCifras {
 };
 
 // Every account in code order. A posting account gets what `propias` answers
-// for it (the account code, then the figures' sum parts, two columns per slot,
-// grouped by account); a summary account the sum over the posting accounts it
-// covers: those of its ranges when it has any, else its descendants.
+// for it (the account code, then the figures' sum parts, two columns per slot;
+// the rows of one account add up); a summary account the sum over the posting
+// accounts it covers: those of its ranges when it has any, else its descendants.
 std::vector<CuentaConCifras> cifrasPorCuenta(const Context& c, sql::Statement& propias, int usadas);
 
 // Every account (as cifrasPorCuenta) with its posted opening balance before
