@@ -392,7 +392,7 @@ void comoAntes(Database& db)
              " WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = OLD.IdDiario) = 'C'"
              " OR (SELECT Estado FROM ContaDiario WHERE IdDiario = NEW.IdDiario) = 'C'"
              " BEGIN SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.'); END;"
-             "PRAGMA user_version = 14;");
+             "PRAGMA user_version = 15;");
 }
 
 QString tabla(Database& db, const char* sqlText)
