@@ -7,12 +7,16 @@
 #include "shell/FuncionesDB.h"
 #include "shell/frmMenu.h"
 
+#include "platform/db/Background.h"
 #include "platform/locale/Locale.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDate>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QVBoxLayout>
 
+#include <memory>
 
 using namespace platform::ui;
 using platform::db::numberValue;
@@ -48,28 +52,82 @@ frmMov_PartidasCon::frmMov_PartidasCon()
 
 void frmMov_PartidasCon::Form_Load() { GetDiarioEnc(); }
 
-void frmMov_PartidasCon::Form_Unload(bool& /*Cancel*/) { VolverAlMenu(); }
+frmMov_PartidasCon::~frmMov_PartidasCon()
+{
+    if (lectura_)
+        lectura_->cancel();
+}
+
+void frmMov_PartidasCon::Form_Unload(bool& /*Cancel*/)
+{
+    if (lectura_)
+        lectura_->cancel();
+    VolverAlMenu();
+}
+
+namespace {
+
+// A list read within this time needs no dialog.
+constexpr int kPacienciaMs = 400;
+
+} // namespace
 
 void frmMov_PartidasCon::GetDiarioEnc()
 {
-    // Read whole first: a failed statement leaves the list as it was.
-    QList<QStringList> filas;
     const QString sql =
         QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
-    const bool ok = ConSentenciaMostrando(sql, [&](Recordset& rs) {
+    // Only the newest answer is shown.
+    if (lectura_)
+        lectura_->cancel();
+    platform::db::BackgroundStatement lectura(CadenaConexion, sql);
+    lectura_ = &lectura;
+    const QPointer<frmMov_PartidasCon> self(this);
+    std::unique_ptr<QProgressDialog> dialogo;
+    lectura.wait(kPacienciaMs, [&] {
+        // Superseded by a reload, or the form went meanwhile: nothing to wait for.
+        if (!self || lectura.isCancelled())
+            return;
+        dialogo = std::make_unique<QProgressDialog>(QStringLiteral("Leyendo las partidas..."),
+                                                    QStringLiteral("Cancelar"), 0, 0);
+        dialogo->setWindowTitle(QStringLiteral("Partidas Contables"));
+        dialogo->setWindowModality(Qt::ApplicationModal);
+        dialogo->setMinimumDuration(0);
+        connect(dialogo.get(), &QProgressDialog::canceled, dialogo.get(), [&lectura] { lectura.cancel(); });
+        // A reload or closing stops this read: its dialog goes at once, not
+        // when the newer read is over.
+        connect(&lectura, &platform::db::BackgroundStatement::finished, dialogo.get(), &QWidget::hide);
+        dialogo->show();
+    });
+    const bool dialogoVisto = dialogo != nullptr;
+    dialogo.reset();
+    if (!self)
+        return;
+    if (lectura_ == &lectura)
+        lectura_ = nullptr;
+    // The dialog took the activation: the form gets it back.
+    if (dialogoVisto && isVisible() && isEnabled())
+        activateWindow();
+    if (lectura.isCancelled())
+        return;
+
+    // Read whole first: a failed statement leaves the list as it was.
+    QList<QStringList> filas;
+    try {
+        Recordset rs = lectura.takeRows();
         for (; !rs.eof(); rs.moveNext()) {
             const QDate fecha = QDate::fromString(TextoCampo(rs, QStringLiteral("Fecha")).left(10), Qt::ISODate);
             filas.append({TextoCampo(rs, QStringLiteral("IdDiario")), TextoCampo(rs, QStringLiteral("IdTipoPartida")),
-                             TextoCampo(rs, QStringLiteral("TipoPartida")),
-                             fecha.isValid() ? platform::processLocale().toString(fecha, QStringLiteral("dd-MMM-yyyy"))
-                                             : TextoCampo(rs, QStringLiteral("Fecha")),
-                             TextoCampo(rs, QStringLiteral("Detalle")), TextoCampo(rs, QStringLiteral("Estado")),
-                             TextoCampo(rs, QStringLiteral("IdUsuarioCrea")),
-                             FechaHoraCatalogo(rs.field(QStringLiteral("FechaCrea")))});
+                          TextoCampo(rs, QStringLiteral("TipoPartida")),
+                          fecha.isValid() ? platform::processLocale().toString(fecha, QStringLiteral("dd-MMM-yyyy"))
+                                          : TextoCampo(rs, QStringLiteral("Fecha")),
+                          TextoCampo(rs, QStringLiteral("Detalle")), TextoCampo(rs, QStringLiteral("Estado")),
+                          TextoCampo(rs, QStringLiteral("IdUsuarioCrea")),
+                          FechaHoraCatalogo(rs.field(QStringLiteral("FechaCrea")))});
         }
-    });
-    if (!ok)
+    } catch (const platform::db::DbError& e) {
+        MsgError(e.message());
         return;
+    }
     vsData->setDataRows(filas);
     vsData->autoSize();
 }

@@ -4,17 +4,25 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Toolbar.h"
 
+namespace platform::db {
+class BackgroundStatement;
+}
+
 // The logged-in user's journal entries: new, open, delete and post an entry;
 // a posted entry is printed at once.
 class frmMov_PartidasCon : public platform::ui::Form {
     Q_OBJECT
 public:
     frmMov_PartidasCon();
+    // A read still running stops: nobody will see its answer.
+    ~frmMov_PartidasCon() override;
 
     void Form_Load() override;
     void Form_Unload(bool& Cancel) override;
 
-    // Reloads the list; the entry form calls it when it unloads.
+    // Reloads the list; the entry form calls it when it unloads. The list is
+    // read off the interface thread; a reload stops a read still running, and
+    // a read cancelled or failed leaves the list as it was.
     void GetDiarioEnc();
 
     void Toolbar1_ButtonClick(const QString& Key);
@@ -27,4 +35,7 @@ public:
 private:
     // The grid row of the current entry, or 0 without one.
     int filaActual() const;
+
+    // The read of the list running now, if any.
+    platform::db::BackgroundStatement* lectura_ = nullptr;
 };

@@ -7,17 +7,21 @@
 
 #include "platform/db/Driver.h"
 #include "platform/db/Error.h"
+#include "platform/db/MigrationProgress.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -41,6 +45,48 @@ T Entero(const QVariant& valor)
     if (d >= static_cast<double>(std::numeric_limits<T>::max()))
         return std::numeric_limits<T>::max();
     return static_cast<T>(d);
+}
+
+// Shown while an older company file is brought up to date as it opens. There
+// is no stopping half-way, so neither Escape nor the window's close button
+// takes it away.
+class VentanaActualizacion final : public QProgressDialog {
+public:
+    VentanaActualizacion() : QProgressDialog(QStringLiteral("Actualizando la empresa..."), QString(), 0, 100)
+    {
+        setWindowModality(Qt::ApplicationModal);
+        setMinimumDuration(0);
+        setAutoReset(false);
+        setAutoClose(false);
+    }
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+std::unique_ptr<VentanaActualizacion>& ventanaActualizacion()
+{
+    static std::unique_ptr<VentanaActualizacion> ventana;
+    return ventana;
+}
+
+void cerrarVentanaActualizacion() { ventanaActualizacion().reset(); }
+
+void avanceActualizacion(int porcentaje)
+{
+    std::unique_ptr<VentanaActualizacion>& ventana = ventanaActualizacion();
+    if (porcentaje >= 100) {
+        ventana.reset();
+        return;
+    }
+    if (!ventana)
+        ventana = std::make_unique<VentanaActualizacion>();
+    ventana->setValue(std::max(porcentaje, 0));
+    if (!ventana->isVisible())
+        ventana->show();
+    // The opening holds the interface thread: the window paints only here.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -110,6 +156,7 @@ void Main(const QStringList& args)
     LeerLineaComandos(args.join(QLatin1Char(' ')));
     VersionModulo = QStringLiteral("1.0.0.370");
     FechaVersion = QStringLiteral("06-MAR-2025");
+    platform::db::setMigrationProgress({avanceActualizacion, cerrarVentanaActualizacion});
     fLogin& login = form<fLogin>();
     login.setWindowTitle(QStringLiteral("Orvanta Conta ®") + QString(95, QLatin1Char(' ')) + QStringLiteral("Version: ")
                          + VersionModulo + QStringLiteral(" del ") + FechaVersion);

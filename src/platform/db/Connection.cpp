@@ -24,6 +24,8 @@ struct Cache {
     std::mutex mutex;
     DriverFactory factory;
     std::map<QString, std::shared_ptr<Driver>> handles;
+    // Counts the times the handles were dropped or the factory replaced.
+    unsigned long long generation = 0;
 };
 
 Cache& cache()
@@ -35,14 +37,34 @@ Cache& cache()
 std::shared_ptr<Driver> cachedDriver(const QString& connectionString, int timeoutSeconds)
 {
     Cache& c = cache();
-    const std::lock_guard lock(c.mutex);
-    const auto found = c.handles.find(connectionString);
-    if (found != c.handles.end())
-        return found->second;
-    auto driver = c.factory ? c.factory(connectionString, timeoutSeconds)
-                            : defaultFactory(connectionString, timeoutSeconds);
+    DriverFactory factory;
+    unsigned long long generation = 0;
+    {
+        const std::lock_guard lock(c.mutex);
+        const auto found = c.handles.find(connectionString);
+        if (found != c.handles.end())
+            return found->second;
+        factory = c.factory;
+        generation = c.generation;
+    }
+    // Opened without the lock: bringing an older company file up to date may
+    // take long, its window runs the event loop meanwhile, and neither another
+    // thread nor a statement sent from that loop may wait on the cache.
+    auto driver = factory ? factory(connectionString, timeoutSeconds) : defaultFactory(connectionString, timeoutSeconds);
     if (!driver)
         throw DbError(QStringLiteral("No se pudo abrir la conexión."));
+    std::shared_ptr<Driver> dropped; // released after the lock
+    const std::lock_guard lock(c.mutex);
+    // The handles were dropped or the factory replaced meanwhile: this handle
+    // serves its own connection only.
+    if (c.generation != generation)
+        return driver;
+    // Another opening of the same string finished first: one handle is kept.
+    const auto found = c.handles.find(connectionString);
+    if (found != c.handles.end()) {
+        dropped = std::move(driver);
+        return found->second;
+    }
     // ODBC handles must be closed while Qt is still there, not at exit.
     if (c.handles.empty())
         qAddPostRoutine(releaseCachedHandles);
@@ -89,6 +111,7 @@ void setDriverFactory(DriverFactory factory)
     Cache& c = cache();
     const std::lock_guard lock(c.mutex);
     c.factory = std::move(factory);
+    ++c.generation;
 }
 
 void releaseCachedHandles()
@@ -98,6 +121,7 @@ void releaseCachedHandles()
         Cache& c = cache();
         const std::lock_guard lock(c.mutex);
         dropped.swap(c.handles);
+        ++c.generation;
     }
 }
 

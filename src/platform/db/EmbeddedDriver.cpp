@@ -1,13 +1,17 @@
 #include "Driver.h"
 #include "Error.h"
+#include "MigrationProgress.h"
 
 #include "companydb/CompanyDb.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace platform::db {
 
@@ -16,6 +20,28 @@ namespace {
 QString missingFile(const QString& path)
 {
     return QStringLiteral("No se encuentra el archivo de la empresa \"%1\".").arg(path);
+}
+
+struct Hook {
+    std::mutex mutex;
+    MigrationProgress progress;
+};
+
+Hook& hook()
+{
+    static Hook h;
+    return h;
+}
+
+// A window may only be shown from the interface thread.
+MigrationProgress progressHere()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return {};
+    Hook& h = hook();
+    const std::lock_guard lock(h.mutex);
+    return h.progress;
 }
 
 class EmbeddedDriver final : public Driver {
@@ -65,11 +91,37 @@ std::shared_ptr<Driver> openEmbeddedDriver(const QString& path)
     // Opening would create an empty company in place of a mistyped path.
     if (!QFileInfo(path).isFile())
         throw DbError(missingFile(path));
+    const MigrationProgress progress = progressHere();
+    companydb::Options options;
+    bool reported = false;
+    if (progress.advanced)
+        options.migrationProgress = [&](int percent) {
+            reported = true;
+            progress.advanced(percent);
+        };
+    // Told also when the opening fails half-way, so that its window goes.
+    const auto end = [&] {
+        if (reported && progress.ended)
+            progress.ended();
+    };
     try {
-        return std::make_shared<EmbeddedDriver>(companydb::Database::open(path), path);
+        auto driver = std::make_shared<EmbeddedDriver>(companydb::Database::open(path, options), path);
+        end();
+        return driver;
     } catch (const companydb::Error& e) {
+        end();
         throw DbError(e.message());
+    } catch (...) {
+        end();
+        throw;
     }
+}
+
+void setMigrationProgress(MigrationProgress progress)
+{
+    Hook& h = hook();
+    const std::lock_guard lock(h.mutex);
+    h.progress = std::move(progress);
 }
 
 void createDemoCompanyFile(const QString& path)

@@ -6,6 +6,7 @@ target_sources(orvanta_platform PRIVATE
   db/Driver.h
   db/EmbeddedDriver.cpp
   db/Error.h
+  db/MigrationProgress.h
   db/OdbcDriver.cpp
   db/Recordset.cpp db/Recordset.h
   db/Statements.cpp db/Statements.h
