@@ -8,4 +8,5 @@ orvanta_add_test(test_diario
   ledger/PartidasFixture.h
   ledger/PartidasCaminoTest.cpp
   ledger/PartidasTest.cpp
+  ledger/PartidasListaTest.cpp
   LIBS orvanta_ledger)

@@ -1,0 +1,41 @@
+#pragma once
+
+// A company file as the program before the kept day balances left it
+// (schema 15): the same posted entries, none of what they keep now. Opening
+// it brings it up to date again, with its progress told.
+#include "DemoCompany.h"
+
+#include "companydb/CompanyDb.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+namespace testing_support {
+
+inline void rollBackBeforeDayBalances(const QString& path)
+{
+    // Through the program's own handle: the schema names its SQL functions.
+    const auto db = companydb::Database::open(path, fastCompanyOptions());
+    char* message = nullptr;
+    const int rc = sqlite3_exec(
+        db->handle(),
+        "DROP INDEX ContaDiarioLineasPorCuentaFecha;"
+        "DROP TRIGGER ContaDiarioLineasFechaAlContabilizar; DROP TRIGGER ContaSaldosDiaAlContabilizar;"
+        "DROP TABLE ContaSaldosDia; DROP TABLE ContaSaldosMesCentro;"
+        "DROP TRIGGER ContaDiarioLineasCambioContabilizada;"
+        "ALTER TABLE ContaDiarioLineas DROP COLUMN Fecha;"
+        "CREATE TRIGGER ContaDiarioLineasCambioContabilizada BEFORE UPDATE ON ContaDiarioLineas"
+        " WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = OLD.IdDiario) = 'C'"
+        " OR (SELECT Estado FROM ContaDiario WHERE IdDiario = NEW.IdDiario) = 'C'"
+        " BEGIN SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.'); END;"
+        "PRAGMA user_version = 15;",
+        nullptr, nullptr, &message);
+    const std::string text = message ? message : "";
+    sqlite3_free(message);
+    ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+} // namespace testing_support
