@@ -12,7 +12,6 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QDate>
-#include <QPointer>
 #include <QProgressDialog>
 #include <QVBoxLayout>
 
@@ -52,17 +51,25 @@ frmMov_PartidasCon::frmMov_PartidasCon()
 
 void frmMov_PartidasCon::Form_Load() { GetDiarioEnc(); }
 
-frmMov_PartidasCon::~frmMov_PartidasCon()
-{
-    if (lectura_)
-        lectura_->cancel();
-}
+frmMov_PartidasCon::~frmMov_PartidasCon() { detenerLectura(); }
 
 void frmMov_PartidasCon::Form_Unload(bool& /*Cancel*/)
 {
-    if (lectura_)
-        lectura_->cancel();
+    detenerLectura();
     VolverAlMenu();
+}
+
+void frmMov_PartidasCon::detenerLectura()
+{
+    if (!lectura_)
+        return;
+    lectura_->cancel();
+    // A handle that cannot stop answers later: its dialog must not stay up
+    // meanwhile.
+    if (dialogoLectura_)
+        dialogoLectura_->hide();
+    lectura_ = nullptr;
+    dialogoLectura_.clear();
 }
 
 namespace {
@@ -77,15 +84,14 @@ void frmMov_PartidasCon::GetDiarioEnc()
     const QString sql =
         QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
     // Only the newest answer is shown.
-    if (lectura_)
-        lectura_->cancel();
+    detenerLectura();
     platform::db::BackgroundStatement lectura(CadenaConexion, sql);
     lectura_ = &lectura;
     const QPointer<frmMov_PartidasCon> self(this);
     std::unique_ptr<QProgressDialog> dialogo;
     lectura.wait(kPacienciaMs, [&] {
         // Superseded by a reload, or the form went meanwhile: nothing to wait for.
-        if (!self || lectura.isCancelled())
+        if (!self || lectura_ != &lectura)
             return;
         dialogo = std::make_unique<QProgressDialog>(QStringLiteral("Leyendo las partidas..."),
                                                     QStringLiteral("Cancelar"), 0, 0);
@@ -93,9 +99,7 @@ void frmMov_PartidasCon::GetDiarioEnc()
         dialogo->setWindowModality(Qt::ApplicationModal);
         dialogo->setMinimumDuration(0);
         connect(dialogo.get(), &QProgressDialog::canceled, dialogo.get(), [&lectura] { lectura.cancel(); });
-        // A reload or closing stops this read: its dialog goes at once, not
-        // when the newer read is over.
-        connect(&lectura, &platform::db::BackgroundStatement::finished, dialogo.get(), &QWidget::hide);
+        dialogoLectura_ = dialogo.get();
         dialogo->show();
     });
     const bool dialogoVisto = dialogo != nullptr;

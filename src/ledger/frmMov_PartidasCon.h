@@ -4,6 +4,10 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Toolbar.h"
 
+#include <QPointer>
+
+class QProgressDialog;
+
 namespace platform::db {
 class BackgroundStatement;
 }
@@ -36,6 +40,10 @@ private:
     // The grid row of the current entry, or 0 without one.
     int filaActual() const;
 
-    // The read of the list running now, if any.
+    // Stops the read running now, if any, and takes its dialog away.
+    void detenerLectura();
+
+    // The read of the list running now, if any, and its dialog once up.
     platform::db::BackgroundStatement* lectura_ = nullptr;
+    QPointer<QProgressDialog> dialogoLectura_;
 };

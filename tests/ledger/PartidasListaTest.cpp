@@ -287,11 +287,12 @@ TEST_P(ListaRecargaTest, AReloadStopsTheOldReadAndShowsOnlyTheNewAnswer)
              oldDialogGone = oldDialog.isNull() || !oldDialog->isVisible();
              gate.letGo(1);
          });
-    // The old read, when it could not stop, answers after the new one.
-    then([&] { return detailShown(list, 7) == QStringLiteral("Segunda lectura"); }, [&] { gate.letGo(0); });
+    // The old read, when it cannot stop, answers after the new one.
+    if (!stoppable)
+        then([&] { return detailShown(list, 7) == QStringLiteral("Segunda lectura"); }, [&] { gate.letGo(0); });
     mark();
     list.GetDiarioEnc();
-    EXPECT_EQ(stepsRun, 3);
+    EXPECT_EQ(stepsRun, stoppable ? 2 : 3);
     EXPECT_EQ(gate.toldToStop(), 1);
     EXPECT_TRUE(oldDialogGone);
     EXPECT_EQ(detailShown(list, 7), QStringLiteral("Segunda lectura"));
