@@ -317,17 +317,21 @@ TEST_P(ListaCierreTest, ClosingWhileReadingStopsTheRead)
     frmMov_PartidasCon& list = openList();
     Gate gate;
     QPointer<frmMov_PartidasCon> form = &list;
+    bool toldAtOnce = false;
     then([&] { return gate.arrived() == 1 && dialogShown(); },
          [&] {
              if (unloaded) {
                  list.Unload();
+                 toldAtOnce = gate.toldToStop() == 1;
                  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              } else {
                  delete &list; // the program ending destroys its forms
+                 toldAtOnce = gate.toldToStop() == 1;
              }
          });
     list.GetDiarioEnc();
     EXPECT_EQ(stepsRun, 1);
+    EXPECT_TRUE(toldAtOnce);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
     EXPECT_FALSE(isLoaded<frmMov_PartidasCon>());
