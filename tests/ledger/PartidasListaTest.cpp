@@ -354,6 +354,8 @@ struct SinRespuesta {
     const char* failure;  // what the database answers, when it fails
 };
 
+void PrintTo(const SinRespuesta& c, std::ostream* os) { *os << c.name; }
+
 class ListaSinRespuestaTest : public PartidasListaTest, public ::testing::WithParamInterface<SinRespuesta> {};
 
 TEST_P(ListaSinRespuestaTest, TheListStaysAsItWas)
