@@ -6,6 +6,7 @@
 #include "support/OlderSchema.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Driver.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -147,6 +148,24 @@ TEST_F(Actualizacion, TheWindowClosesWhenTheOpeningFails)
     EXPECT_FALSE(watcher.painted.empty()) << "the window was up before the failure";
     EXPECT_FALSE(Watcher::anyLeft()) << "closed by the failure";
     EXPECT_EQ(schemaVersion(company), 15) << "the failed upgrade changed nothing";
+}
+
+TEST_F(Actualizacion, AnOpeningOffTheInterfaceThreadShowsNoWindow)
+{
+    Main({});
+    testing_support::rollBackBeforeDayBalances(company);
+    Watcher watcher;
+    auto opening = std::async(std::launch::async, [this] {
+        platform::db::openPrivateDriver(ArmarCadenaConexion(company), 0);
+        return Watcher::anyLeft();
+    });
+    while (opening.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(opening.get());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(watcher.painted.empty());
+    EXPECT_FALSE(Watcher::anyLeft());
+    EXPECT_GT(schemaVersion(company), 15);
 }
 
 TEST_F(Actualizacion, ACurrentFileOpensWithoutTheWindow)
