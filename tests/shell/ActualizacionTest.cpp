@@ -7,9 +7,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Driver.h"
+#include "platform/db/MigrationProgress.h"
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTimer>
 
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -150,22 +153,28 @@ TEST_F(Actualizacion, TheWindowClosesWhenTheOpeningFails)
     EXPECT_EQ(schemaVersion(company), 15) << "the failed upgrade changed nothing";
 }
 
-TEST_F(Actualizacion, AnOpeningOffTheInterfaceThreadShowsNoWindow)
+TEST_F(Actualizacion, OnlyAnOpeningOnTheInterfaceThreadIsTold)
 {
-    Main({});
+    // A window may only be made on the interface thread.
+    std::mutex mutex;
+    int told = 0;
+    platform::db::setMigrationProgress({[&](int) {
+                                            const std::lock_guard lock(mutex);
+                                            ++told;
+                                        },
+                                        [&] {
+                                            const std::lock_guard lock(mutex);
+                                            ++told;
+                                        }});
+    const auto restore = qScopeGuard([] { platform::db::setMigrationProgress({}); });
     testing_support::rollBackBeforeDayBalances(company);
-    Watcher watcher;
-    auto opening = std::async(std::launch::async, [this] {
-        platform::db::openPrivateDriver(ArmarCadenaConexion(company), 0);
-        return Watcher::anyLeft();
-    });
-    while (opening.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        QCoreApplication::processEvents();
-    EXPECT_FALSE(opening.get());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(watcher.painted.empty());
-    EXPECT_FALSE(Watcher::anyLeft());
+    std::async(std::launch::async, [this] { platform::db::openPrivateDriver(ArmarCadenaConexion(company), 0); }).get();
     EXPECT_GT(schemaVersion(company), 15);
+    EXPECT_EQ(told, 0);
+
+    testing_support::rollBackBeforeDayBalances(company);
+    platform::db::openPrivateDriver(ArmarCadenaConexion(company), 0);
+    EXPECT_GT(told, 0);
 }
 
 TEST_F(Actualizacion, ACurrentFileOpensWithoutTheWindow)
