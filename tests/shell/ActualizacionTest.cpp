@@ -11,8 +11,8 @@
 
 #include <QApplication>
 #include <QProgressDialog>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
