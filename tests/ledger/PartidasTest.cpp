@@ -305,6 +305,10 @@ TEST_F(PartidasTest, ANewEntryThatGetsNoNumberIsNotOpened)
         EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
         data.Fecha->setMaskedText(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
         data.btRegresar_Click();
+        // The list's read turns the event loop, so the entry form had become
+        // the active window; the activation handed back to the list as the
+        // form went comes through the loop, as it does in the program.
+        QCoreApplication::processEvents();
         EXPECT_GT(rowOf(list, next++), 0);
     }
 }
