@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <functional>
@@ -300,14 +301,28 @@ TEST(CellWorkbook, IsoDateTextsBecomeDatesOtherTextsStayText)
         {"2024-12-31 23:59:59.5", "d", "2024-12-31T23:59:59.500000"},
         {"2024-12-31 23:59:59.25", "d", "2024-12-31T23:59:59.250000"},
         {"2024-12-31 23:59:59.125", "d", "2024-12-31T23:59:59.125000"},
+        {"2024-02-29", "d", "2024-02-29T00:00:00"},
+        {"1900-03-01", "d", "1900-03-01T00:00:00"},
+        {"2024-12-31 00:00:00.0", "d", "2024-12-31T00:00:00"},
         {"2024-02-30", "s", "2024-02-30"},
+        {"2023-02-29", "s", "2023-02-29"},
+        {"0000-01-01", "s", "0000-01-01"},
+        {"2024-13-01", "s", "2024-13-01"},
+        {"2024-12-31 24:00", "s", "2024-12-31 24:00"},
+        {"2024-12-31 23:60", "s", "2024-12-31 23:60"},
+        {"2024-12-31 23:59:60", "s", "2024-12-31 23:59:60"},
+        {"2024-12-31 23:59:59.", "s", "2024-12-31 23:59:59."},
+        {"2024-12-31 1:00", "s", "2024-12-31 1:00"},
+        {"2024-12-31 ", "s", "2024-12-31 "},
+        {"2024/12/31", "s", "2024/12/31"},
+        {"\xd9\xa2\xd9\xa0\xd9\xa2\xd9\xa4-01-01", "s", "\xd9\xa2\xd9\xa0\xd9\xa2\xd9\xa4-01-01"}, // other digits
         {"2024-12-31T23:59:59", "s", "2024-12-31T23:59:59"},
         {"2024-12-31 23:59:59.1234", "s", "2024-12-31 23:59:59.1234"},
         {"31/12/2024", "s", "31/12/2024"},
     };
     CellWorkbook book;
     for (size_t i = 0; i < std::size(cases); ++i)
-        book.setValue(static_cast<int>(i) + 1, 1, QString::fromLatin1(cases[i].text));
+        book.setValue(static_cast<int>(i) + 1, 1, QString::fromUtf8(cases[i].text));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fechas.xlsx"));
     QString error;
@@ -317,7 +332,69 @@ TEST(CellWorkbook, IsoDateTextsBecomeDatesOtherTextsStayText)
     for (size_t i = 0; i < std::size(cases); ++i) {
         const QJsonArray cell = cellOf(read, static_cast<int>(i) + 1, 1);
         EXPECT_EQ(cell[0].toString(), QString::fromLatin1(cases[i].kind)) << cases[i].text;
-        EXPECT_EQ(cell[1].toString(), QString::fromLatin1(cases[i].read)) << cases[i].text;
+        EXPECT_EQ(cell[1].toString(), QString::fromUtf8(cases[i].read)) << cases[i].text;
+    }
+}
+
+namespace {
+
+// The process's time zone for a while.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~TimeZone()
+    {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+
+} // namespace
+
+TEST(CellWorkbook, IsoDateTextsAreReadAsWrittenWhateverTheTimeZone)
+{
+    // Wall-clock times that the zone skips when its clocks go forward.
+    struct Case {
+        const char* zone;
+        const char* text;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"America/New_York", "2024-03-10 02:30", "2024-03-10T02:30:00"},
+        {"America/New_York", "2024-03-10 02:59:59.5", "2024-03-10T02:59:59.500000"},
+        {"America/Santiago", "2024-09-08", "2024-09-08T00:00:00"},
+        {"America/Santiago", "2024-09-08 00:30:15", "2024-09-08T00:30:15"},
+    };
+    CellWorkbook book;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QLatin1String(cases[i].zone)))
+            GTEST_SKIP() << "no time zone " << cases[i].zone;
+        const TimeZone zone(cases[i].zone);
+        book.setValue(static_cast<int>(i) + 1, 1, QString::fromLatin1(cases[i].text));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zonas.xlsx"));
+    QString error;
+    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+    const QJsonObject read = readXlsxCells(path);
+    ASSERT_FALSE(read.isEmpty());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QJsonArray cell = cellOf(read, static_cast<int>(i) + 1, 1);
+        EXPECT_EQ(cell[0].toString().toStdString(), "d") << cases[i].zone << " " << cases[i].text;
+        EXPECT_EQ(cell[1].toString().toStdString(), cases[i].read) << cases[i].zone << " " << cases[i].text;
     }
 }
 
