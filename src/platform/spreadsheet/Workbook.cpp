@@ -379,7 +379,14 @@ bool CellWorkbook::save(const QString& path, QString* error) const
             *error = QStringLiteral("No se puede crear el archivo %1").arg(path);
         return false;
     }
+    // Its rows go through a file of the system's temporary folder, which may fail.
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    if (!sheet) {
+        workbook_close(workbook);
+        if (error)
+            *error = QStringLiteral("No se puede crear el archivo %1").arg(path);
+        return false;
+    }
 
     QHash<QString, lxw_format*> formats;
     QHash<quint32, lxw_format*> formatOfColumn; // by column, bold and date
