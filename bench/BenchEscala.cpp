@@ -320,15 +320,20 @@ bool contabilizar(const QString& path, bool durable, qlonglong& id)
         return false;
     Cuenta cuenta;
     sqlite3_trace_v2(db->handle(), SQLITE_TRACE_STMT, contar, &cuenta);
-    std::vector<double> propias;
+    // The posting ('07') alone, and the whole entry: saved line by line, then posted.
+    std::vector<double> propias, propiasPosteo;
     try {
         for (int v = 0; v < kVeces; ++v) {
             const QStringList sentencias = sentenciasDePartida(id++);
             const auto t = Reloj::now();
             companydb::Result r;
-            for (const QString& s : sentencias)
+            for (const QString& s : sentencias.mid(0, sentencias.size() - 1))
                 r = db->execute(s);
-            propias.push_back(ms(Reloj::now() - t));
+            const auto tPosteo = Reloj::now();
+            r = db->execute(sentencias.last());
+            const auto fin = Reloj::now();
+            propias.push_back(ms(fin - t));
+            propiasPosteo.push_back(ms(fin - tPosteo));
             if (const QString error = r.rows.value(0).value(0).toString(); !error.isEmpty()) {
                 std::fprintf(stderr, "posting: %s\n", qPrintable(error));
                 return false;
@@ -345,20 +350,29 @@ bool contabilizar(const QString& path, bool durable, qlonglong& id)
     if (sqlite3_open_v2(path.toUtf8().constData(), &plano, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
         || !bench::detail::ejecutar(plano, QByteArray("PRAGMA foreign_keys = ON; ") + espera, "pragmas"))
         return false;
-    std::vector<double> planas;
+    std::vector<double> planas, planasPosteo;
     for (int v = 0; v < kVeces; ++v) {
         const QStringList escrituras = escriturasPlanas(id++);
         const auto t = Reloj::now();
-        for (const QString& s : escrituras)
-            if (!bench::detail::ejecutar(plano, s.toUtf8(), "plain posting"))
+        auto tPosteo = t;
+        for (qsizetype k = 0; k < escrituras.size(); ++k) {
+            if (k == escrituras.size() - 1)
+                tPosteo = Reloj::now();
+            if (!bench::detail::ejecutar(plano, escrituras[k].toUtf8(), "plain posting"))
                 return false;
-        planas.push_back(ms(Reloj::now() - t));
+        }
+        const auto fin = Reloj::now();
+        planas.push_back(ms(fin - t));
+        planasPosteo.push_back(ms(fin - tPosteo));
     }
     sqlite3_close(plano);
-    std::sort(propias.begin(), propias.end());
-    std::sort(planas.begin(), planas.end());
-    linea(durable ? "Contabilizar partida de 10 lineas (durable)" : "  la misma, sin esperar al disco", 3,
-          propias[propias.size() / 2], 12, planas[planas.size() / 2], 12);
+    const auto medianaDe = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    linea(durable ? "Contabilizar partida de 10 lineas (durable)" : "Contabilizarla sin esperar al disco", 3,
+          medianaDe(propiasPosteo), 1, medianaDe(planasPosteo), 1);
+    linea("  guardada linea a linea y contabilizada", 3, medianaDe(propias), 12, medianaDe(planas), 12);
     if (durable)
         std::printf("  por partida: %lld sentencias del cliente, %.1f commits, %.1f sentencias en total"
                     " (%.1f de disparadores)\n",
@@ -373,10 +387,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const qlonglong lineas = argc > 1 ? QByteArray(argv[1]).toLongLong() : 5'000'000;
+    // Only the figures whose name holds this text (any case); all when empty.
+    const QString filtro = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (lineas <= 0) {
-        std::fprintf(stderr, "usage: bench_escala [LINES]\n");
+        std::fprintf(stderr, "usage: bench_escala [LINES [FIGURE-TEXT]]\n");
         return 2;
     }
+    const auto elegida = [&filtro](const char* que) {
+        return filtro.isEmpty() || QString::fromUtf8(que).contains(filtro, Qt::CaseInsensitive);
+    };
     const std::optional<bench::EmpresaGrande> empresa = bench::empresaGrande(lineas);
     if (!empresa)
         return 1;
@@ -393,8 +412,11 @@ int main(int argc, char** argv)
     std::printf("%-44s %7s %10s %10s %9s %8s %8s %6s\n", "cifra", "meta ms", "nuestra ms", "plana ms", "plana/n.",
                 "filas", "planas", "MB");
     for (const Cifra& c : cifras())
-        medir(c);
+        if (elegida(c.que))
+            medir(c);
     sqlite3_close(gPlano);
+    if (!elegida("Contabilizar"))
+        return 0;
 
     // Posting changes the company: on a copy beside the cached one.
     QTemporaryDir dir(QFileInfo(gEmpresa.path).absolutePath() + QStringLiteral("/copia-XXXXXX"));

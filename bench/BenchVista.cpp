@@ -4,8 +4,8 @@
 // - a 100,000-line report: from the start of the run to its first preview page
 //   painted, and to the last page built with the event loop turning;
 // - the journal entry list of 50,000 entries: the grid filled, sized and painted;
-// - the peak memory of a 100,000-line report built and printed, and of its
-//   rows exported to .xlsx.
+// - the peak memory of a 100,000-line report built and printed, and of
+//   exporting its rows to .xlsx (with what was resident before).
 #include "LibroSintetico.h"
 
 #include "platform/db/Driver.h"
@@ -15,10 +15,14 @@
 #include "platform/ui/Grid.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstring>
 
 using namespace bench;
 
@@ -146,10 +150,8 @@ void EntryListOnScreen(benchmark::State& state)
     }
 }
 
-// Peak memory (run each alone: the peak is the process's): a 100,000-line
-// report built through the preview's run, then printed to a PDF file; and the
-// same rows written cell by cell to an .xlsx workbook, as the books' export
-// does (an .xls sheet stops at 65,536 rows).
+// Peak memory (run it alone: the peak is the process's): a 100,000-line
+// report built through the preview's run, then printed to a PDF file.
 void ReportBuiltAndPrinted(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -170,11 +172,40 @@ void ReportBuiltAndPrinted(benchmark::State& state)
     state.counters["peak_MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
 }
 
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"); 0 when unreadable.
+long statusKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// The high-water mark of resident memory starts again from what is resident now.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// The same rows written cell by cell to an .xlsx workbook, as the books'
+// export does (an .xls sheet stops at 65,536 rows). The export's own peak:
+// the rows are read first (the export has them whole from the statement),
+// what the process freed is handed back, and the peak counts from there.
 void RowsExportedToXlsx(benchmark::State& state)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
+        state.PauseTiming();
         Recordset rows = ledgerRows(static_cast<int>(state.range(0)));
+        malloc_trim(0);
+        const long before = statusKilobytes("VmRSS:");
+        if (!resetPeak())
+            state.SkipWithError("the peak cannot be reset");
+        state.ResumeTiming();
         platform::spreadsheet::CellWorkbook libro;
         int fila = 1;
         for (; !rows.eof(); rows.moveNext(), ++fila)
@@ -183,8 +214,9 @@ void RowsExportedToXlsx(benchmark::State& state)
         QString error;
         if (!libro.save(dir.filePath(QStringLiteral("libro.xlsx")), &error))
             state.SkipWithError(error.toStdString().c_str());
+        state.counters["resident_before_MB"] = static_cast<double>(before) / 1024.0;
+        state.counters["peak_MB"] = static_cast<double>(statusKilobytes("VmHWM:")) / 1024.0;
     }
-    state.counters["peak_MB"] = static_cast<double>(peakKilobytes()) / 1024.0;
 }
 
 } // namespace

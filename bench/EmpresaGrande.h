@@ -255,6 +255,44 @@ inline std::optional<EmpresaGrande> empresaGrande(qlonglong lineas)
     const QString nuevo = e.path + QStringLiteral(".creando");
     for (const QString& resto : {nuevo, nuevo + QStringLiteral("-wal"), nuevo + QStringLiteral("-shm")})
         QFile::remove(resto);
+
+    // A company of an older schema is brought up to date as a user's file is,
+    // by opening it: minutes of generating saved, and the upgrade timed.
+    for (int esquema = int(companydb::migrations().size()) - 1; esquema > 0; --esquema) {
+        const QString viejo = QStringLiteral("%1/empresa-%2-g%3-e%4-%5.orvanta")
+                                  .arg(carpeta)
+                                  .arg(partidas * kLineasPorPartida)
+                                  .arg(detail::kVersion)
+                                  .arg(esquema)
+                                  .arg(e.primerAno);
+        if (!QFile::exists(viejo) || !QFile::copy(viejo, nuevo))
+            continue;
+        QFile::setPermissions(nuevo, QFile::ReadOwner | QFile::WriteOwner);
+        try {
+            companydb::Options options = fastOptions();
+            int mostrado = -10;
+            options.migrationProgress = [&mostrado](int percent) {
+                if (percent >= mostrado + 10 || percent == 100) {
+                    mostrado = percent;
+                    std::fprintf(stderr, "large company: upgrading %d%%\n", percent);
+                }
+            };
+            companydb::Database::open(nuevo, options).reset();
+        } catch (const companydb::Error& error) {
+            std::fprintf(stderr, "large company: upgrade: %s\n", error.what());
+            return std::nullopt;
+        }
+        const double segundos = reloj.elapsed() / 1000.0;
+        sqlite3* db = nullptr;
+        const bool bien = sqlite3_open_v2(nuevo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+            && detail::comprobar(db);
+        sqlite3_close(db);
+        if (!bien || !QFile::rename(nuevo, e.path))
+            return std::nullopt;
+        std::fprintf(stderr, "large company upgraded from schema %d in %.1f s (copy included): %s\n", esquema,
+                     segundos, qPrintable(e.path));
+        return e;
+    }
     try {
         companydb::createDemoCompany(nuevo, fastOptions());
     } catch (const companydb::Error& error) {

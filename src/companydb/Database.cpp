@@ -279,7 +279,9 @@ std::unique_ptr<Database> Database::openFile(const QString& path, const Options&
             throw failed(QStringLiteral("el archivo está vacío; no es una base de datos de empresa de Orvanta."));
     }
     const QByteArray file = path.toUtf8();
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A handle serves one thread at a time (a background read opens its own):
+    // SQLite's own locking of every call on it would only cost time.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.constData(), &impl->db, flags, nullptr) != SQLITE_OK) {
         if (!impl->db)
             throw failed(QStringLiteral("sin memoria."));

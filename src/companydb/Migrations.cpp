@@ -27,6 +27,7 @@ const std::vector<Migration>& migrations()
         {14, "registros", schema::kRegistros14},
         {15, "sap", schema::kSap15},
         {16, "saldos", schema::kSaldos16, nullptr, schema::saldos16},
+        {17, "mayor", schema::kMayor17, nullptr, schema::mayor17},
     };
     return list;
 }
@@ -64,6 +65,22 @@ void migrate(sqlite3* db, int last, const MigrationProgress& progress)
     if (current >= last)
         return;
 
+    // The long migrations of this opening share one progress from 0 to 100,
+    // each its part in turn; 100 comes once, at the end.
+    int largas = 0;
+    for (const Migration& migration : list)
+        if (migration.build && migration.number > current && migration.number <= last)
+            ++largas;
+    int larga = 0, mostrado = -1;
+    const auto avanzar = [&](int percent) {
+        const int total = (larga * 100 + std::clamp(percent, 0, 100)) / std::max(largas, 1);
+        if (total > mostrado && (total < 100 || larga == largas - 1)) {
+            mostrado = total;
+            progress(total);
+        }
+    };
+    const MigrationProgress parte = progress ? MigrationProgress(avanzar) : MigrationProgress();
+
     for (const Migration& migration : list) {
         if (migration.number <= current || migration.number > last)
             continue;
@@ -80,7 +97,7 @@ void migrate(sqlite3* db, int last, const MigrationProgress& progress)
                 if (migration.after)
                     migration.after(db);
                 if (migration.build)
-                    migration.build(db, progress);
+                    migration.build(db, parte);
                 sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(migration.number).toUtf8().constData());
             }
             sql::exec(db, "COMMIT");
@@ -88,7 +105,13 @@ void migrate(sqlite3* db, int last, const MigrationProgress& progress)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
+        if (migration.build)
+            ++larga;
     }
+    // One applied meanwhile by another handle told nothing: the opener still
+    // learns that the work is over.
+    if (progress && mostrado >= 0 && mostrado < 100)
+        progress(100);
 }
 
 } // namespace companydb

@@ -58,6 +58,8 @@ extern const char* const kRegistros14; // what the list lookup records: order fi
 extern const char* const kSap15;      // SAP accounts, cost centres, adjustments and the transfer's log
 extern const char* const kSaldos16;   // posted lines dated; day balances, month balances per cost centre
 void saldos16(sqlite3* db, const MigrationProgress& progress); // ... built from the posted lines
+extern const char* const kMayor17;    // the lines' index by account and date covers the ledger
+void mayor17(sqlite3* db, const MigrationProgress& progress);  // ... made again, with progress
 } // namespace schema
 
 } // namespace companydb

@@ -239,17 +239,101 @@ Statement StatementCache::get(const QString& sql)
     return Statement(db_, it->second.stmt, false, &it->second.inUse);
 }
 
+namespace {
+
+// Texts longer than this rarely repeat (details, descriptions): made each time.
+constexpr int kSharedTextBytes = 112;
+constexpr int kSlots = 64;
+// A column whose texts hardly repeat stops looking after this many.
+constexpr int kTrialLookups = 512;
+
+std::uint32_t hashBytes(const char* data, int size)
+{
+    std::uint32_t h = 2166136261u; // FNV-1a
+    for (int i = 0; i < size; ++i)
+        h = (h ^ std::uint8_t(data[i])) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+AnswerReader::AnswerReader(const Statement& statement) : stmt_(statement.get())
+{
+    const int n = sqlite3_column_count(stmt_);
+    columns_.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const char* declared = sqlite3_column_decltype(stmt_, i);
+        columns_[size_t(i)].amount = declared && sqlite3_stricmp(declared, kAmountType) == 0;
+    }
+}
+
+QString AnswerReader::sharedText(Column& column, const char* data, int size)
+{
+    if (!column.sharing || size > kSharedTextBytes)
+        return QString::fromUtf8(data, size);
+    if (column.recent.empty())
+        column.recent.resize(kSlots);
+    Slot& slot = column.recent[hashBytes(data, size) % kSlots];
+    ++column.lookups;
+    if (slot.bytes.size() == size && std::memcmp(slot.bytes.constData(), data, size_t(size)) == 0) {
+        ++column.hits;
+        return slot.text;
+    }
+    if (column.lookups >= kTrialLookups && column.hits * 8 < column.lookups) {
+        column.sharing = false;
+        column.recent = {};
+        return QString::fromUtf8(data, size);
+    }
+    slot.bytes = QByteArray(data, size);
+    slot.text = QString::fromUtf8(data, size);
+    return slot.text;
+}
+
+QVariant AnswerReader::text(int i)
+{
+    if (sqlite3_column_type(stmt_, i) == SQLITE_NULL)
+        return QVariant();
+    // Asked for before the length: the bytes are then the text's own.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+    if (!data)
+        return QVariant(); // no memory: the value reads as Null, as Statement::text gives it
+    return sharedText(columns_[size_t(i)], data, sqlite3_column_bytes(stmt_, i));
+}
+
+QVariant AnswerReader::value(int i)
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER: {
+        const std::int64_t v = sqlite3_column_int64(stmt_, i);
+        if (columns_[size_t(i)].amount)
+            return amountToDouble(v);
+        return QVariant(qlonglong(v));
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt_, i);
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
+        return QByteArray(data, sqlite3_column_bytes(stmt_, i));
+    }
+    default:
+        return text(i);
+    }
+}
+
 Result readAll(Statement& statement)
 {
     Result result;
     const int n = statement.columnCount();
     for (int i = 0; i < n; ++i)
         result.columns.append(statement.columnName(i));
+    AnswerReader reader(statement);
     while (statement.step()) {
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
-            row.append(statement.value(i));
+            row.append(reader.value(i));
         result.rows.append(std::move(row));
     }
     return result;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace companydb::sql {
 
@@ -100,6 +101,34 @@ private:
     };
     sqlite3* db_;
     std::unordered_map<QString, Entry> entries_;
+};
+
+// Reads the rows of a long answer with the values Statement::value gives, for
+// less work per row: each column's declared type is looked up once, and a
+// short text that repeats down a column (an account's name, a user, a type of
+// entry) is made once and shared by the rows that hold it.
+class AnswerReader {
+public:
+    explicit AnswerReader(const Statement& statement);
+    QVariant value(int i);
+    // The column as text, Null as an invalid QVariant.
+    QVariant text(int i);
+
+private:
+    struct Slot {
+        QByteArray bytes;
+        QString text;
+    };
+    struct Column {
+        bool amount = false;
+        bool sharing = true;
+        int lookups = 0, hits = 0;
+        std::vector<Slot> recent;
+    };
+    QString sharedText(Column& column, const char* data, int size);
+
+    sqlite3_stmt* stmt_;
+    std::vector<Column> columns_;
 };
 
 // Reads every row of a prepared, bound statement into a Result with its column names.

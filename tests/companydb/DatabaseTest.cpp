@@ -3,6 +3,7 @@
 
 #include "companydb/Migrations.h"
 #include "companydb/Recuento.h"
+#include "companydb/Sqlite.h"
 #include "companydb/Procedures.h"
 #include "support/OrdinaryUser.h"
 
@@ -482,3 +483,61 @@ TEST_F(CompanyDbTest, TheFileIsReadableWithTheSqlite3Tool)
 }
 
 } // namespace
+
+// A long answer read through readAll (which shares repeated texts and looks
+// the declared types up once) holds the very values Statement::value gives
+// row by row: texts of one length landing in the same shared slot, a column
+// whose texts never repeat, amounts, Nulls and blobs among them.
+TEST(LongAnswers, ReadEveryValueAsTheStatementGivesIt)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, sqlite3_close);
+    sql::exec(raw, "CREATE TABLE T (Codigo TEXT, Nombre TEXT, Unico TEXT, Largo TEXT, Monto AMOUNT_E4 INTEGER,"
+                   " Cantidad INTEGER, Tasa REAL, Dato BLOB, Mezcla)");
+    sql::Statement insert = sql::Statement::prepare(raw, QStringLiteral("INSERT INTO T VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
+    constexpr int kFilas = 3000;
+    for (int i = 0; i < kFilas; ++i) {
+        // 300 codes of one length: many share a slot of the cache.
+        insert.bind(1, QStringLiteral("C%1").arg(i * 7919 % 300, 4, 10, QLatin1Char('0')));
+        if (i % 11 == 0)
+            insert.bindNull(2);
+        else
+            insert.bind(2, QStringLiteral("Cuenta ñ %1").arg(i % 5));
+        insert.bind(3, QStringLiteral("único-%1").arg(i));
+        insert.bind(4, QString(150, QChar(u'a' + i % 3)));
+        insert.bind(5, std::int64_t(i) * 12345 - 7);
+        insert.bind(6, std::int64_t(i));
+        insert.bind(7, i / 8.0);
+        insert.bind(8, QByteArray(3, char(i % 256)));
+        // A column without a declared type: its kind changes from row to row.
+        if (i % 3 == 0)
+            insert.bind(9, std::int64_t(i));
+        else if (i % 3 == 1)
+            insert.bind(9, QStringLiteral("x%1").arg(i % 4));
+        else
+            insert.bindNull(9);
+        insert.run();
+        insert.reset();
+    }
+
+    const QString query = QStringLiteral("SELECT * FROM T ORDER BY rowid");
+    sql::Statement leido = sql::Statement::prepare(raw, query);
+    const Result result = sql::readAll(leido);
+    ASSERT_EQ(result.rows.size(), kFilas);
+    ASSERT_EQ(result.columns,
+              QStringList({"Codigo", "Nombre", "Unico", "Largo", "Monto", "Cantidad", "Tasa", "Dato", "Mezcla"}));
+    sql::Statement uno = sql::Statement::prepare(raw, query);
+    int diferencias = 0;
+    for (int r = 0; uno.step(); ++r)
+        for (int c = 0; c < uno.columnCount(); ++c) {
+            const QVariant esperado = uno.value(c), dado = result.rows[r][c];
+            if (esperado.metaType() != dado.metaType() || esperado != dado) {
+                if (++diferencias <= 5)
+                    ADD_FAILURE() << "row " << r << " column " << c << ": " << dado.toString().toStdString()
+                                  << " instead of " << esperado.toString().toStdString();
+            }
+        }
+    EXPECT_EQ(diferencias, 0);
+    EXPECT_EQ(result.rows[1][4].toDouble(), 1.2338); // an amount comes in units
+}

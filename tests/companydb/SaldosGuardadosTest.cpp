@@ -427,6 +427,7 @@ TEST_F(Saldos, TheUpgradeBuildsTheBalancesOfAnOlderFileShowingItsProgress)
     db_ = Database::open(path(), options);
     ASSERT_FALSE(avance.empty());
     EXPECT_EQ(avance.back(), 100);
+    EXPECT_EQ(std::count(avance.begin(), avance.end(), 100), 1) << "the end is told once, after every migration";
     EXPECT_TRUE(std::is_sorted(avance.begin(), avance.end()));
     EXPECT_GE(avance.size(), 2u) << "one step per month of posted entries, then the end";
     EXPECT_EQ(tabla(db(), dias), antesDias);
@@ -436,6 +437,8 @@ TEST_F(Saldos, TheUpgradeBuildsTheBalancesOfAnOlderFileShowingItsProgress)
     // The guard on posted lines is back; the index by account and date is there.
     EXPECT_NE(execRaw(db(), "UPDATE ContaDiarioLineas SET Debe = Debe + 1 WHERE IdDiario = 201").code, SQLITE_OK);
     EXPECT_EQ(scalar(db(), "SELECT count(*) FROM sqlite_schema WHERE name = 'ContaDiarioLineasPorCuentaFecha'"), 1);
+    // It covers what a ledger reads of a line.
+    EXPECT_EQ(scalar(db(), "SELECT count(*) FROM pragma_index_info('ContaDiarioLineasPorCuentaFecha')"), 8);
     // And posting keeps them from there.
     ASSERT_EQ(contabilizar(204), QString());
     EXPECT_EQ(saldosDistintosDelRecuento(db().handle()), QStringList());

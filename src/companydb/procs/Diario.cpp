@@ -584,7 +584,8 @@ Result juvGetContaMayor(Context& c)
         r.columns = {"IdCuenta", "Cuenta", "SaldoInicial", "IdDiario", "Numero", "Fecha", "CentroDeCosto",
                      "Detalle", "Debe", "Haber", "IdUsuarioCrea", "ModuloOrigen", "Documento", "SerieDocumento",
                      "NumeroDocumento", "Codigo", "Nombre"};
-    const auto valor = [&s](int k) { return s.isNull(k) ? QVariant() : QVariant(s.text(k)); };
+    sql::AnswerReader lector(s);
+    const auto valor = [&lector](int k) { return lector.text(k); };
     while (s.step()) {
         const double debe = amountToDouble(s.integer(6));
         const double haber = amountToDouble(s.integer(7));

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 // Workbooks handed to the desktop's spreadsheet program.
@@ -32,6 +33,9 @@ std::optional<double> pastedNumber(const QString& text);
 // that column formats, bold ranges and widths from the contents (this
 // libxlsxwriter has no autofit) apply to everything written. Rows and
 // columns are numbered from 1, as the sheet shows them ("A1" is 1, 1).
+// Cells may be written in any order; a later value for a cell replaces the
+// earlier one. A report of 100,000 lines holds about a million cells, so a
+// cell takes 16 bytes and a text repeated in many cells is kept once.
 class CellWorkbook {
 public:
     static constexpr int kMaxRows = 1048576;
@@ -48,7 +52,9 @@ public:
     // Number format of every cell of the columns ("#,##0.00_);(#,##0.00)",
     // "[$-409]d/mmm/yy;@").
     void setColumnFormat(int firstColumn, int lastColumn, const QString& numberFormat);
+    // Ranges are given by two opposite corners, in either order.
     void setBold(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    // The range shows the value of its top left cell.
     void merge(int firstRow, int firstColumn, int lastRow, int lastColumn);
     // Columns as wide as their longest shown value.
     void autofit(int firstColumn, int lastColumn);
@@ -61,13 +67,36 @@ public:
 
 private:
     struct Cell {
-        int row;
-        int column;
-        enum class Kind { Text, Number, Date } kind;
-        double number;
-        QString text;
-        QDateTime date;
+        enum class Kind : quint8 { Text, Number, Date };
+        quint32 row;
+        quint16 column; // up to 16,384
+        Kind kind;
+        union {
+            double number; // a date's serial number too
+            quint32 text;  // in texts_
+        };
+        quint64 place() const { return (quint64(row) << 16) | column; }
     };
+    static_assert(sizeof(Cell) == 16);
+
+    // Each distinct text once, as UTF-8 already cut to what a cell holds and
+    // ended by a NUL for the writer.
+    class Texts {
+    public:
+        quint32 add(const QByteArray& utf8);
+        QByteArrayView at(quint32 index) const
+        {
+            const quint64 end = index + 1 < starts_.size() ? starts_[index + 1] - 1 : bytes_.size() - 1;
+            return QByteArrayView(bytes_.data() + starts_[index], qsizetype(end - starts_[index]));
+        }
+
+    private:
+        void grow();
+        std::string bytes_;
+        std::vector<quint64> starts_;
+        std::vector<quint32> slots_; // open addressing: index + 1, 0 = free
+    };
+
     struct Range {
         int firstRow, firstColumn, lastRow, lastColumn;
         bool contains(int r, int c) const
@@ -75,10 +104,11 @@ private:
             return r >= firstRow && r <= lastRow && c >= firstColumn && c <= lastColumn;
         }
     };
-    void put(Cell cell);
+    static Range normalized(int row1, int column1, int row2, int column2);
+    bool inSheet(int row, int column);
 
-    std::vector<Cell> cells_;
-    QHash<qint64, size_t> cellAt_;
+    std::vector<Cell> cells_; // in the order written
+    Texts texts_;
     QHash<int, QString> columnFormats_;
     std::vector<Range> bold_;
     std::vector<Range> merged_;

@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <map>
+#include <random>
 
 using platform::spreadsheet::CellWorkbook;
 
@@ -72,6 +77,177 @@ TEST(CellWorkbook, LedgerLikeSheetReadsBackWithFormatsWidthsAndMerge)
     EXPECT_LT(widths[QStringLiteral("A")].toDouble(), 12);
 }
 
+namespace {
+
+// A read-back cell as one line ("kind|value|format|bold"), empty for an empty cell.
+std::string shown(const QJsonArray& cell)
+{
+    if (cell.isEmpty())
+        return {};
+    const QString kind = cell[0].toString();
+    const QString value = kind == QLatin1String("n") ? QString::number(cell[1].toDouble(), 'g', 17) : cell[1].toString();
+    return QStringList{kind, value, cell[2].toString(), cell[3].toBool() ? QStringLiteral("1") : QStringLiteral("0")}
+        .join(QLatin1Char('|'))
+        .toStdString();
+}
+
+std::string shown(const char* kind, const QString& value, const QString& format, bool bold)
+{
+    return QStringList{QString::fromLatin1(kind), value, format, bold ? QStringLiteral("1") : QStringLiteral("0")}
+        .join(QLatin1Char('|'))
+        .toStdString();
+}
+
+} // namespace
+
+TEST(CellWorkbook, CellsWrittenInAnyOrderLandInTheirPlaceWithTheirFormat)
+{
+    const QString dates = QStringLiteral("[$-409]d/mmm/yy;@");
+    const QString amounts = QStringLiteral("#,##0.00_);(#,##0.00)");
+    const QString general = QStringLiteral("General");
+    const QString title = QStringLiteral("Libro de prueba: todas las cuentas del periodo");
+    const QString wide = QStringLiteral("Año ñandú \U0001F600"); // 12 characters, 17 bytes of UTF-8
+    const QStringList kinds = {QStringLiteral("Diario"), QStringLiteral("Ingreso"), QStringLiteral("Egreso")};
+    const QStringList headings = {"Tipo", "Numero", "Fecha", "Detalle", "Cargos", "Abonos", "Codigo"};
+    constexpr int kRows = 30;
+    constexpr int kColumns = 7;
+    auto inMergedTail = [](int r, int c) {
+        return (r == 1 && c > 1) || (r >= 10 && r <= 12 && c >= 2 && c <= 4 && !(r == 10 && c == 2));
+    };
+    auto bold = [](int r, int c) { return r <= 2 || (r >= 20 && r <= 21 && c >= 2 && c <= 3); };
+
+    // Each write: its cell, its stage (a draft, the value that stays, a write
+    // that leaves the value as it is) and what it does.
+    struct Write {
+        int row, column, stage;
+        std::function<void(CellWorkbook&)> apply;
+    };
+    std::vector<Write> writes;
+    std::map<std::pair<int, int>, std::string> expected;
+    auto keep = [&](int r, int c, std::function<void(CellWorkbook&)> apply, std::string read) {
+        writes.push_back({r, c, 1, std::move(apply)});
+        expected[{r, c}] = std::move(read);
+    };
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) {
+            if (r > 2 && (r + c) % 9 == 0)
+                continue; // never written
+            const bool b = bold(r, c);
+            if (r == 1 && c == 1) {
+                keep(r, c, [=](CellWorkbook& w) { w.setText(r, c, title); }, shown("s", title, general, b));
+            } else if (r == 2) {
+                const QString h = headings[c - 1]; // in its column's format too
+                const QString format = c == 3 ? dates : c == 5 || c == 6 ? amounts : general;
+                keep(r, c, [=](CellWorkbook& w) { w.setText(r, c, h); }, shown("s", h, format, b));
+            } else if (r == 10 && c == 2) { // the first cell of a merged range
+                keep(r, c, [=](CellWorkbook& w) { w.setValue(r, c, QStringLiteral("2026-02-10 08:15")); },
+                     shown("d", QStringLiteral("2026-02-10T08:15:00"), QStringLiteral("yyyy-mm-dd hh:mm:ss"), b));
+            } else if (inMergedTail(r, c)) {
+                const QString hidden = QStringLiteral("texto largo dentro de la combinación %1").arg(r);
+                writes.push_back({r, c, 1, [=](CellWorkbook& w) { w.setText(r, c, hidden); }});
+            } else if (c == 1) {
+                const QString k = kinds[r % 3];
+                keep(r, c, [=](CellWorkbook& w) { w.setValue(r, c, k); }, shown("s", k, general, b));
+            } else if (c == 2 && r % 4 == 0) {
+                const QString t = QStringLiteral("Partida %1").arg(r);
+                keep(r, c, [=](CellWorkbook& w) { w.setText(r, c, t); }, shown("s", t, general, b));
+            } else if (c == 2) {
+                keep(r, c, [=](CellWorkbook& w) { w.setNumber(r, c, r * 1.5); },
+                     shown("n", QString::number(r * 1.5, 'g', 17), general, b));
+            } else if (c == 3) {
+                const QDate day(2026, 1, r);
+                const QString iso = day.toString(Qt::ISODate);
+                if (r % 3 == 0)
+                    keep(r, c, [=](CellWorkbook& w) { w.setValue(r, c, iso); }, shown("d", iso + QStringLiteral("T00:00:00"), dates, b));
+                else if (r % 3 == 1)
+                    keep(r, c, [=](CellWorkbook& w) { w.setValue(r, c, day); }, shown("d", iso + QStringLiteral("T00:00:00"), dates, b));
+                else
+                    keep(r, c, [=](CellWorkbook& w) { w.setDateTime(r, c, QDateTime(day, QTime(10, 30, 15))); },
+                         shown("d", iso + QStringLiteral("T10:30:15"), dates, b));
+            } else if (c == 4) {
+                const QString t = r % 2 ? wide : QStringLiteral("Cuenta %1").arg(r);
+                keep(r, c, [=](CellWorkbook& w) { w.setText(r, c, t); }, shown("s", t, general, b));
+            } else if (c == 5) {
+                keep(r, c, [=](CellWorkbook& w) { w.setNumber(r, c, r * 100.25); },
+                     shown("n", QString::number(r * 100.25, 'g', 17), amounts, b));
+            } else if (c == 6) {
+                keep(r, c, [=](CellWorkbook& w) { w.setValue(r, c, -r * 3.5); },
+                     shown("n", QString::number(-r * 3.5, 'g', 17), amounts, b));
+            } else if (r % 2) {
+                keep(r, c, [=](CellWorkbook& w) { w.setValue(r, c, QStringLiteral("0101")); },
+                     shown("s", QStringLiteral("0101"), general, b));
+            } else {
+                keep(r, c, [=](CellWorkbook& w) { w.setValue(r, c, r); }, shown("n", QString::number(r), general, b));
+            }
+            // A draft of another kind before, a write that changes nothing after.
+            switch ((r * 7 + c) % 4) {
+            case 0:
+                writes.push_back({r, c, 0, [=](CellWorkbook& w) { w.setText(r, c, QStringLiteral("borrador largo que se reemplaza")); }});
+                break;
+            case 1: writes.push_back({r, c, 0, [=](CellWorkbook& w) { w.setNumber(r, c, -999); }}); break;
+            case 2: writes.push_back({r, c, 0, [=](CellWorkbook& w) { w.setValue(r, c, QStringLiteral("1999-09-09")); }}); break;
+            default: writes.push_back({r, c, 2, [=](CellWorkbook& w) { w.setValue(r, c, QVariant()); }}); break;
+            }
+            if ((r * c) % 5 == 0)
+                writes.push_back({r, c, 2, [=](CellWorkbook& w) { w.setDateTime(r, c, QDateTime()); }});
+        }
+    }
+    // Scrambled, the writes to each cell still in their stages' order.
+    std::mt19937 random(20260315);
+    std::shuffle(writes.begin(), writes.end(), random);
+    std::map<std::pair<int, int>, std::vector<size_t>> placesOf;
+    for (size_t i = 0; i < writes.size(); ++i)
+        placesOf[{writes[i].row, writes[i].column}].push_back(i);
+    for (const auto& [cell, places] : placesOf) {
+        std::vector<Write> mine;
+        for (const size_t i : places)
+            mine.push_back(writes[i]);
+        std::stable_sort(mine.begin(), mine.end(), [](const Write& a, const Write& b) { return a.stage < b.stage; });
+        for (size_t k = 0; k < places.size(); ++k)
+            writes[places[k]] = mine[k];
+    }
+
+    CellWorkbook book;
+    book.setColumnFormat(3, 3, dates);
+    book.merge(12, 4, 10, 2); // corners in either order
+    for (size_t i = 0; i < writes.size(); ++i) {
+        writes[i].apply(book);
+        if (i == writes.size() / 2) {
+            book.merge(1, 1, 1, kColumns);
+            book.setBold(2, kColumns, 1, 1);
+        }
+    }
+    book.setColumnFormat(5, 6, amounts);
+    book.setBold(21, 3, 20, 2);
+    book.autofit(1, kColumns);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("revuelto.xlsx"));
+    QString error;
+    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+
+    const QJsonObject read = readXlsxCells(path);
+    ASSERT_FALSE(read.isEmpty());
+    for (int r = 1; r <= kRows + 1; ++r)
+        for (int c = 1; c <= kColumns + 1; ++c) {
+            const auto want = expected.find({r, c});
+            EXPECT_EQ(shown(cellOf(read, r, c)), want == expected.end() ? std::string() : want->second)
+                << "row " << r << ", column " << c;
+        }
+    QStringList merged;
+    for (const QJsonValue& m : read[QStringLiteral("merged")].toArray())
+        merged << m.toString();
+    merged.sort();
+    EXPECT_EQ(merged, (QStringList{QStringLiteral("A1:G1"), QStringLiteral("B10:D12")}));
+    // Widths from the values that stayed, outside merged ranges, in characters:
+    // "Ingreso" in A, the 12 characters of `wide` in D.
+    const QJsonObject widths = read[QStringLiteral("widths")].toObject();
+    for (const auto& [column, chars] : {std::pair{"A", 7}, std::pair{"D", 12}}) {
+        const double width = widths[QLatin1String(column)].toDouble();
+        EXPECT_GE(width, chars + 1.5) << column;
+        EXPECT_LT(width, chars + 2.5) << column;
+    }
+}
+
 TEST(CellWorkbook, FailuresAreReportedAndLeaveNoFile)
 {
     QTemporaryDir dir;
@@ -125,14 +301,28 @@ TEST(CellWorkbook, IsoDateTextsBecomeDatesOtherTextsStayText)
         {"2024-12-31 23:59:59.5", "d", "2024-12-31T23:59:59.500000"},
         {"2024-12-31 23:59:59.25", "d", "2024-12-31T23:59:59.250000"},
         {"2024-12-31 23:59:59.125", "d", "2024-12-31T23:59:59.125000"},
+        {"2024-02-29", "d", "2024-02-29T00:00:00"},
+        {"1900-03-01", "d", "1900-03-01T00:00:00"},
+        {"2024-12-31 00:00:00.0", "d", "2024-12-31T00:00:00"},
         {"2024-02-30", "s", "2024-02-30"},
+        {"2023-02-29", "s", "2023-02-29"},
+        {"0000-01-01", "s", "0000-01-01"},
+        {"2024-13-01", "s", "2024-13-01"},
+        {"2024-12-31 24:00", "s", "2024-12-31 24:00"},
+        {"2024-12-31 23:60", "s", "2024-12-31 23:60"},
+        {"2024-12-31 23:59:60", "s", "2024-12-31 23:59:60"},
+        {"2024-12-31 23:59:59.", "s", "2024-12-31 23:59:59."},
+        {"2024-12-31 1:00", "s", "2024-12-31 1:00"},
+        {"2024-12-31 ", "s", "2024-12-31 "},
+        {"2024/12/31", "s", "2024/12/31"},
+        {"\xd9\xa2\xd9\xa0\xd9\xa2\xd9\xa4-01-01", "s", "\xd9\xa2\xd9\xa0\xd9\xa2\xd9\xa4-01-01"}, // other digits
         {"2024-12-31T23:59:59", "s", "2024-12-31T23:59:59"},
         {"2024-12-31 23:59:59.1234", "s", "2024-12-31 23:59:59.1234"},
         {"31/12/2024", "s", "31/12/2024"},
     };
     CellWorkbook book;
     for (size_t i = 0; i < std::size(cases); ++i)
-        book.setValue(static_cast<int>(i) + 1, 1, QString::fromLatin1(cases[i].text));
+        book.setValue(static_cast<int>(i) + 1, 1, QString::fromUtf8(cases[i].text));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fechas.xlsx"));
     QString error;
@@ -142,7 +332,69 @@ TEST(CellWorkbook, IsoDateTextsBecomeDatesOtherTextsStayText)
     for (size_t i = 0; i < std::size(cases); ++i) {
         const QJsonArray cell = cellOf(read, static_cast<int>(i) + 1, 1);
         EXPECT_EQ(cell[0].toString(), QString::fromLatin1(cases[i].kind)) << cases[i].text;
-        EXPECT_EQ(cell[1].toString(), QString::fromLatin1(cases[i].read)) << cases[i].text;
+        EXPECT_EQ(cell[1].toString(), QString::fromUtf8(cases[i].read)) << cases[i].text;
+    }
+}
+
+namespace {
+
+// The process's time zone for a while.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        ::tzset();
+    }
+    ~TimeZone()
+    {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+
+} // namespace
+
+TEST(CellWorkbook, IsoDateTextsAreReadAsWrittenWhateverTheTimeZone)
+{
+    // Wall-clock times that the zone skips when its clocks go forward.
+    struct Case {
+        const char* zone;
+        const char* text;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"America/New_York", "2024-03-10 02:30", "2024-03-10T02:30:00"},
+        {"America/New_York", "2024-03-10 02:59:59.5", "2024-03-10T02:59:59.500000"},
+        {"America/Santiago", "2024-09-08", "2024-09-08T00:00:00"},
+        {"America/Santiago", "2024-09-08 00:30:15", "2024-09-08T00:30:15"},
+    };
+    CellWorkbook book;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QLatin1String(cases[i].zone)))
+            GTEST_SKIP() << "no time zone " << cases[i].zone;
+        const TimeZone zone(cases[i].zone);
+        book.setValue(static_cast<int>(i) + 1, 1, QString::fromLatin1(cases[i].text));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zonas.xlsx"));
+    QString error;
+    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+    const QJsonObject read = readXlsxCells(path);
+    ASSERT_FALSE(read.isEmpty());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QJsonArray cell = cellOf(read, static_cast<int>(i) + 1, 1);
+        EXPECT_EQ(cell[0].toString().toStdString(), "d") << cases[i].zone << " " << cases[i].text;
+        EXPECT_EQ(cell[1].toString().toStdString(), cases[i].read) << cases[i].zone << " " << cases[i].text;
     }
 }
 
