@@ -381,10 +381,11 @@ INSTANTIATE_TEST_SUITE_P(Semillas, SaldosAlAzar, ::testing::Values(1u, 20401u, 7
 
 // A file written past the posting limits: cash and sales move 9e14 back and
 // forth twice in one month, so that their kept debits and credits stop at the
-// largest integer, and cash takes 123.45 of sales besides. Every reader of the
-// kept balances counts a capped row again from its lines: the figures that net
-// the two sides move by exactly 123.45; those that show a side alone pass the
-// largest total shown and are refused as such.
+// largest integer, and cash takes 123.45 of sales besides (and 7.00 from no
+// cost centre to ADM). Every reader of the kept balances counts a capped row
+// again from its lines: the figures that net the two sides move by exactly
+// 123.45 (116.45 for cash without a cost centre); those that show a side alone
+// pass the largest total shown and are refused as such.
 enum class Tope {
     Mes, // the month's kept row is capped, each day's is not
     Dia, // the day's kept row is capped (and so its month's)
@@ -412,25 +413,32 @@ const char* const kDemasiado = "Una suma de importes pasa de 9,999,999,999,999.9
 
 class SaldosEnElTope : public Saldos, public ::testing::WithParamInterface<Lector> {
 protected:
-    // One posted entry from one account to another, written past the procedures.
-    void contabilizada(int id, const QDate& fecha, const char* debe, const char* haber, qlonglong monto)
+    // One posted entry from one account to another, written past the procedures;
+    // the debit may carry a cost centre (its key).
+    void contabilizada(int id, const QDate& fecha, const char* debe, const char* haber, qlonglong monto,
+                       const char* centro = nullptr)
     {
         exec(db(), QStringLiteral("INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea,"
                                   " IdUsuarioCreaKey, FechaCrea) VALUES (%1, 'dia', '%2', 'Prueba', 'admin', 'admin',"
                                   " '%2 08:00:00');"
-                                  "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber)"
-                                  " VALUES (%1, '%3', %5, 0), (%1, '%4', 0, %5);"
+                                  "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, IdCentroCostoKey, Debe, Haber)"
+                                  " VALUES (%1, '%3', %6, %5, 0), (%1, '%4', NULL, 0, %5);"
                                   "UPDATE ContaDiario SET Estado = 'C', Numero = %1, IdUsuarioActualiza = 'admin',"
                                   " FechaActualiza = '%2 08:00:00' WHERE IdDiario = %1;")
                        .arg(id)
                        .arg(isoDate(fecha), QLatin1String(debe), QLatin1String(haber))
-                       .arg(monto));
+                       .arg(monto)
+                       .arg(centro ? QStringLiteral("'%1'").arg(QLatin1String(centro)) : QStringLiteral("NULL")));
     }
 
+    // The account's first row (lines without a cost centre where the answer
+    // has them apart), in cents.
     qlonglong cifra(const Result& r)
     {
+        const bool centros = r.columns.contains(QStringLiteral("CC"));
         for (int i = 0; i < r.rows.size(); ++i) {
-            if (field(r, i, "IdCuenta").toString() != QLatin1String(GetParam().cuenta))
+            if (field(r, i, "IdCuenta").toString() != QLatin1String(GetParam().cuenta)
+                || (centros && !field(r, i, "CC").toString().isEmpty()))
                 continue;
             double v = 0;
             for (const char* columna : GetParam().columnas)
@@ -466,6 +474,7 @@ TEST_P(SaldosEnElTope, TheReaderCountsTheCappedRowFromItsLines)
     contabilizada(903, otro, kCaja, kIngresos, kEnorme);
     contabilizada(904, otro, kIngresos, kCaja, kEnorme);
     contabilizada(905, otro, kCaja, kIngresos, kResto);
+    contabilizada(906, otro, kCaja, kCaja, 70'000, "adm");
     // The file is as the triggers leave it: the rows the case means, capped.
     const QString mes = QStringLiteral("Mes = %1").arg(qlonglong(dia.year()) * 12 + dia.month() - 1);
     ASSERT_EQ(kept(db(), "ContaSaldosMes", mes.toLatin1().constData()), 2);
@@ -537,7 +546,10 @@ INSTANTIATE_TEST_SUITE_P(
                {"Marzo", "Acumulado"}, 2 * 12345},
         Lector{"AnualPorCentroMes", Tope::Mes,
                "Exec juvRepContaDiario @Opcion='01', @IdPeriodo=903, @TiposCuentas='1', @DetRes='D'", kCaja,
-               {"Marzo", "Acumulado"}, 2 * 12345},
+               {"Marzo", "Acumulado"}, 2 * 11645},
+        Lector{"AnualPorCentroCajaDia", Tope::Dia,
+               "Exec juvRepContaDiario @Opcion='01', @IdPeriodo=903, @TiposCuentas='1', @DetRes='D'", kCaja,
+               {"Marzo", "Acumulado"}, 2 * 11645},
         Lector{"AnualPorCentroDia", Tope::Dia,
                "Exec juvRepContaDiario @Opcion='01', @IdPeriodo=903, @TiposCuentas='4', @DetRes='D'", kIngresos,
                {"Marzo", "Acumulado"}, 2 * 12345},
