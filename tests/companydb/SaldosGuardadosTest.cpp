@@ -1,8 +1,9 @@
 // The balances the company keeps as entries post (per day, per month and cost
 // centre, the lines' dates) against a recount: a worked example by hand, a
 // random mix of drafts, changes and postings held against the test's own
-// account of what posted, the faults the recount must report, the upgrade of
-// an older file with its progress, and the command a user runs on a file.
+// account of what posted, the faults the recount must report, every report
+// reading a kept row stopped at the largest integer, the upgrade of an older
+// file with its progress, and the command a user runs on a file.
 #include "Fixture.h"
 
 #include "companydb/Migrations.h"
@@ -492,7 +493,9 @@ TEST_P(SaldosEnElTope, TheReaderCountsTheCappedRowFromItsLines)
 }
 
 // Cash in the test chart (class A), its counterpart the demo's sales (class
-// I). Month cases read March whole; day cases cut it after the 11th.
+// I). Month cases read March whole; day cases cut it after the 11th. The
+// balances as of today take the entries early last month, or today (read from
+// the month's row instead on a month's last day).
 INSTANTIATE_TEST_SUITE_P(
     Lectores, SaldosEnElTope,
     ::testing::Values(
