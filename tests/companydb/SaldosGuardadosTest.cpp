@@ -1,8 +1,9 @@
 // The balances the company keeps as entries post (per day, per month and cost
 // centre, the lines' dates) against a recount: a worked example by hand, a
 // random mix of drafts, changes and postings held against the test's own
-// account of what posted, the faults the recount must report, the upgrade of
-// an older file with its progress, and the command a user runs on a file.
+// account of what posted, the faults the recount must report, every report
+// reading a kept row stopped at the largest integer, the upgrade of an older
+// file with its progress, and the command a user runs on a file.
 #include "Fixture.h"
 
 #include "companydb/Migrations.h"
@@ -376,6 +377,198 @@ TEST_P(SaldosAlAzar, BalancesAndReportsEqualARecountOfWhatPosted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Semillas, SaldosAlAzar, ::testing::Values(1u, 20401u, 777u));
+
+// ---- Kept balances stopped at the largest integer ---------------------------------------------
+
+// A file written past the posting limits: cash and sales move 9e14 back and
+// forth twice in one month, so that their kept debits and credits stop at the
+// largest integer, and cash takes 123.45 of sales besides (and 7.00 from no
+// cost centre to ADM). Every reader of the kept balances counts a capped row
+// again from its lines: the figures that net the two sides move by exactly
+// 123.45 (116.45 for cash without a cost centre); those that show a side alone
+// pass the largest total shown and are refused as such.
+enum class Tope {
+    Mes, // the month's kept row is capped, each day's is not
+    Dia, // the day's kept row is capped (and so its month's)
+};
+
+constexpr qlonglong kEnorme = 9'000'000'000'000'000'000LL; // ten-thousandths, one line
+constexpr qlonglong kResto = 1'234'500;                      // 123.45
+constexpr const char* kIngresos = "410101001";                // the demo's sales, an income account
+
+struct Lector {
+    const char* nombre;
+    Tope tope;
+    const char* sentencia;
+    const char* cuenta;
+    std::array<const char*, 3> columnas; // added up; the first row of the account (0 without one)
+    qlonglong cambio;                     // cents
+    const char* rehusa = nullptr;         // the refusal instead of a figure
+    bool hoy = false; // the entries as of today (else in March 2040, the test period)
+};
+
+void PrintTo(const Lector& l, std::ostream* os) { *os << l.nombre; }
+
+const char* const kDemasiado = "Una suma de importes pasa de 9,999,999,999,999.99, el máximo que el programa suma y "
+                               "muestra exactamente al centavo.";
+
+class SaldosEnElTope : public Saldos, public ::testing::WithParamInterface<Lector> {
+protected:
+    // One posted entry from one account to another, written past the procedures;
+    // the debit may carry a cost centre (its key).
+    void contabilizada(int id, const QDate& fecha, const char* debe, const char* haber, qlonglong monto,
+                       const char* centro = nullptr)
+    {
+        exec(db(), QStringLiteral("INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea,"
+                                  " IdUsuarioCreaKey, FechaCrea) VALUES (%1, 'dia', '%2', 'Prueba', 'admin', 'admin',"
+                                  " '%2 08:00:00');"
+                                  "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, IdCentroCostoKey, Debe, Haber)"
+                                  " VALUES (%1, '%3', %6, %5, 0), (%1, '%4', NULL, 0, %5);"
+                                  "UPDATE ContaDiario SET Estado = 'C', Numero = %1, IdUsuarioActualiza = 'admin',"
+                                  " FechaActualiza = '%2 08:00:00' WHERE IdDiario = %1;")
+                       .arg(id)
+                       .arg(isoDate(fecha), QLatin1String(debe), QLatin1String(haber))
+                       .arg(monto)
+                       .arg(centro ? QStringLiteral("'%1'").arg(QLatin1String(centro)) : QStringLiteral("NULL")));
+    }
+
+    // The account's first row (lines without a cost centre where the answer
+    // has them apart), in cents.
+    qlonglong cifra(const Result& r)
+    {
+        const bool centros = r.columns.contains(QStringLiteral("CC"));
+        for (int i = 0; i < r.rows.size(); ++i) {
+            if (field(r, i, "IdCuenta").toString() != QLatin1String(GetParam().cuenta)
+                || (centros && !field(r, i, "CC").toString().isEmpty()))
+                continue;
+            double v = 0;
+            for (const char* columna : GetParam().columnas)
+                if (columna)
+                    v += field(r, i, QString::fromLatin1(columna)).toDouble();
+            return std::llround(v * 100);
+        }
+        return 0;
+    }
+
+    static qlonglong kept(Database& db, const char* tabla, const char* clave)
+    {
+        return scalar(db, QStringLiteral("SELECT (Debe = 9223372036854775807) + (Haber = 9223372036854775807) FROM %1"
+                                         " WHERE IdCuenta = '%2' AND %3")
+                              .arg(QLatin1String(tabla), QLatin1String(kCaja), QLatin1String(clave)));
+    }
+};
+
+TEST_P(SaldosEnElTope, TheReaderCountsTheCappedRowFromItsLines)
+{
+    const Lector& l = GetParam();
+    const QString sentencia = QString::fromUtf8(l.sentencia);
+    // A ledger line after the month, so the ledger has a row for its opening balance.
+    contabilizada(900, QDate(2040, 4, 15), kCaja, kBanco, 50'000);
+    const qlonglong antes = cifra(run(sentencia));
+
+    const QDate hoy = QDate::currentDate();
+    const QDate dia = !l.hoy ? QDate(2040, 3, 10)
+                             : (l.tope == Tope::Dia ? hoy : QDate(hoy.year(), hoy.month(), 1).addMonths(-1));
+    const QDate otro = l.tope == Tope::Dia ? dia : dia.addDays(1);
+    contabilizada(901, dia, kCaja, kIngresos, kEnorme);
+    contabilizada(902, dia, kIngresos, kCaja, kEnorme);
+    contabilizada(903, otro, kCaja, kIngresos, kEnorme);
+    contabilizada(904, otro, kIngresos, kCaja, kEnorme);
+    contabilizada(905, otro, kCaja, kIngresos, kResto);
+    contabilizada(906, otro, kCaja, kCaja, 70'000, "adm");
+    // The file is as the triggers leave it: the rows the case means, capped.
+    const QString mes = QStringLiteral("Mes = %1").arg(qlonglong(dia.year()) * 12 + dia.month() - 1);
+    ASSERT_EQ(kept(db(), "ContaSaldosMes", mes.toLatin1().constData()), 2);
+    ASSERT_EQ(kept(db(), "ContaSaldosMesCentro", (mes + QStringLiteral(" AND IdCentroCostoKey = ''")).toLatin1()
+                                                     .constData()),
+              2);
+    const QString enDia = QStringLiteral("Fecha = '%1'").arg(isoDate(dia));
+    ASSERT_EQ(kept(db(), "ContaSaldosDia", enDia.toLatin1().constData()), l.tope == Tope::Dia ? 2 : 0);
+
+    if (l.rehusa) {
+        EXPECT_EQ(refusal(db(), sentencia), QString::fromUtf8(l.rehusa));
+    } else {
+        EXPECT_EQ(cifra(run(sentencia)), antes + l.cambio);
+    }
+}
+
+// Cash in the test chart (class A), its counterpart the demo's sales (class
+// I). Month cases read March whole; day cases cut it after the 11th. The
+// balances as of today take the entries early last month, or today (read from
+// the month's row instead on a month's last day).
+INSTANTIATE_TEST_SUITE_P(
+    Lectores, SaldosEnElTope,
+    ::testing::Values(
+        Lector{"SaldosHoyMes", Tope::Mes, "Exec juvGetContaCuentas @Opcion='08'", kCaja, {"Saldo"}, 12345, nullptr,
+               true},
+        Lector{"SaldosHoyDia", Tope::Dia, "Exec juvGetContaCuentas @Opcion='08'", kCaja, {"Saldo"}, 12345, nullptr,
+               true},
+        Lector{"SaldosHoyResumenMes", Tope::Mes, "Exec juvGetContaCuentas @Opcion='08'", "910000000", {"Saldo"},
+               12345, nullptr, true},
+        Lector{"BalanceAperturaMes", Tope::Mes,
+               "Exec juvRepContaBalanceComprobacion @fInicial='2040-04-01', @fFInal='2040-04-30',"
+               " @IdCuentaInicial='', @IdCuentaFinal='', @PSaldos='N'",
+               kCaja, {"Inicial"}, 12345},
+        Lector{"BalanceAperturaDia", Tope::Dia,
+               "Exec juvRepContaBalanceComprobacion @fInicial='2040-03-12', @fFInal='2040-04-30',"
+               " @IdCuentaInicial='', @IdCuentaFinal='', @PSaldos='N'",
+               kCaja, {"Inicial"}, 12345},
+        Lector{"BalanceSaldoDia", Tope::Dia,
+               "Exec juvRepContaBalanceComprobacion @fInicial='2040-03-12', @fFInal='2040-04-30',"
+               " @IdCuentaInicial='', @IdCuentaFinal='', @PSaldos='N'",
+               "910000000", {"Saldo"}, 12345},
+        Lector{"BalanceAperturaDelPeriodoMes", Tope::Mes,
+               "Exec juvRepContaBalanceComprobacion @fInicial='2040-04-01', @fFInal='2040-04-30',"
+               " @IdCuentaInicial='', @IdCuentaFinal='', @PSaldos='S'",
+               kIngresos, {"Inicial"}, -12345},
+        Lector{"BalanceCargosMes", Tope::Mes,
+               "Exec juvRepContaBalanceComprobacion @fInicial='2040-03-01', @fFInal='2040-03-31',"
+               " @IdCuentaInicial='', @IdCuentaFinal='', @PSaldos='N'",
+               kCaja, {"Cargos"}, 0, kDemasiado},
+        Lector{"BalanceCargosDia", Tope::Dia,
+               "Exec juvRepContaBalanceComprobacion @fInicial='2040-03-10', @fFInal='2040-03-20',"
+               " @IdCuentaInicial='', @IdCuentaFinal='', @PSaldos='N'",
+               kCaja, {"Cargos"}, 0, kDemasiado},
+        Lector{"BalanceGeneralMes", Tope::Mes,
+               "Exec juvRepContaFinancieros @Opcion='01', @fFinal='2040-03-31', @Nivel=9, @PSaldos='N'", kCaja,
+               {"Total1", "Total3", "Total4"}, 12345},
+        Lector{"BalanceGeneralDia", Tope::Dia,
+               "Exec juvRepContaFinancieros @Opcion='01', @fFinal='2040-03-12', @Nivel=9, @PSaldos='N'", kCaja,
+               {"Total1", "Total3", "Total4"}, 12345},
+        Lector{"EstadoDeResultadosMes", Tope::Mes,
+               "Exec juvRepContaFinancieros @Opcion='02', @fInicial='2040-03-01', @fFinal='2040-03-31', @Nivel=9",
+               kIngresos, {"Total1", "Total3", "Total4"}, 12345},
+        Lector{"EstadoDeResultadosDia", Tope::Dia,
+               "Exec juvRepContaFinancieros @Opcion='02', @fInicial='2040-03-01', @fFinal='2040-03-12', @Nivel=9",
+               kIngresos, {"Total1", "Total3", "Total4"}, 12345},
+        Lector{"AnualConsolidadoMes", Tope::Mes,
+               "Exec juvRepContaDiario @Opcion='01', @IdPeriodo=903, @TiposCuentas='1', @DetRes='C'", kCaja,
+               {"Marzo", "Acumulado"}, 2 * 12345},
+        Lector{"AnualConsolidadoDia", Tope::Dia,
+               "Exec juvRepContaDiario @Opcion='01', @IdPeriodo=903, @TiposCuentas='1', @DetRes='C'", kCaja,
+               {"Marzo", "Acumulado"}, 2 * 12345},
+        Lector{"AnualPorCentroMes", Tope::Mes,
+               "Exec juvRepContaDiario @Opcion='01', @IdPeriodo=903, @TiposCuentas='1', @DetRes='D'", kCaja,
+               {"Marzo", "Acumulado"}, 2 * 11645},
+        Lector{"AnualPorCentroCajaDia", Tope::Dia,
+               "Exec juvRepContaDiario @Opcion='01', @IdPeriodo=903, @TiposCuentas='1', @DetRes='D'", kCaja,
+               {"Marzo", "Acumulado"}, 2 * 11645},
+        Lector{"AnualPorCentroDia", Tope::Dia,
+               "Exec juvRepContaDiario @Opcion='01', @IdPeriodo=903, @TiposCuentas='4', @DetRes='D'", kIngresos,
+               {"Marzo", "Acumulado"}, 2 * 12345},
+        Lector{"MayorAperturaMes", Tope::Mes,
+               "Exec juvGetContaMayor @Opcion='01', @Inicial='01/04/2040', @Final='30/04/2040',"
+               " @IdCuenta='910101001', @PSaldos='N'",
+               kCaja, {"SaldoInicial"}, 12345},
+        Lector{"MayorAperturaDia", Tope::Dia,
+               "Exec juvGetContaMayor @Opcion='01', @Inicial='12/03/2040', @Final='30/04/2040',"
+               " @IdCuenta='910101001', @PSaldos='N'",
+               kCaja, {"SaldoInicial"}, 12345},
+        Lector{"MayorLibroResumenDia", Tope::Dia,
+               "Exec juvGetContaMayor @Opcion='02', @Inicial='12/03/2040', @Final='30/04/2040',"
+               " @IdCuenta='910101000', @PSaldos='N'",
+               "910101000", {"SaldoInicial"}, 12345}),
+    [](const ::testing::TestParamInfo<Lector>& info) { return std::string(info.param.nombre); });
 
 // ---- An older file ------------------------------------------------------------------------------
 

@@ -209,24 +209,13 @@ Result saldos(Context& c)
 {
     const QDate manana = QDate::currentDate().addDays(1);
     const Tramos t = tramos(QDate(), manana, manana);
-    // Kept rows as they are: cifrasPorCuenta adds them up per account. A kept
-    // row stopped at the largest integer (a file written past the posting
-    // limits) is counted again from its lines, so the sum stays exact.
-#define SALDOS_TOPE "9223372036854775807"
+    // Kept rows as they are (a capped one by its lines): cifrasPorCuenta adds
+    // them up per account.
     sql::Statement propias = c.prepare(
-        "SELECT IdCuenta, " AMOUNT_PARTS("Debe") ", " AMOUNT_PARTS("Haber") " FROM ContaSaldosMes"
-        " WHERE Mes >= ?1 AND Mes < ?2 AND Debe < " SALDOS_TOPE " AND Haber < " SALDOS_TOPE
-        " UNION ALL SELECT l.IdCuenta, " AMOUNT_PARTS("l.Debe") ", " AMOUNT_PARTS("l.Haber") " FROM ContaSaldosMes s"
-        " JOIN ContaDiarioLineas l ON l.IdCuenta = s.IdCuenta"
-        "   AND l.Fecha >= printf('%04d-%02d-01', s.Mes / 12, s.Mes % 12 + 1)"
-        "   AND l.Fecha < date(printf('%04d-%02d-01', s.Mes / 12, s.Mes % 12 + 1), '+1 month')"
-        " WHERE s.Mes >= ?1 AND s.Mes < ?2 AND (s.Debe = " SALDOS_TOPE " OR s.Haber = " SALDOS_TOPE ")"
-        " UNION ALL SELECT IdCuenta, " AMOUNT_PARTS("Debe") ", " AMOUNT_PARTS("Haber") " FROM ContaSaldosDia"
-        " WHERE Fecha >= ?3 AND Fecha < ?4 AND Debe < " SALDOS_TOPE " AND Haber < " SALDOS_TOPE
-        " UNION ALL SELECT l.IdCuenta, " AMOUNT_PARTS("l.Debe") ", " AMOUNT_PARTS("l.Haber") " FROM ContaSaldosDia s"
-        " JOIN ContaDiarioLineas l ON l.IdCuenta = s.IdCuenta AND l.Fecha = s.Fecha"
-        " WHERE s.Fecha >= ?3 AND s.Fecha < ?4 AND (s.Debe = " SALDOS_TOPE " OR s.Haber = " SALDOS_TOPE ")");
-#undef SALDOS_TOPE
+        "SELECT IdCuenta, " AMOUNT_PARTS("Debe") ", " AMOUNT_PARTS("Haber")
+        " FROM " SALDOS_MES("Mes >= ?1 AND Mes < ?2")
+        " UNION ALL SELECT IdCuenta, " AMOUNT_PARTS("Debe") ", " AMOUNT_PARTS("Haber")
+        " FROM " SALDOS_DIA("Fecha >= ?3 AND Fecha < ?4"));
     propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.dias1Desde).bind(4, isoDate(manana));
     const std::vector<CuentaConCifras> cuentas = cifrasPorCuenta(c, propias, 2);
     Result r;
@@ -682,16 +671,17 @@ std::vector<CuentaConCifras> aperturaYMovimientos(const Context& c, const QDate&
     // Positions: opening balance, debits, credits. Whole months come from the
     // kept monthly balances, the days of the months the dates cut from the kept
     // day balances: a few thousand rows whatever the size of the ledger, each
-    // as it is kept (cifrasPorCuenta adds them up per account). Each span of
-    // days is a branch of its own: one range the date index seeks.
-#define BALANCE_FILAS(tabla, fecha, donde) \
+    // as it is kept, a capped one by its lines (cifrasPorCuenta adds them up
+    // per account). Each span of days is a branch of its own: one range the
+    // date index seeks.
+#define BALANCE_FILAS(saldos, fecha) \
     " SELECT IdCuenta, " AMOUNT_PARTS("CASE WHEN " fecha " THEN Debe - Haber ELSE 0 END") "," \
     " " AMOUNT_PARTS("CASE WHEN " fecha " THEN 0 ELSE Debe END") "," \
-    " " AMOUNT_PARTS("CASE WHEN " fecha " THEN 0 ELSE Haber END") " FROM " tabla " WHERE " donde
+    " " AMOUNT_PARTS("CASE WHEN " fecha " THEN 0 ELSE Haber END") " FROM " saldos
     sql::Statement propias = c.prepare(
-        BALANCE_FILAS("ContaSaldosMes", "Mes < ?2", "(Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)")
-        " UNION ALL" BALANCE_FILAS("ContaSaldosDia", "Fecha < ?5", "Fecha >= ?6 AND Fecha <= ?7")
-        " UNION ALL" BALANCE_FILAS("ContaSaldosDia", "Fecha < ?5", "Fecha >= ?8 AND Fecha <= ?9"));
+        BALANCE_FILAS(SALDOS_MES("(Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)"), "Mes < ?2")
+        " UNION ALL" BALANCE_FILAS(SALDOS_DIA("Fecha >= ?6 AND Fecha <= ?7"), "Fecha < ?5")
+        " UNION ALL" BALANCE_FILAS(SALDOS_DIA("Fecha >= ?8 AND Fecha <= ?9"), "Fecha < ?5"));
 #undef BALANCE_FILAS
     propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.mesesDesde).bind(4, t.mesesHasta);
     propias.bind(5, isoDate(inicial)).bind(6, t.dias1Desde).bind(7, t.dias1Hasta);

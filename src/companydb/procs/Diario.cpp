@@ -554,14 +554,15 @@ Result juvGetContaMayor(Context& c)
         QJsonDocument(QJsonArray::fromStringList(cuentasCubiertas(c, codigo))).toJson(QJsonDocument::Compact);
 
     // The opening balance: whole months from the kept monthly balances, the
-    // days of the first date's month before it from the kept day balances.
+    // days of the first date's month before it from the kept day balances (a
+    // capped row by its lines).
     const Tramos t = tramos(inicioDeSaldos(c, inicial), inicial, final);
     sql::Statement apertura = c.prepare(
         "SELECT " AMOUNT_SUM_PARTS("Debe") ", " AMOUNT_SUM_PARTS("Haber") " FROM ("
-        " SELECT Debe, Haber FROM ContaSaldosMes"
-        "   WHERE IdCuenta IN (SELECT value FROM json_each(?1)) AND Mes >= ?2 AND Mes < ?3"
-        " UNION ALL SELECT Debe, Haber FROM ContaSaldosDia"
-        "   WHERE IdCuenta IN (SELECT value FROM json_each(?1)) AND Fecha >= ?4 AND Fecha < ?5)");
+        " SELECT Debe, Haber"
+        " FROM " SALDOS_MES("IdCuenta IN (SELECT value FROM json_each(?1)) AND Mes >= ?2 AND Mes < ?3")
+        " UNION ALL SELECT Debe, Haber"
+        " FROM " SALDOS_DIA("IdCuenta IN (SELECT value FROM json_each(?1)) AND Fecha >= ?4 AND Fecha < ?5") ")");
     apertura.bind(1, QString::fromUtf8(cuentas)).bind(2, t.aperturaDesde).bind(3, t.aperturaHasta);
     apertura.bind(4, t.dias1Desde).bind(5, isoDate(inicial));
     apertura.step();

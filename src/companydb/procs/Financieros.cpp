@@ -341,19 +341,18 @@ Result anualIngresosGastos(Context& c)
         lista.append(t);
     const QString json = QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact));
 
-    // Per account (and cost centre): month -> debits minus credits.
+    // Per account (and cost centre): month -> debits minus credits, added up
+    // here in __int128 (a capped kept row comes as its lines).
     sql::Statement s = c.prepare(
         detRes == QLatin1String("C")
-            ? "SELECT m.IdCuenta, '' AS CC, '' AS CCosto, m.Mes, " AMOUNT_SUM_PARTS("m.Debe - m.Haber")
-              " FROM ContaSaldosMes m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
-              " WHERE m.Mes BETWEEN ?1 AND ?2 AND c.IdTipoCuenta IN (SELECT value FROM json_each(?3))"
-              " GROUP BY m.IdCuenta, m.Mes"
+            ? "SELECT m.IdCuenta, '' AS CC, '' AS CCosto, m.Mes, " AMOUNT_PARTS("m.Debe - m.Haber")
+              " FROM " SALDOS_MES("Mes BETWEEN ?1 AND ?2") " m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
+              " WHERE c.IdTipoCuenta IN (SELECT value FROM json_each(?3))"
             : "SELECT m.IdCuenta, IFNULL(cc.IdCentroCosto, '') AS CC, IFNULL(cc.CentroCosto, '') AS CCosto, m.Mes, "
-              AMOUNT_SUM_PARTS("m.Debe - m.Haber")
-              " FROM ContaSaldosMesCentro m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
+              AMOUNT_PARTS("m.Debe - m.Haber")
+              " FROM " SALDOS_MES_CENTRO("Mes BETWEEN ?1 AND ?2") " m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
               " LEFT JOIN ContaCentroCosto cc ON cc.IdCentroCostoKey = m.IdCentroCostoKey"
-              " WHERE m.Mes BETWEEN ?1 AND ?2 AND c.IdTipoCuenta IN (SELECT value FROM json_each(?3))"
-              " GROUP BY m.IdCuenta, m.IdCentroCostoKey, m.Mes");
+              " WHERE c.IdTipoCuenta IN (SELECT value FROM json_each(?3))");
     s.bind(1, desde).bind(2, hasta).bind(3, json);
     struct Fila {
         QString cc, ccosto;

@@ -74,4 +74,50 @@ struct Tramos {
 };
 Tramos tramos(const QDate& inicio, const QDate& inicial, const QDate& final);
 
+// ---- The kept balances as every report reads them ---------------------------------
+// A kept balance stops at the largest integer once its sum passes the integer
+// range (only a file written past the posting limits holds one). Reports read
+// the kept rows through these: a table in parentheses of the rows `donde` picks
+// (naming the kept table's own columns), each row below the cap as it is kept,
+// a capped row as its posted lines (the row's keys with each line's Debe and
+// Haber), so that a sum in __int128 or in AMOUNT_SUM_PARTS stays exact.
+//
+// A capped row is a part of the company's kept totals, capped the same way, so
+// the lines' branch starts from that one row and reads nothing more on a
+// company below the cap. The kept row leads the lines (CROSS JOIN keeps that
+// order), each seeking its own lines by account and date.
+#define SALDOS_TOPE "9223372036854775807"
+#define SALDOS_BAJO_TOPE " AND Debe < " SALDOS_TOPE " AND Haber < " SALDOS_TOPE
+#define SALDOS_EN_TOPE " AND (Debe >= " SALDOS_TOPE " OR Haber >= " SALDOS_TOPE ")"
+#define SALDOS_EMPRESA_EN_TOPE " WHERE t.Debe >= " SALDOS_TOPE " OR t.Haber >= " SALDOS_TOPE
+// The posted lines of the kept row `s`'s month (Ano * 12 + Mes - 1).
+#define SALDOS_LINEAS_DEL_MES                                                                                 \
+    " CROSS JOIN ContaDiarioLineas l ON l.IdCuenta = s.IdCuenta"                                              \
+    " AND l.Fecha >= printf('%04d-%02d-01', s.Mes / 12, s.Mes % 12 + 1)"                                      \
+    " AND l.Fecha < date(printf('%04d-%02d-01', s.Mes / 12, s.Mes % 12 + 1), '+1 month')"
+
+// ContaSaldosMes: IdCuenta, Mes, Debe, Haber.
+#define SALDOS_MES(donde)                                                                                     \
+    "(SELECT IdCuenta, Mes, Debe, Haber FROM ContaSaldosMes WHERE (" donde ")" SALDOS_BAJO_TOPE                \
+    " UNION ALL SELECT s.IdCuenta, s.Mes, l.Debe, l.Haber FROM ContaDiarioTotales t"                          \
+    " CROSS JOIN (SELECT IdCuenta, Mes FROM ContaSaldosMes WHERE (" donde ")" SALDOS_EN_TOPE ") s"             \
+    SALDOS_LINEAS_DEL_MES SALDOS_EMPRESA_EN_TOPE ")"
+
+// ContaSaldosDia: IdCuenta, Fecha, Debe, Haber. (`+` keeps the planner from
+// seeking the lines by the span of days instead of the row's own day.)
+#define SALDOS_DIA(donde)                                                                                     \
+    "(SELECT IdCuenta, Fecha, Debe, Haber FROM ContaSaldosDia WHERE (" donde ")" SALDOS_BAJO_TOPE              \
+    " UNION ALL SELECT s.IdCuenta, s.Fecha, l.Debe, l.Haber FROM ContaDiarioTotales t"                        \
+    " CROSS JOIN (SELECT IdCuenta, Fecha FROM ContaSaldosDia WHERE (" donde ")" SALDOS_EN_TOPE ") s"           \
+    " CROSS JOIN ContaDiarioLineas l ON l.IdCuenta = s.IdCuenta AND l.Fecha = +s.Fecha" SALDOS_EMPRESA_EN_TOPE ")"
+
+// ContaSaldosMesCentro: IdCuenta, Mes, IdCentroCostoKey ('' for none), Debe, Haber.
+#define SALDOS_MES_CENTRO(donde)                                                                              \
+    "(SELECT IdCuenta, Mes, IdCentroCostoKey, Debe, Haber FROM ContaSaldosMesCentro"                          \
+    " WHERE (" donde ")" SALDOS_BAJO_TOPE                                                                     \
+    " UNION ALL SELECT s.IdCuenta, s.Mes, s.IdCentroCostoKey, l.Debe, l.Haber FROM ContaDiarioTotales t"      \
+    " CROSS JOIN (SELECT IdCuenta, Mes, IdCentroCostoKey FROM ContaSaldosMesCentro"                           \
+    " WHERE (" donde ")" SALDOS_EN_TOPE ") s" SALDOS_LINEAS_DEL_MES                                           \
+    " AND IFNULL(l.IdCentroCostoKey, '') = s.IdCentroCostoKey" SALDOS_EMPRESA_EN_TOPE ")"
+
 } // namespace companydb::procs
