@@ -10,6 +10,7 @@
 #include "companydb/Recuento.h"
 #include "companydb/Values.h"
 #include "support/CuentasPrueba.h"
+#include "support/OlderSchema.h"
 
 #include <QDate>
 #include <QFile>
@@ -572,22 +573,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- An older file ------------------------------------------------------------------------------
 
-// The file as the program before the kept day balances left it: the same
-// posted entries, none of what they keep now.
-void comoAntes(Database& db)
-{
-    exec(db, "DROP INDEX ContaDiarioLineasPorCuentaFecha;"
-             "DROP TRIGGER ContaDiarioLineasFechaAlContabilizar; DROP TRIGGER ContaSaldosDiaAlContabilizar;"
-             "DROP TABLE ContaSaldosDia; DROP TABLE ContaSaldosMesCentro;"
-             "DROP TRIGGER ContaDiarioLineasCambioContabilizada;"
-             "ALTER TABLE ContaDiarioLineas DROP COLUMN Fecha;"
-             "CREATE TRIGGER ContaDiarioLineasCambioContabilizada BEFORE UPDATE ON ContaDiarioLineas"
-             " WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = OLD.IdDiario) = 'C'"
-             " OR (SELECT Estado FROM ContaDiario WHERE IdDiario = NEW.IdDiario) = 'C'"
-             " BEGIN SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.'); END;"
-             "PRAGMA user_version = 15;");
-}
-
 QString tabla(Database& db, const char* sqlText)
 {
     QStringList filas;
@@ -611,8 +596,8 @@ TEST_F(Saldos, TheUpgradeBuildsTheBalancesOfAnOlderFileShowingItsProgress)
     const char* const fechas = "SELECT IdTabla, Fecha FROM ContaDiarioLineas ORDER BY 1";
     const QString antesDias = tabla(db(), dias), antesCentros = tabla(db(), centros), antesFechas = tabla(db(), fechas);
     ASSERT_FALSE(antesDias.isEmpty());
-    comoAntes(db());
     db_.reset();
+    ASSERT_NO_FATAL_FAILURE(testing_support::rollBackBeforeDayBalances(path()));
 
     std::vector<int> avance;
     Options options = fastOptions();
