@@ -184,27 +184,44 @@ QString Statement::text(int i) const
     return data ? QString::fromUtf8(data, sqlite3_column_bytes(stmt_, i)) : QString();
 }
 
-QVariant Statement::value(int i) const
+namespace {
+
+bool declaredAmount(sqlite3_stmt* stmt, int i)
 {
-    switch (sqlite3_column_type(stmt_, i)) {
+    const char* declared = sqlite3_column_decltype(stmt, i);
+    return declared && sqlite3_stricmp(declared, kAmountType) == 0;
+}
+
+// A column's value as a Result carries it: `amount` says whether the column is
+// declared with kAmountType (asked only for integers), `text` reads a text.
+template <typename Amount, typename Text>
+QVariant columnValue(sqlite3_stmt* stmt, int i, Amount amount, Text text)
+{
+    switch (sqlite3_column_type(stmt, i)) {
     case SQLITE_NULL:
         return QVariant();
     case SQLITE_INTEGER: {
-        const std::int64_t v = sqlite3_column_int64(stmt_, i);
-        const char* declared = sqlite3_column_decltype(stmt_, i);
-        if (declared && sqlite3_stricmp(declared, kAmountType) == 0)
+        const std::int64_t v = sqlite3_column_int64(stmt, i);
+        if (amount())
             return amountToDouble(v);
         return QVariant(qlonglong(v));
     }
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, i);
+        return sqlite3_column_double(stmt, i);
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
-        return QByteArray(data, sqlite3_column_bytes(stmt_, i));
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return QByteArray(data, sqlite3_column_bytes(stmt, i));
     }
     default:
-        return text(i);
+        return text();
     }
+}
+
+} // namespace
+
+QVariant Statement::value(int i) const
+{
+    return columnValue(stmt_, i, [&] { return declaredAmount(stmt_, i); }, [&] { return QVariant(text(i)); });
 }
 
 void Statement::reset()
@@ -262,8 +279,7 @@ AnswerReader::AnswerReader(const Statement& statement) : stmt_(statement.get())
     const int n = sqlite3_column_count(stmt_);
     columns_.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-        const char* declared = sqlite3_column_decltype(stmt_, i);
-        columns_[size_t(i)].amount = declared && sqlite3_stricmp(declared, kAmountType) == 0;
+        columns_[size_t(i)].amount = declaredAmount(stmt_, i);
     }
 }
 
@@ -302,24 +318,7 @@ QVariant AnswerReader::text(int i)
 
 QVariant AnswerReader::value(int i)
 {
-    switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_NULL:
-        return QVariant();
-    case SQLITE_INTEGER: {
-        const std::int64_t v = sqlite3_column_int64(stmt_, i);
-        if (columns_[size_t(i)].amount)
-            return amountToDouble(v);
-        return QVariant(qlonglong(v));
-    }
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, i);
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, i));
-        return QByteArray(data, sqlite3_column_bytes(stmt_, i));
-    }
-    default:
-        return text(i);
-    }
+    return columnValue(stmt_, i, [&] { return columns_[size_t(i)].amount; }, [&] { return text(i); });
 }
 
 Result readAll(Statement& statement)

@@ -17,6 +17,8 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <utility>
+#include <vector>
 
 using platform::spreadsheet::CellWorkbook;
 
@@ -287,6 +289,27 @@ TEST(CellWorkbook, NumbersThatAreNoNumbersAreWrittenAsZero)
     EXPECT_EQ(cellOf(read, 1, 4)[1].toDouble(), 2.5);
 }
 
+namespace {
+
+// The book saved and read back: the kind and value of the first `rows` cells of column A.
+std::vector<std::pair<QString, QString>> columnAReadBack(const CellWorkbook& book, size_t rows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("columna.xlsx"));
+    QString error;
+    EXPECT_TRUE(book.save(path, &error)) << error.toStdString();
+    const QJsonObject read = readXlsxCells(path);
+    EXPECT_FALSE(read.isEmpty());
+    std::vector<std::pair<QString, QString>> cells;
+    for (size_t i = 0; i < rows; ++i) {
+        const QJsonArray cell = cellOf(read, static_cast<int>(i) + 1, 1);
+        cells.emplace_back(cell[0].toString(), cell[1].toString());
+    }
+    return cells;
+}
+
+} // namespace
+
 TEST(CellWorkbook, IsoDateTextsBecomeDatesOtherTextsStayText)
 {
     struct Case {
@@ -323,16 +346,11 @@ TEST(CellWorkbook, IsoDateTextsBecomeDatesOtherTextsStayText)
     CellWorkbook book;
     for (size_t i = 0; i < std::size(cases); ++i)
         book.setValue(static_cast<int>(i) + 1, 1, QString::fromUtf8(cases[i].text));
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("fechas.xlsx"));
-    QString error;
-    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
-    const QJsonObject read = readXlsxCells(path);
-    ASSERT_FALSE(read.isEmpty());
+    std::vector<std::pair<QString, QString>> read;
+    ASSERT_NO_FATAL_FAILURE(read = columnAReadBack(book, std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const QJsonArray cell = cellOf(read, static_cast<int>(i) + 1, 1);
-        EXPECT_EQ(cell[0].toString(), QString::fromLatin1(cases[i].kind)) << cases[i].text;
-        EXPECT_EQ(cell[1].toString(), QString::fromUtf8(cases[i].read)) << cases[i].text;
+        EXPECT_EQ(read[i].first, QString::fromLatin1(cases[i].kind)) << cases[i].text;
+        EXPECT_EQ(read[i].second, QString::fromUtf8(cases[i].read)) << cases[i].text;
     }
 }
 
@@ -385,16 +403,11 @@ TEST(CellWorkbook, IsoDateTextsAreReadAsWrittenWhateverTheTimeZone)
         const TimeZone zone(cases[i].zone);
         book.setValue(static_cast<int>(i) + 1, 1, QString::fromLatin1(cases[i].text));
     }
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("zonas.xlsx"));
-    QString error;
-    ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
-    const QJsonObject read = readXlsxCells(path);
-    ASSERT_FALSE(read.isEmpty());
+    std::vector<std::pair<QString, QString>> read;
+    ASSERT_NO_FATAL_FAILURE(read = columnAReadBack(book, std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        const QJsonArray cell = cellOf(read, static_cast<int>(i) + 1, 1);
-        EXPECT_EQ(cell[0].toString().toStdString(), "d") << cases[i].zone << " " << cases[i].text;
-        EXPECT_EQ(cell[1].toString().toStdString(), cases[i].read) << cases[i].zone << " " << cases[i].text;
+        EXPECT_EQ(read[i].first.toStdString(), "d") << cases[i].zone << " " << cases[i].text;
+        EXPECT_EQ(read[i].second.toStdString(), cases[i].read) << cases[i].zone << " " << cases[i].text;
     }
 }
 
