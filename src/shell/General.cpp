@@ -54,6 +54,7 @@ class VentanaActualizacion final : public QProgressDialog {
 public:
     VentanaActualizacion() : QProgressDialog(QStringLiteral("Actualizando la empresa..."), QString(), 0, 100)
     {
+        setWindowTitle(QStringLiteral("Orvanta Conta ®"));
         setWindowModality(Qt::ApplicationModal);
         setMinimumDuration(0);
         setAutoReset(false);

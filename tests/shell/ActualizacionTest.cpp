@@ -123,6 +123,7 @@ TEST_F(Actualizacion, TheWindowShowsAdvancesAndClosesAndTheCacheStaysFree)
     EXPECT_GT(schemaVersion(company), 15);
 
     ASSERT_FALSE(watcher.painted.empty()) << "the window painted while the file was brought up to date";
+    EXPECT_EQ(watcher.title, QStringLiteral("Orvanta Conta ®")) << "the program's name, as the login shows it";
     EXPECT_EQ(watcher.modality, Qt::ApplicationModal);
     EXPECT_EQ(watcher.minimum, 0);
     EXPECT_EQ(watcher.maximum, 100);
