@@ -3,6 +3,7 @@
 #include "companydb/Values.h"
 
 #include <QFileInfo>
+#include <QHashFunctions>
 
 #include <cstring>
 #include <utility>
@@ -264,14 +265,6 @@ constexpr int kSlots = 64;
 // A column whose texts hardly repeat stops looking after this many.
 constexpr int kTrialLookups = 512;
 
-std::uint32_t hashBytes(const char* data, int size)
-{
-    std::uint32_t h = 2166136261u; // FNV-1a
-    for (int i = 0; i < size; ++i)
-        h = (h ^ std::uint8_t(data[i])) * 16777619u;
-    return h;
-}
-
 } // namespace
 
 AnswerReader::AnswerReader(const Statement& statement) : stmt_(statement.get())
@@ -289,7 +282,7 @@ QString AnswerReader::sharedText(Column& column, const char* data, int size)
         return QString::fromUtf8(data, size);
     if (column.recent.empty())
         column.recent.resize(kSlots);
-    Slot& slot = column.recent[hashBytes(data, size) % kSlots];
+    Slot& slot = column.recent[qHashBits(data, size_t(size)) % kSlots];
     ++column.lookups;
     if (slot.bytes.size() == size && std::memcmp(slot.bytes.constData(), data, size_t(size)) == 0) {
         ++column.hits;

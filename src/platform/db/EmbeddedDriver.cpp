@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -100,20 +101,14 @@ std::shared_ptr<Driver> openEmbeddedDriver(const QString& path)
             progress.advanced(percent);
         };
     // Told also when the opening fails half-way, so that its window goes.
-    const auto end = [&] {
+    const auto end = qScopeGuard([&] {
         if (reported && progress.ended)
             progress.ended();
-    };
+    });
     try {
-        auto driver = std::make_shared<EmbeddedDriver>(companydb::Database::open(path, options), path);
-        end();
-        return driver;
+        return std::make_shared<EmbeddedDriver>(companydb::Database::open(path, options), path);
     } catch (const companydb::Error& e) {
-        end();
         throw DbError(e.message());
-    } catch (...) {
-        end();
-        throw;
     }
 }
 
