@@ -5,6 +5,7 @@
 #include "platform/db/Statements.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MultiCombo.h"
+#include "support/EnvironmentVariable.h"
 #include "support/Network.h"
 
 #include <gtest/gtest.h>
@@ -42,25 +43,7 @@ protected:
     ScriptedDialogs shown;
 };
 
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvironmentVariable()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    QByteArray old_;
-    bool had_;
-};
+using testing_support::EnvironmentVariable;
 
 const QString permisosZO01 = QStringLiteral("Exec juvPermisos @USUARIO='ana', @IDMENU='ZO01', @Especial=''");
 

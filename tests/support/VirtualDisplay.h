@@ -2,21 +2,27 @@
 
 // A private X display with a real window manager, for what only a window
 // manager does: stacking, the close box, titles as the desktop shows them.
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace testing_support {
 
 class VirtualDisplay {
 public:
     // Starts Xvfb on a free display and openbox on it; error() tells why when
-    // either could not be started.
+    // either could not be started, in the servers' own words.
     VirtualDisplay()
     {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop"})
@@ -24,34 +30,99 @@ public:
                 error_ = QStringLiteral("%1 is not installed (scripts/install-deps.sh installs it)").arg(tool);
                 return;
             }
-        server_ = std::make_unique<QProcess>();
-        // -displayfd: the server picks a free display and writes its number.
-        server_->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                                QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!home_.isValid()) {
+            error_ = QStringLiteral("no temporary folder for the display: ") + home_.errorString();
+            return;
+        }
+        // Output goes to files: a pipe nobody reads would stop a server once
+        // it is full, and the files are what an error quotes.
+        server_ = startServer(QStringLiteral("Xvfb"),
+                              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                               QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server_->setStandardErrorFile(log(QStringLiteral("Xvfb")));
+        server_->start();
+        // -displayfd: the server picks a free display and writes its number
+        // once it accepts connections.
+        const QDeadlineTimer serverDeadline(kStartBudgetMs);
         QByteArray number;
-        while (!number.contains('\n') && server_->waitForReadyRead(10000))
-            number += server_->readAllStandardOutput();
-        if (!number.contains('\n')) {
-            error_ = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server_->readAllStandardError());
+        while (!number.contains('\n') && !serverDeadline.hasExpired()) {
+            if (server_->waitForReadyRead(50))
+                number += server_->readAllStandardOutput();
+            else if (ended(*server_))
+                break;
+        }
+        number = number.trimmed();
+        bool numeric = false;
+        number.toUInt(&numeric);
+        if (!numeric) {
+            error_ = QStringLiteral("Xvfb gave no display number (it wrote \"%1\" on its display descriptor): %2")
+                         .arg(QString::fromLatin1(number), account(*server_, QStringLiteral("Xvfb")));
             return;
         }
-        display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        display_ = QStringLiteral(":") + QString::fromLatin1(number);
 
-        wm_ = std::make_unique<QProcess>();
-        wm_->setProcessEnvironment(environment());
-        wm_->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!wm_->waitForStarted(10000)) {
-            error_ = QStringLiteral("openbox did not start");
+        wm_ = startServer(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QProcessEnvironment wmEnvironment = environment();
+        // Its log and configuration in this display's own folder, not in the
+        // home folder every other openbox on the machine shares.
+        wmEnvironment.insert(QStringLiteral("XDG_CACHE_HOME"), home_.filePath(QStringLiteral("cache")));
+        wmEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+        wm_->setProcessEnvironment(wmEnvironment);
+        wm_->setProcessChannelMode(QProcess::MergedChannels);
+        wm_->setStandardOutputFile(log(QStringLiteral("openbox")));
+        wm_->start();
+        if (!wm_->waitForStarted(kStartBudgetMs)) {
+            error_ = QStringLiteral("openbox did not start: ") + wm_->errorString();
             return;
         }
-        // The window manager is ready once it announces itself on the root window.
+        // The window manager is ready once it announces itself on the root
+        // window. A look that gets no answer (the server is grabbed) is bounded
+        // by what is left of the budget, and an ended openbox or Xvfb ends the
+        // wait at once.
+        const QDeadlineTimer wmDeadline(kStartBudgetMs);
         QElapsedTimer clock;
         clock.start();
-        while (!tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"))) {
-            if (clock.elapsed() > 10000 || wm_->state() != QProcess::Running) {
-                error_ = QStringLiteral("openbox did not take the display");
+        int looks = 0;
+        qint64 longestLook = 0;
+        QString lastAnswer;
+        for (;;) {
+            QElapsedTimer look;
+            look.start();
+            QProcess xprop;
+            xprop.setProcessEnvironment(environment());
+            xprop.setProcessChannelMode(QProcess::MergedChannels);
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            bool answered = false;
+            bool gone = false;
+            for (;;) {
+                answered = xprop.waitForFinished(100) || xprop.state() == QProcess::NotRunning;
+                gone = ended(*wm_) || ended(*server_);
+                if (answered || gone || wmDeadline.hasExpired())
+                    break;
+            }
+            if (!answered) {
+                xprop.kill();
+                xprop.waitForFinished();
+            }
+            ++looks;
+            longestLook = qMax(longestLook, look.elapsed());
+            if (!answered)
+                lastAnswer = QStringLiteral("no answer in %1 ms").arg(look.elapsed());
+            else if (xprop.error() == QProcess::FailedToStart)
+                lastAnswer = xprop.errorString();
+            else
+                lastAnswer = QString::fromLocal8Bit(xprop.readAll()).trimmed();
+            if (lastAnswer.contains(QStringLiteral("window id")))
+                return;
+            if (gone || wmDeadline.hasExpired()) {
+                error_ = QStringLiteral("openbox did not take display %1 %2: %3 looks at the root window in %4 ms, the "
+                                        "longest %5 ms, the last answered \"%6\"; %7; %8")
+                             .arg(display_, gone ? QStringLiteral("before it or Xvfb ended")
+                                                 : QStringLiteral("in %1 s").arg(kStartBudgetMs / 1000))
+                             .arg(looks)
+                             .arg(clock.elapsed())
+                             .arg(longestLook)
+                             .arg(lastAnswer, account(*wm_, QStringLiteral("openbox")), account(*server_, QStringLiteral("Xvfb")));
                 return;
             }
             QThread::msleep(20);
@@ -153,6 +224,42 @@ public:
     }
 
 private:
+    // How long Xvfb may take to give its display, and openbox to take it.
+    static constexpr int kStartBudgetMs = 30000;
+
+    // A server of this display: it ends with the test program, even when
+    // that is killed.
+    static std::unique_ptr<QProcess> startServer(const QString& program, const QStringList& args)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProgram(program);
+        p->setArguments(args);
+        p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        return p;
+    }
+
+    QString log(const QString& program) const { return home_.filePath(program + QStringLiteral(".log")); }
+
+    static bool ended(QProcess& p) { return p.state() == QProcess::NotRunning || p.waitForFinished(0); }
+
+    // Whether a server still runs, how it ended, and what it wrote.
+    QString account(QProcess& p, const QString& program) const
+    {
+        QString out;
+        if (!ended(p))
+            out = program + QStringLiteral(" is running");
+        else if (p.exitStatus() == QProcess::CrashExit)
+            out = program + QStringLiteral(" was ended by signal %1").arg(p.exitCode());
+        else
+            out = program + QStringLiteral(" ended with exit status %1").arg(p.exitCode());
+        QFile file(log(program));
+        QString words = file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed() : QString();
+        if (words.size() > 2000)
+            words = QStringLiteral("...") + words.right(2000);
+        return out + (words.isEmpty() ? QStringLiteral(" and wrote nothing") : QStringLiteral(" and wrote \"%1\"").arg(words));
+    }
+
+    QTemporaryDir home_;
     QString error_;
     QString display_;
     std::unique_ptr<QProcess> server_;
