@@ -1021,6 +1021,22 @@ TEST_F(Existencias, StockByWarehouseSharesTheCompanysValue)
                      .isEmpty());
 }
 
+TEST_F(Existencias, StockByWarehouseCountsUpToToday)
+{
+    // Titled "REPORTE DE INVENTARIOS AL: <today>": a purchase dated tomorrow
+    // is not in it yet. B01 holds 37.5 worth 201.25 (above).
+    for (const Mov& m : kMovimientos)
+        movimiento(m);
+    movimiento(kAtrasado);
+    movimiento({1, 0, "B01", "100", "9"}, QDate::currentDate().addDays(1).toString(Qt::ISODate));
+    const Result r = run(QStringLiteral("Exec juvRepInventario2025 @IDREPORTE = 'IR1-TODAS', @CINICIAL='PRUEBA',"
+                                        " @CFINAL='PRUEBA', @Opcion='02'"));
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(field(r, 0, "IDBODEGA").toString(), QStringLiteral("B01"));
+    EXPECT_EQ(e4(r, 0, "CANTIDAD_P"), cifra("37.5"));
+    EXPECT_EQ(e4(r, 0, "TOTAL_P"), cifra("201.25"));
+}
+
 QString zonaFranca(const QString& fecha, const char* desde = "PRUEBA", const char* hasta = "PRUEBA")
 {
     return QStringLiteral("Exec juvRepInventarioZ @Opcion='01', @CINICIAL='%1', @CFINAL='%2', @fFinal = '%3'")
