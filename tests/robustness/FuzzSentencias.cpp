@@ -142,6 +142,11 @@ constexpr qsizetype kMutantesGuardados = 5000;
 constexpr qsizetype kLargoGuardado = 512;
 // Inputs on one copy of the demo company before it is restored.
 constexpr qint64 kEntradasPorCopia = 4000;
+// One regenerating run of the inventory, compared with the stock ledger, half
+// way through each copy: late enough for many movements, early enough that
+// the mutants have seldom yet broken what posting needs (the organisation
+// map, an open month).
+constexpr qint64 kEntradasHastaRegenerar = kEntradasPorCopia / 2;
 
 struct Estado {
     std::unique_ptr<companydb::Database> db;
@@ -233,9 +238,12 @@ struct Cifras {
     qint64 regeneracionesNegadas = 0; // ... and those refused (a month closed, an exit beyond the stock)
 };
 
-// One write of the suite's inventory module, in its own transaction: a
-// purchase or a sale of an article kept without batches, on a day of this
-// year up to today, or an annulment or a date move of one of its movements.
+// One write of the suite's inventory module, in its own transaction, on
+// articles kept without batches: a purchase at a varied cost on a day of this
+// year up to today (back-dated), a sale of a little of what the central
+// warehouse holds today, or an annulment or a date move of one of its own
+// movements. Small sales and moves of purchases keep the stock enough, so the
+// regenerating runs mostly post.
 void escribirMovimiento(sqlite3* db, std::mt19937_64& azar)
 {
     const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
@@ -246,7 +254,7 @@ void escribirMovimiento(sqlite3* db, std::mt19937_64& azar)
     switch (entre(0, 5)) {
     case 0:
     case 1:
-    case 2: { // a purchase at 1 to 600 a unit, fractional quantities
+    case 2: { // a purchase of 0.0001 to 4 units at 1 to 600 a unit, or a sale of up to half a unit
         const bool compra = entre(0, 2) != 0;
         sql = QStringLiteral("INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey, IdUsuario)"
                              " SELECT %1, IFNULL(MAX(Numero), 0) + 1, '%2', 'b01', 'otro.modulo' FROM InvMovimientos"
@@ -254,19 +262,21 @@ void escribirMovimiento(sqlite3* db, std::mt19937_64& azar)
                              "INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad, CostoUnitario)"
                              " VALUES (last_insert_rowid(), %3, %4, %5)")
                   .arg(compra ? 1 : 2)
-                  .arg(dia)
+                  .arg(compra ? dia : hoy.toString(Qt::ISODate))
                   .arg(presentacion)
-                  .arg(entre(1, 40000))
+                  .arg(compra ? entre(1, 40000) : entre(1, 5000))
                   .arg(compra ? QString::number(entre(10000, 6000000)) : QStringLiteral("NULL"));
         break;
     }
     case 3:
         sql = QStringLiteral("UPDATE InvMovimientos SET Estado = 'N' WHERE IdMovimientoInv = (SELECT IdMovimientoInv"
-                             " FROM InvMovimientos WHERE Estado = 'A' ORDER BY random() LIMIT 1)");
+                             " FROM InvMovimientos WHERE Estado = 'A' AND IdUsuario = 'otro.modulo'"
+                             " ORDER BY random() LIMIT 1)");
         break;
     default:
         sql = QStringLiteral("UPDATE InvMovimientos SET Fecha = '%1' WHERE IdMovimientoInv = (SELECT IdMovimientoInv"
-                             " FROM InvMovimientos ORDER BY random() LIMIT 1)")
+                             " FROM InvMovimientos WHERE IdUsuario = 'otro.modulo' AND IdMovimiento = 1"
+                             " ORDER BY random() LIMIT 1)")
                   .arg(dia);
     }
     sqlite3_exec(db, ("BEGIN IMMEDIATE;" + sql + ";COMMIT").toUtf8().constData(), nullptr, nullptr, nullptr);
@@ -367,12 +377,15 @@ int main(int argc, char** argv)
             probadasAlMinuto = cifras.probadas;
             cpuAlMinuto = cpu;
         }
-        if (cifras.probadas % kEntradasPorCopia == kEntradasPorCopia - 1) {
+        if (cifras.probadas % kEntradasPorCopia == kEntradasHastaRegenerar) {
             faltas = regenerarYComparar(*e.db, *e.consultas, cifras);
             if (!faltas.isEmpty()) {
-                sentencia = QStringLiteral("(la regeneración del inventario del año antes de restaurar la copia)");
+                sentencia = QStringLiteral("(la regeneración del inventario del año)");
                 break;
             }
+            e.version = -1; // what it posted is checked with the next statement
+        }
+        if (cifras.probadas % kEntradasPorCopia == kEntradasPorCopia - 1) {
             faltas = reiniciar(e, modelo, archivo);
             if (!faltas.isEmpty()) {
                 sentencia = QStringLiteral("(la copia de la empresa antes de restaurarla)");
