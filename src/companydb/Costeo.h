@@ -13,6 +13,8 @@
 // kMaxLineAmount units, unit cost or value; a presentation's stock or value
 // past kMaxTotalAmount. So no sum of inventory values can overflow.
 
+#include "companydb/Sqlite.h"
+
 #include <QString>
 
 #include <sqlite3.h>
@@ -43,6 +45,9 @@ void costearPendientes(sqlite3* db);
 // Throws Error with the reason of the first failed presentation that
 // `incluye` says a reading takes in; a reading of the others goes ahead.
 void exigirCosteadas(const Fallas& fallas, const std::function<bool(std::int64_t)>& incluye);
+
+// The same for the presentations a statement answers in its first column.
+void exigirCosteadas(const Fallas& fallas, sql::Statement& presentaciones);
 
 // n / d rounded half away from zero; d > 0; the quotient must fit.
 std::int64_t dividir(__int128 n, __int128 d);

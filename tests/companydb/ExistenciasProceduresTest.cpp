@@ -384,6 +384,12 @@ TEST_F(Existencias, AMovementThatCannotBeCostedBlocksOnlyWhatTakesInItsPresentat
                   .rows.size(),
               1);
     EXPECT_EQ(contabilizar("N", "admin", 5, 5), QString());
+    // An SAP adjustment of the other article is valued (a count found one more box).
+    const qlonglong ajuste = movimiento({5, 6, "B03", "1", nullptr, 0, 9002});
+    const Result sap = run(QStringLiteral("Exec juvGetSAPAjustes @Opcion=2, @IdMovInv='%1'").arg(ajuste));
+    ASSERT_EQ(sap.rows.size(), 1);
+    EXPECT_EQ(e4(sap, 0, "tLinea"), cifra("2"));
+    EXPECT_FALSE(run(QStringLiteral("Exec juvGetSAPAjustes @Opcion=1")).rows.isEmpty());
     // What takes it in refuses, naming the movement.
     for (const QString& sentencia :
          {inventario(marzo(31), "ZR1-TODAS", "", ""), kardex(marzo(1), marzo(31)),

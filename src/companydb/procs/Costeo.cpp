@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -27,6 +28,16 @@ void exigirCosteadas(const Fallas& fallas, const std::function<bool(std::int64_t
     for (const auto& [presentacion, motivo] : fallas)
         if (incluye(presentacion))
             throw Error(motivo);
+}
+
+void exigirCosteadas(const Fallas& fallas, sql::Statement& presentaciones)
+{
+    if (fallas.empty())
+        return;
+    std::set<std::int64_t> tomadas;
+    while (presentaciones.step())
+        tomadas.insert(presentaciones.integer(0));
+    exigirCosteadas(fallas, [&](std::int64_t p) { return tomadas.count(p) > 0; });
 }
 
 namespace {

@@ -498,21 +498,17 @@ void generar(Context& c, const QDate& fechaInicial, const QDate& fechaFinal, boo
     }
 
     // What the range takes in must be costed: its movements' presentations.
-    QSet<std::int64_t> liberados;
-    int revertidas = 0;
-    const auto exigirCosteo = [&] {
+    {
         sql::Statement s = c.prepare(
             "SELECT DISTINCT l.IdPresentacion FROM InvMovimientos m JOIN InvMovimientosLineas l"
             " ON l.IdMovimientoInv = m.IdMovimientoInv WHERE m.Fecha BETWEEN ?1 AND ?2 OR m.IdDiario IN"
             " (SELECT p.IdDiario FROM InvPartidas p JOIN ContaDiario d ON d.IdDiario = p.IdDiario"
             "  WHERE p.Revierte IS NULL AND p.RevertidaPor IS NULL AND d.Fecha BETWEEN ?1 AND ?2)");
         s.bind(1, inicial).bind(2, final);
-        QSet<std::int64_t> presentaciones;
-        while (s.step())
-            presentaciones.insert(s.integer(0));
-        costeo::exigirCosteadas(fallas, [&](std::int64_t p) { return presentaciones.contains(p); });
-    };
-    exigirCosteo();
+        costeo::exigirCosteadas(fallas, s);
+    }
+    QSet<std::int64_t> liberados;
+    int revertidas = 0;
     if (regenera) {
         exigirMesesAbiertos(c, fechaInicial, fechaFinal);
         liberados = revertir(c, inicial, final, usuario, revertidas);
