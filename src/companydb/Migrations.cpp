@@ -28,6 +28,7 @@ const std::vector<Migration>& migrations()
         {15, "sap", schema::kSap15},
         {16, "saldos", schema::kSaldos16, nullptr, schema::saldos16},
         {17, "mayor", schema::kMayor17, nullptr, schema::mayor17},
+        {18, "existencias", schema::kExistencias18},
     };
     return list;
 }

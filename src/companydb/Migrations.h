@@ -60,6 +60,7 @@ extern const char* const kSaldos16;   // posted lines dated; day balances, month
 void saldos16(sqlite3* db, const MigrationProgress& progress); // ... built from the posted lines
 extern const char* const kMayor17;    // the lines' index by account and date covers the ledger
 void mayor17(sqlite3* db, const MigrationProgress& progress);  // ... made again, with progress
+extern const char* const kExistencias18; // the inventory posting posts; regenerating reverses
 } // namespace schema
 
 } // namespace companydb

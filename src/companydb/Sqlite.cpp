@@ -37,9 +37,22 @@ QString fileFault(sqlite3* db, int extendedCode)
     }
 }
 
+namespace {
+
+// A fault of the file, or a rule of the schema that speaks English, told in Spanish.
+QString faultText(sqlite3* db, int extendedCode)
+{
+    if (extendedCode == SQLITE_CONSTRAINT_FOREIGNKEY)
+        return QStringLiteral("Un dato hace referencia a un registro que no existe (por ejemplo un tipo, una cuenta o "
+                              "una bodega); no se guardó.");
+    return fileFault(db, extendedCode);
+}
+
+} // namespace
+
 void fail(sqlite3* db)
 {
-    const QString fault = fileFault(db, sqlite3_extended_errcode(db));
+    const QString fault = faultText(db, sqlite3_extended_errcode(db));
     throw Error(fault.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : fault);
 }
 
@@ -53,7 +66,7 @@ void exec(sqlite3* db, const char* script)
 {
     char* message = nullptr;
     if (sqlite3_exec(db, script, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString fault = fileFault(db, sqlite3_extended_errcode(db));
+        const QString fault = faultText(db, sqlite3_extended_errcode(db));
         const QString text = !fault.isEmpty() ? fault : QString::fromUtf8(message ? message : sqlite3_errmsg(db));
         sqlite3_free(message);
         throw Error(text);

@@ -8,12 +8,12 @@
 #include "shell/FuncionesDB.h"
 #include "shell/frmMenu.h"
 
+#include "platform/db/Background.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
 #include <QGridLayout>
-#include <QThread>
 
 using namespace platform::ui;
 using platform::db::textValue;
@@ -57,15 +57,9 @@ frmMov_ContaInventario::frmMov_ContaInventario()
     connect(btRegresar, &QPushButton::clicked, this, &frmMov_ContaInventario::btRegresar_Click);
 }
 
-frmMov_ContaInventario::~frmMov_ContaInventario()
-{
-    // Only the end of the program takes the form away while it posts: the
-    // posting is one transaction, waited for rather than cut.
-    if (hilo_) {
-        hilo_->wait();
-        delete hilo_;
-    }
-}
+// Only the end of the program takes the form away while it posts: the posting
+// is one transaction, so stopping it leaves nothing half done.
+frmMov_ContaInventario::~frmMov_ContaInventario() = default;
 
 QString frmMov_ContaInventario::Sentencia() const
 {
@@ -79,7 +73,7 @@ QString frmMov_ContaInventario::Sentencia() const
 
 void frmMov_ContaInventario::btActualizar_Click()
 {
-    if (hilo_)
+    if (posteo_)
         return;
     const QDate inicial = FechaDiaMesAnio(FechaInicial->maskedText());
     const QDate final = FechaDiaMesAnio(FechaFinal->maskedText());
@@ -100,53 +94,46 @@ void frmMov_ContaInventario::btActualizar_Click()
                   QStringLiteral("Desea continuar?")))
         return;
     btActualizar->setEnabled(false);
-
-    const QString sql = Sentencia();
-    const QString cadena = CadenaConexion;
-    error_.clear();
-    fallo_ = false;
     btRegresar->setEnabled(false);
     FechaInicial->setEnabled(false);
     FechaFinal->setEnabled(false);
     Regenera->setEnabled(false);
     lEstado->show();
     pbEstado->show();
-    hilo_ = QThread::create([this, sql, cadena] {
-        // A connection of its own: the shared one belongs to the interface thread.
-        try {
-            platform::db::Connection conexion;
-            conexion.open(platform::db::openDriver(cadena, 0));
-            platform::db::Recordset rs = conexion.execute(sql);
-            error_ = TextoCampo(rs, QStringLiteral("Error"));
-        } catch (const platform::db::DbError& e) {
-            error_ = e.message();
-            fallo_ = true;
-        }
-    });
-    connect(hilo_, &QThread::finished, this, &frmMov_ContaInventario::Terminado);
-    hilo_->start();
+    posteo_ = std::make_unique<platform::db::BackgroundStatement>(CadenaConexion, Sentencia());
+    connect(posteo_.get(), &platform::db::BackgroundStatement::finished, this, &frmMov_ContaInventario::Terminado,
+            Qt::QueuedConnection);
+    posteo_->start();
 }
 
 void frmMov_ContaInventario::Terminado()
 {
-    delete hilo_;
-    hilo_ = nullptr;
+    QString error;
+    bool fallo = false;
+    try {
+        platform::db::Recordset rs = posteo_->takeRows();
+        error = TextoCampo(rs, QStringLiteral("Error"));
+    } catch (const platform::db::DbError& e) {
+        error = e.message();
+        fallo = true;
+    }
+    posteo_.reset();
     lEstado->hide();
     pbEstado->hide();
     btRegresar->setEnabled(true);
     FechaInicial->setEnabled(true);
     FechaFinal->setEnabled(true);
     Regenera->setEnabled(true);
-    if (!fallo_ && error_.isEmpty()) {
+    if (!fallo && error.isEmpty()) {
         dialogs().message(QStringLiteral("Contabilizacion finalizada exitosamente"), Icon::Information, Buttons::Ok,
                           QStringLiteral("Exito"));
         Unload();
         return;
     }
-    MsgError(error_);
+    MsgError(error);
     // A refusal keeps the button off until the form opens again; a failed
     // statement changed nothing, so another attempt may follow.
-    if (fallo_)
+    if (fallo)
         btActualizar->setEnabled(true);
 }
 
@@ -154,7 +141,7 @@ void frmMov_ContaInventario::btRegresar_Click() { Unload(); }
 
 void frmMov_ContaInventario::Form_Unload(bool& Cancel)
 {
-    if (hilo_) {
+    if (posteo_) {
         Cancel = true;
         return;
     }

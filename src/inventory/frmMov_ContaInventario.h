@@ -9,12 +9,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-class QThread;
+#include <memory>
 
-// Posts the inventory movements of a date range to the ledger, as draft
-// journal entries made by the database. The posting runs off the interface
-// thread on a connection of its own; meanwhile the form shows that it works
-// and cannot be closed.
+namespace platform::db {
+class BackgroundStatement;
+}
+
+// Posts the inventory movements of a date range to the ledger: the database
+// posts the entries itself, in one transaction. The posting runs off the
+// interface thread on a connection of its own; meanwhile the form shows that
+// it works and cannot be closed.
 class frmMov_ContaInventario : public platform::ui::Form {
     Q_OBJECT
 public:
@@ -29,7 +33,7 @@ public:
     // The statement for the values on the form; the dates must be valid.
     QString Sentencia() const;
     // True while the posting runs.
-    bool Contabilizando() const { return hilo_ != nullptr; }
+    bool Contabilizando() const { return posteo_ != nullptr; }
 
     platform::ui::MaskedEdit* FechaInicial;
     platform::ui::MaskedEdit* FechaFinal;
@@ -43,10 +47,7 @@ public:
 private:
     void Terminado();
 
-    QThread* hilo_ = nullptr;
-    // Written by the posting thread, read once it has finished.
-    QString error_;
-    bool fallo_ = false;
+    std::unique_ptr<platform::db::BackgroundStatement> posteo_;
 };
 
 // The date a "99-99-9999" field holds, read strictly day-month-year: invalid

@@ -34,6 +34,8 @@ struct Mov {
     const char* bodega;
     const char* cantidad; // units
     const char* costo;    // nullptr: exits, and entries at the average
+    int lote = 0;         // 0: none
+    int presentacion = 9001;
 };
 
 // Presentation 9001, no batch. Figures computed by hand:
@@ -75,6 +77,29 @@ const FilaKardex kKardex[] = {
     {31, "-5", "-26.8333", "0", "0", "0"},
 };
 
+QString inventario(const QString& fecha, const char* reporte = "ZR1-PRUEBA", const char* desde = "PRUEBA",
+                   const char* hasta = "PRUEBA")
+{
+    return QStringLiteral("Exec juvRepInventario @Tipo='05',@Fecha_Final='%1',@cInicial='%2',@cFinal='%3',"
+                          "@IdReporte='%4'")
+        .arg(fecha, QLatin1String(desde), QLatin1String(hasta), QLatin1String(reporte));
+}
+
+QString kardex(const QString& desde, const QString& hasta, const char* bodega = "", qlonglong presentacion = 0,
+               const char* articulo = "PRUEBA")
+{
+    return QStringLiteral("Exec juvRepKardexCos2018 @IDARTICULO='%1', @IDBODEGA='%2', @FECHA_INICIAL='%3',"
+                          " @FECHA_FINAL='%4', @IDPRESENTACION=%5, @IDLOTE=0")
+        .arg(QLatin1String(articulo), QLatin1String(bodega), desde, hasta)
+        .arg(presentacion);
+}
+
+// A figure of a report as its ten-thousandths.
+std::int64_t e4(const Result& r, int fila, const char* columna)
+{
+    return amountFromDouble(field(r, fila, QString::fromLatin1(columna)).toDouble());
+}
+
 class Existencias : public CompanyDbTest {
 protected:
     void SetUp() override
@@ -89,19 +114,23 @@ protected:
                        " VALUES (9001, 'prueba', 'Unidad', 'unidad', 70000);"));
     }
 
-    void movimiento(const Mov& m)
+    // As the suite's inventory module writes a movement; answers its id.
+    qlonglong movimiento(const Mov& m, const QString& fecha = QString())
     {
         const int numero = int(scalar(db(), QStringLiteral("SELECT IFNULL(MAX(Numero), 0) + 1 FROM InvMovimientos"
                                                            " WHERE IdMovimiento = %1").arg(m.tipo)));
         exec(db(), QStringLiteral("INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey, IdUsuario)"
                                   " VALUES (%1, %2, '%3', lower('%4'), 'admin');"
-                                  "INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad,"
-                                  " CostoUnitario) VALUES (last_insert_rowid(), 9001, %5, %6)")
+                                  "INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, IdLote, Cantidad,"
+                                  " CostoUnitario) VALUES (last_insert_rowid(), %7, %8, %5, %6)")
                        .arg(m.tipo)
                        .arg(numero)
-                       .arg(marzo(m.dia), QLatin1String(m.bodega))
+                       .arg(fecha.isEmpty() ? marzo(m.dia) : fecha, QLatin1String(m.bodega))
                        .arg(cifra(m.cantidad))
-                       .arg(m.costo ? QString::number(cifra(m.costo)) : QStringLiteral("NULL")));
+                       .arg(m.costo ? QString::number(cifra(m.costo)) : QStringLiteral("NULL"))
+                       .arg(m.presentacion)
+                       .arg(m.lote ? QString::number(m.lote) : QStringLiteral("NULL")));
+        return scalar(db(), QStringLiteral("SELECT max(IdMovimientoInv) FROM InvMovimientos"));
     }
 
     void ejemplo()
@@ -125,7 +154,7 @@ protected:
                                 .arg(QLatin1String(bodega), marzo(dia)));
     }
 
-    QString contabilizar(const char* regenera, const char* usuario = "contador", int desde = 1, int hasta = 31)
+    QString contabilizar(const char* regenera, const char* usuario = "admin", int desde = 1, int hasta = 31)
     {
         return field(run(QStringLiteral("Exec juvSetContaInventario @FechaInicial='%1',@FechaFinal='%2',"
                                         "@Regenera='%3',@IdUsuario='%4'")
@@ -135,6 +164,16 @@ protected:
     }
 
     qlonglong generadas() { return scalar(db(), QStringLiteral("SELECT count(*) FROM InvPartidas")); }
+
+    // What the posting's entries hold on an account: debits less credits, in ten-thousandths.
+    qlonglong enCuenta(const char* cuenta)
+    {
+        return scalar(db(), QStringLiteral("SELECT IFNULL(SUM(l.Debe) - SUM(l.Haber), 0) FROM ContaDiarioLineas l"
+                                           " JOIN InvPartidas USING (IdDiario) WHERE l.IdCuenta = '%1'")
+                                .arg(QLatin1String(cuenta)));
+    }
+    // The stock ledger's value of every applied movement.
+    qlonglong valorExistencias() { return scalar(db(), QStringLiteral("SELECT IFNULL(SUM(Valor), 0) FROM InvKardex")); }
 };
 
 TEST_F(Existencias, TheWorkedExampleCostsAsComputedByHand)
@@ -204,6 +243,192 @@ TEST_F(Existencias, AnExitBeyondTheStockIsRefusedNamingTheMovement)
     }
 }
 
+TEST_F(Existencias, ATransferOfTheWholeStockArrivesWithTheValueThatLeft)
+{
+    // 10 bought at 260 into B01 and 10 at 240 into B02: 20 worth 5,000. B02
+    // sells its 10 at 250 = 2,500. Then B01's 10 - the company's whole stock,
+    // worth 2,500 - go to B03: the entry half, without a cost, takes the 2,500
+    // its exit half took, not the catalogue's 7.00 a unit (70.00).
+    movimiento({1, 1, "B01", "10", "260"});
+    movimiento({1, 2, "B02", "10", "240"});
+    movimiento({2, 3, "B02", "10", nullptr});
+    movimiento({3, 4, "B01", "10", nullptr});
+    const qlonglong entra = movimiento({4, 4, "B03", "10", nullptr});
+    costeo::costearPendientes(db().handle());
+    sql::Statement s = sql::Statement::prepare(
+        db().handle(), QStringLiteral("SELECT Valor, CostoUnitario, ExistenciaCia, ValorCia FROM InvKardex"
+                                      " WHERE IdMovimientoInv = %1").arg(entra));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.integer(0), cifra("2500"));
+    EXPECT_EQ(s.integer(1), cifra("250"));
+    EXPECT_EQ(s.integer(2), cifra("10"));
+    EXPECT_EQ(s.integer(3), cifra("2500"));
+    // With no stock and no exit to pair, an entry without a cost takes the catalogue's.
+    const qlonglong devolucion = movimiento({4, 5, "B03", "1", nullptr, 0, 9001});
+    movimiento({2, 4, "B03", "10", nullptr}); // empties the stock the day before
+    costeo::costearPendientes(db().handle());
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Valor FROM InvKardex WHERE IdMovimientoInv = %1").arg(devolucion)),
+              cifra("7"));
+}
+
+struct SalidaDeBodega {
+    const char* nombre;
+    int lote;
+    const char* mensaje; // %1 the date
+};
+
+class SalidasDeBodega : public Existencias, public ::testing::WithParamInterface<SalidaDeBodega> {};
+
+TEST_P(SalidasDeBodega, BeyondWhatTheWarehouseOrBatchHoldsAreRefused)
+{
+    // The company holds 12, B02 (or its batch) only 2: B02 cannot give 3.
+    exec(db(), QStringLiteral("INSERT INTO Lotes (IdLote, IdArticuloKey, NumeroLote, NumeroLoteKey)"
+                              " VALUES (7001, 'prueba', 'L-01', 'l-01'), (7002, 'prueba', 'L-02', 'l-02')"));
+    const int lote = GetParam().lote;
+    movimiento({1, 1, "B01", "10", "5", lote});
+    movimiento({1, 2, "B02", "2", "5", lote});
+    movimiento({1, 2, "B02", "8", "5", lote ? 7002 : 0}); // another batch of B02, when batches count
+    movimiento({2, 3, "B02", "3", nullptr, lote});
+    if (!lote)
+        exec(db(), QStringLiteral("DELETE FROM InvMovimientos WHERE IdMovimientoInv = (SELECT IdMovimientoInv"
+                                  " FROM InvMovimientosLineas WHERE Cantidad = %1)").arg(cifra("8")));
+    try {
+        costeo::costearPendientes(db().handle());
+        FAIL() << "the exit was costed";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8(GetParam().mensaje)
+                                   .arg(QDate(anio(), 3, 3).toString(QStringLiteral("dd-MM-yyyy"))));
+    }
+    EXPECT_EQ(contabilizar("N"), QString::fromUtf8(GetParam().mensaje)
+                                     .arg(QDate(anio(), 3, 3).toString(QStringLiteral("dd-MM-yyyy"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SalidasDeBodega,
+    ::testing::Values(SalidaDeBodega{"Warehouse", 0,
+                                     "La salida 'Venta' número 1 del %1 saca 3.00 de la presentación 9001 de la "
+                                     "bodega B02, y la bodega solo tiene 2.00 en ese momento."},
+                      SalidaDeBodega{"Batch", 7001,
+                                     "La salida 'Venta' número 1 del %1 saca 3.00 de la presentación 9001 de la "
+                                     "bodega B02, lote L-01, y el lote solo tiene 2.00 en ese momento."}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+struct Desmesura {
+    const char* nombre;
+    const char *cantidad, *costo;
+    int lineas;
+    const char* mensaje; // %1 the date
+};
+
+class CifrasDesmesuradas : public Existencias, public ::testing::WithParamInterface<Desmesura> {};
+
+TEST_P(CifrasDesmesuradas, AreRefusedNamingTheMovement)
+{
+    const Desmesura& d = GetParam();
+    for (int i = 0; i < d.lineas; ++i)
+        movimiento({1, 2, "B01", d.cantidad, d.costo});
+    const QString mensaje =
+        QString::fromUtf8(d.mensaje).arg(QDate(anio(), 3, 2).toString(QStringLiteral("dd-MM-yyyy")));
+    try {
+        costeo::costearPendientes(db().handle());
+        FAIL() << "costed";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), mensaje);
+    }
+    EXPECT_EQ(contabilizar("N"), mensaje);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvKardex")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CifrasDesmesuradas,
+    ::testing::Values(
+        Desmesura{"Quantity", "1000000000000", "1000000000000", 1,
+                  "La entrada 'Compra Local' número 1 del %1 lleva una cantidad de 1,000,000,000,000.00 de la "
+                  "presentación 9001, más de 999,999,999,999.99, el máximo que los libros pueden llevar."},
+        Desmesura{"UnitCost", "1", "1000000000000", 1,
+                  "La entrada 'Compra Local' número 1 del %1 lleva un costo unitario de 1,000,000,000,000.00 de la "
+                  "presentación 9001, más de 999,999,999,999.99, el máximo que los libros pueden llevar."},
+        Desmesura{"Value", "1000000", "1000000.01", 1,
+                  "La entrada 'Compra Local' número 1 del %1 lleva un valor de 1,000,000,010,000.00 de la "
+                  "presentación 9001, más de 999,999,999,999.99, el máximo que los libros pueden llevar."},
+        // Eleven purchases of 999,999,999,999.99 pass what the company can hold of one presentation.
+        Desmesura{"StockValue", "99999999999.999", "10", 11,
+                  "La entrada 'Compra Local' número 11 del %1 lleva un valor en existencia de "
+                  "10,999,999,999,999.89 de la presentación 9001, más de 9,999,999,999,999.99, el máximo que los "
+                  "libros pueden llevar."}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Existencias, AMovementThatCannotBeCostedBlocksOnlyWhatTakesInItsPresentation)
+{
+    // Article OTRO (presentation 9002) in B03 is fine; PRUEBA sells more than it has.
+    exec(db(), QStringLiteral(
+                   "INSERT INTO Articulos (IdArticuloKey, IdArticulo, Descripcion, DescripcionKey, IdTipoArticulo)"
+                   " VALUES ('otro', 'OTRO', 'Otro articulo', 'otro articulo', 1);"
+                   "INSERT INTO Presentaciones (IdPresentacion, IdArticuloKey, Presentacion, PresentacionKey, Costo)"
+                   " VALUES (9002, 'otro', 'Caja', 'caja', 10000)"));
+    movimiento({1, 2, "B01", "4", "10"});
+    movimiento({2, 20, "B01", "5", nullptr});
+    movimiento({1, 5, "B03", "3", "2", 0, 9002});
+    const QString motivo = QStringLiteral("La salida 'Venta' número 1 del %1 saca 5.00 de la presentación 9001, y la "
+                                          "empresa solo tiene 4.00 en ese momento.")
+                               .arg(QDate(anio(), 3, 20).toString(QStringLiteral("dd-MM-yyyy")));
+    run(QStringLiteral("Exec juvSetBodegas @OPCION='F', @IDREPORTE='ZR1-B03', @IDBODEGA='B03'"));
+    // Readings without PRUEBA answer as usual.
+    const Result otro = run(inventario(marzo(31), "ZR1-TODAS", "OTRO", "OTRO"));
+    ASSERT_EQ(otro.rows.size(), 1);
+    EXPECT_EQ(e4(otro, 0, "Costo"), cifra("6"));
+    EXPECT_EQ(run(inventario(marzo(31), "ZR1-B03", "", "")).rows.size(), 1);
+    EXPECT_EQ(run(kardex(marzo(1), marzo(31), "", 0, "OTRO")).rows.size(), 2);
+    EXPECT_EQ(run(QStringLiteral("Exec juvRepMovInv @OPCION='02', @FECHA_INICIAL = '%1', @FECHA_FINAL = '%1'")
+                      .arg(marzo(5)))
+                  .rows.size(),
+              1);
+    EXPECT_EQ(contabilizar("N", "admin", 5, 5), QString());
+    // An SAP adjustment of the other article is valued (a count found one more box).
+    const qlonglong ajuste = movimiento({5, 6, "B03", "1", nullptr, 0, 9002});
+    const Result sap = run(QStringLiteral("Exec juvGetSAPAjustes @Opcion=2, @IdMovInv='%1'").arg(ajuste));
+    ASSERT_EQ(sap.rows.size(), 1);
+    EXPECT_EQ(e4(sap, 0, "tLinea"), cifra("2"));
+    EXPECT_FALSE(run(QStringLiteral("Exec juvGetSAPAjustes @Opcion=1")).rows.isEmpty());
+    // What takes it in refuses, naming the movement.
+    for (const QString& sentencia :
+         {inventario(marzo(31), "ZR1-TODAS", "", ""), kardex(marzo(1), marzo(31)),
+          QStringLiteral("Exec juvRepMovInv @OPCION='02', @FECHA_INICIAL = '%1', @FECHA_FINAL = '%2'")
+              .arg(marzo(1), marzo(31)),
+          QStringLiteral("Exec juvRepInventario2025 @IDREPORTE = 'IR1-X', @CINICIAL='', @CFINAL='', @Opcion='01'")})
+        EXPECT_EQ(refusal(db(), sentencia), motivo) << sentencia.toStdString();
+    EXPECT_EQ(contabilizar("N"), motivo);
+}
+
+TEST_F(Existencias, AMovementOfAnUnknownTypeIsRefusedByName)
+{
+    movimiento({1, 2, "B01", "4", "10"});
+    exec(db(), QStringLiteral("PRAGMA foreign_keys = OFF;"
+                              "INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey, IdUsuario)"
+                              " VALUES (99, 4, '%1', 'b01', 'otro');"
+                              "INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad)"
+                              " VALUES (last_insert_rowid(), 9001, 10000);"
+                              "PRAGMA foreign_keys = ON")
+                   .arg(marzo(3)));
+    const QString motivo = QStringLiteral("El movimiento número 4 del %1 es de tipo 99, que no existe entre los tipos de "
+                                          "movimiento de inventario; no se puede costear ni contabilizar.")
+                               .arg(QDate(anio(), 3, 3).toString(QStringLiteral("dd-MM-yyyy")));
+    EXPECT_EQ(contabilizar("N"), motivo);
+    EXPECT_EQ(refusal(db(), kardex(marzo(1), marzo(31))), motivo);
+    // With foreign keys on, the same write by another module is refused in Spanish.
+    try {
+        sql::exec(db().handle(), QStringLiteral("INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey,"
+                                                " IdUsuario) VALUES (98, 1, '%1', 'b01', 'otro')")
+                                     .arg(marzo(3))
+                                     .toUtf8()
+                                     .constData());
+        FAIL() << "written";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Un dato hace referencia a un registro que no existe (por ejemplo un tipo, "
+                                              "una cuenta o una bodega); no se guardó."));
+    }
+}
+
 // ---- Posting -------------------------------------------------------------------------
 
 struct LineaEsperada {
@@ -211,18 +436,30 @@ struct LineaEsperada {
     double debe, haber;
 };
 
-TEST_F(Existencias, PostingMakesOneBalancedDraftPerDateAndType)
+// Per entry type of the year: as many posted entries as numbers, 1 to n.
+qlonglong numeracionConHuecos(Database& db)
+{
+    return scalar(db, QStringLiteral("SELECT count(*) FROM (SELECT IdTipoPartidaKey FROM ContaDiario WHERE Estado = 'C'"
+                                     " GROUP BY IdTipoPartidaKey, substr(Fecha, 1, 4)"
+                                     " HAVING count(*) <> count(DISTINCT Numero) OR max(Numero) <> count(*))"));
+}
+
+TEST_F(Existencias, PostingPostsOneBalancedEntryPerDateAndTypeItself)
 {
     ejemplo();
     const qlonglong antes = lastInSeries(db(), QStringLiteral("PACON"));
+    const qlonglong impresas = scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario WHERE Estado = 'C'"));
     ASSERT_EQ(contabilizar("N"), QString());
     // 1, 5, 8 purchases; 10 sale; 15 out and in; 20 sale; 25 count; 31 both sales in one.
     EXPECT_EQ(generadas(), 9);
     EXPECT_EQ(lastInSeries(db(), QStringLiteral("PACON")), antes + 9);
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvMovimientos WHERE IdDiario IS NULL")), 0);
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario d JOIN InvPartidas p USING (IdDiario)"
-                                          " WHERE d.Estado = 'P' AND d.IdUsuarioCreaKey = 'contador'")),
+    // Posted, numbered in their types' sequences without gaps, by the user who ran it.
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario d JOIN InvPartidas USING (IdDiario)"
+                                          " WHERE d.Estado = 'C' AND d.IdUsuarioActualiza = 'admin'")),
               9);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario WHERE Estado = 'C'")), impresas + 9);
+    EXPECT_EQ(numeracionConHuecos(db()), 0);
 
     // The sales of the 31st: cost of sales by branch (the account asks for it),
     // inventory without: 201.25 from B01 (CEN) and 26.8333 -> 26.83 from B02 (SUR).
@@ -242,22 +479,10 @@ TEST_F(Existencias, PostingMakesOneBalancedDraftPerDateAndType)
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT t.IdTipoPartida = 'INV' FROM ContaDiario d JOIN ContaTiposPartidas t"
                                           " USING (IdTipoPartidaKey) WHERE d.IdDiario = %1").arg(id)),
               1);
-
-    // Every draft balances and posts through the usual posting.
-    sql::Statement s = sql::Statement::prepare(db().handle(), QStringLiteral("SELECT IdDiario FROM InvPartidas"));
-    QList<qlonglong> ids;
-    while (s.step())
-        ids << s.integer(0);
-    for (const qlonglong d : ids)
-        EXPECT_EQ(field(run(QStringLiteral("Exec juvSetContaDiario @Opcion='07',@IdDiario=%1,@IdUsuario='admin'").arg(d)),
-                        0, "Error")
-                      .toString(),
-                  QString())
-            << d;
-    // The inventory account ends where the stock does: at zero.
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT SUM(Debe) - SUM(Haber) FROM ContaDiarioLineas l JOIN InvPartidas"
-                                          " USING (IdDiario) WHERE l.IdCuenta = '110301001'")),
-              0);
+    // The inventory account ends where the stock does: at zero; the payables at
+    // the three purchases, 50 + 180 + 92.
+    EXPECT_EQ(enCuenta("110301001"), 0);
+    EXPECT_EQ(enCuenta("210101001"), -cifra("322"));
 }
 
 TEST_F(Existencias, PostingTwiceGeneratesNothingTheSecondTime)
@@ -270,30 +495,170 @@ TEST_F(Existencias, PostingTwiceGeneratesNothingTheSecondTime)
     EXPECT_EQ(lastInSeries(db(), QStringLiteral("PACON")), serie);
 }
 
-TEST_F(Existencias, RegeneratingReplacesOnlyThisProcesssDrafts)
+TEST_F(Existencias, RegeneratingReversesWithPostedMirrorsAndPostsAgain)
 {
     ejemplo();
     ASSERT_EQ(contabilizar("N"), QString());
-    const qlonglong posted = scalar(db(), QStringLiteral("SELECT IdDiario FROM ContaDiario WHERE Fecha = '%1'").arg(marzo(1)));
-    ASSERT_EQ(field(run(QStringLiteral("Exec juvSetContaDiario @Opcion='07',@IdDiario=%1,@IdUsuario='admin'").arg(posted)),
-                    0, "Error")
-                  .toString(),
-              QString());
-    // A hand-made draft in the range.
+    const qlonglong primera = scalar(db(), QStringLiteral("SELECT d.IdDiario FROM ContaDiario d JOIN InvPartidas"
+                                                          " USING (IdDiario) WHERE d.Fecha = '%1'").arg(marzo(1)));
+    const qlonglong numero = scalar(db(), QStringLiteral("SELECT Numero FROM ContaDiario WHERE IdDiario = %1").arg(primera));
+    // A hand-made draft in the range is no entry of this posting.
     run(QStringLiteral("Exec juvSetContaDiario @Opcion='01',@IdDiario=88001,@Fecha='%1',@IdUsuario='admin',"
                        "@Detalle='A mano',@IdTipoPartida='DIA'").arg(marzo(10)));
-    const qlonglong drafts = scalar(db(), QStringLiteral("SELECT MAX(IdDiario) FROM InvPartidas"));
+    const qlonglong serie = lastInSeries(db(), QStringLiteral("PACON"));
 
-    ASSERT_EQ(contabilizar("S", "admin"), QString());
-    EXPECT_EQ(generadas(), 9);
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvMovimientos WHERE IdDiario = %1").arg(posted)), 1);
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Estado = 'C' FROM ContaDiario WHERE IdDiario = %1").arg(posted)), 1);
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario WHERE IdDiario = 88001")), 1);
-    // The eight drafts are new ones, made by the user who regenerated.
-    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvPartidas WHERE IdDiario > %1").arg(drafts)), 8);
+    ASSERT_EQ(contabilizar("S"), QString());
+    // Nine mirrors and nine new entries, each on a number of the series it used.
+    EXPECT_EQ(generadas(), 27);
+    EXPECT_EQ(lastInSeries(db(), QStringLiteral("PACON")), serie + 18);
     EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario d JOIN InvPartidas USING (IdDiario)"
-                                          " WHERE d.Estado = 'P' AND d.IdUsuarioCreaKey = 'admin'")),
-              8);
+                                          " WHERE d.Estado <> 'C'")),
+              0);
+    EXPECT_EQ(numeracionConHuecos(db()), 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM ContaDiario WHERE IdDiario = 88001")), 1);
+    // The first purchase: reversed by a mirror of its date that names it, sides swapped.
+    const qlonglong espejo = scalar(db(), QStringLiteral("SELECT RevertidaPor FROM InvPartidas WHERE IdDiario = %1").arg(primera));
+    ASSERT_GT(espejo, 0);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT Revierte FROM InvPartidas WHERE IdDiario = %1").arg(espejo)), primera);
+    const Result r = run(QStringLiteral("Exec juvGetContaDiario @Opcion='03', @IdDiario=%1").arg(espejo));
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(field(r, 0, "Detalle").toString(),
+              QStringLiteral("Reversión de la partida %1 (INV número %2): Inventario: Compra Local del %3")
+                  .arg(primera)
+                  .arg(numero)
+                  .arg(QDate(anio(), 3, 1).toString(QStringLiteral("dd-MM-yyyy"))));
+    EXPECT_EQ(field(r, 0, "Fecha").toString(), marzo(1));
+    EXPECT_EQ(field(r, 0, "IdCuenta").toString(), QStringLiteral("110301001"));
+    EXPECT_DOUBLE_EQ(field(r, 0, "Haber").toDouble(), 50.0);
+    EXPECT_EQ(field(r, 1, "IdCuenta").toString(), QStringLiteral("210101001"));
+    EXPECT_DOUBLE_EQ(field(r, 1, "Debe").toDouble(), 50.0);
+    // Every movement now sits in a live entry; the reversed ones hold none.
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT count(*) FROM InvMovimientos m JOIN InvPartidas p USING (IdDiario)"
+                                          " WHERE p.Revierte IS NULL AND p.RevertidaPor IS NULL")),
+              10);
+    EXPECT_EQ(enCuenta("110301001"), 0);
+    EXPECT_EQ(enCuenta("210101001"), -cifra("322"));
+}
+
+struct Deriva {
+    const char* nombre;
+    bool conAtrasada;    // the back-dated purchase, after posting
+    bool anulaConteo;    // the count of the 25th annulled, after posting
+    const char* mensaje; // what 'N' says
+    const char* valor;   // the stock's value once 'S' ran
+};
+
+class DerivaDelLibro : public Existencias, public ::testing::WithParamInterface<Deriva> {};
+
+TEST_P(DerivaDelLibro, IsToldWithNAndMendedWithS)
+{
+    const Deriva& d = GetParam();
+    for (const Mov& m : kMovimientos)
+        movimiento(m);
+    ASSERT_EQ(contabilizar("N"), QString());
+    // Posted at 40 units bought for 230: the 10th sold 12 at 69.00, ...
+    if (d.conAtrasada)
+        movimiento(kAtrasado);
+    if (d.anulaConteo)
+        exec(db(), QStringLiteral("UPDATE InvMovimientos SET Estado = 'N' WHERE Fecha = '%1'").arg(marzo(25)));
+    const qlonglong serie = lastInSeries(db(), QStringLiteral("PACON"));
+    EXPECT_EQ(contabilizar("N"), QString::fromUtf8(d.mensaje));
+    EXPECT_EQ(lastInSeries(db(), QStringLiteral("PACON")), serie);
+
+    ASSERT_EQ(contabilizar("S"), QString());
+    EXPECT_EQ(valorExistencias(), cifra(d.valor));
+    EXPECT_EQ(enCuenta("110301001"), costeo::dividir(cifra(d.valor), 100) * 100);
+    EXPECT_EQ(contabilizar("N"), QStringLiteral("No hay movimientos pendientes de contabilizar en el rango."));
+}
+
+// With the purchase of the 8th (20 at 4.60) the sale of the 10th, both halves
+// of the transfer, the sale of the 20th and the count of the 25th cost again:
+// 42.5 units worth 228.0833. Without it and without the count of the 25th:
+// 40 bought for 230, 12 sold at 69.00, 3 at 3 * 161 / 28 = 17.25: 25 worth 143.75.
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DerivaDelLibro,
+    ::testing::Values(
+        Deriva{"BackDatedPurchase", true, false,
+               "5 movimientos de inventario del rango ya contabilizados cambiaron de valor o se anularon desde que se "
+               "contabilizaron: el libro ya no coincide con las existencias. Contabilice el rango con 'Sobreescribe' "
+               "marcado para llevarlo a los costos actuales.",
+               "228.0833"},
+        Deriva{"Annulled", false, true,
+               "Un movimiento de inventario del rango ya contabilizado cambió de valor o se anuló desde que se "
+               "contabilizó: el libro ya no coincide con las existencias. Contabilice el rango con 'Sobreescribe' "
+               "marcado para llevarlo a los costos actuales.",
+               "143.75"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Existencias, TheRunningValueIsRoundedNotEachPiece)
+{
+    // One unit at 10.005 on each of the 1st, 2nd and 3rd: the stock runs
+    // 10.005, 20.010, 30.015 -> 10.01, 20.01, 30.02 to the cent, so the
+    // entries take 10.01, 10.00 and 10.01 (each piece rounded: 30.03). The
+    // 4th sells two: 2 * 30.015 / 3 = 20.01 out, 10.005 left -> 10.01: 20.01.
+    for (int dia : {1, 2, 3})
+        movimiento({1, dia, "B01", "1", "10.005"});
+    movimiento({2, 4, "B01", "2", nullptr});
+    ASSERT_EQ(contabilizar("N"), QString());
+    const auto monto = [this](int dia) {
+        return scalar(db(), QStringLiteral("SELECT l.Debe + l.Haber FROM ContaDiarioLineas l JOIN ContaDiario d"
+                                           " USING (IdDiario) WHERE d.Fecha = '%1' AND l.IdCuenta = '110301001'")
+                                .arg(marzo(dia)));
+    };
+    EXPECT_EQ(monto(1), cifra("10.01"));
+    EXPECT_EQ(monto(2), cifra("10"));
+    EXPECT_EQ(monto(3), cifra("10.01"));
+    EXPECT_EQ(monto(4), cifra("20.01"));
+    EXPECT_EQ(valorExistencias(), cifra("10.005"));
+    EXPECT_EQ(enCuenta("110301001"), cifra("10.01"));
+}
+
+TEST_F(Existencias, LinesPastTheLimitAreRefusedOnEveryPath)
+{
+    // Another writer puts a line past the limit into a draft: posting refuses it, as '03' would.
+    run(QStringLiteral("Exec juvSetContaDiario @Opcion='01',@IdDiario=88002,@Fecha='%1',@IdUsuario='admin',"
+                       "@Detalle='Grande',@IdTipoPartida='DIA'").arg(marzo(2)));
+    exec(db(), QStringLiteral("INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, Debe, Haber) VALUES"
+                              " (88002, '110301001', %1, 0), (88002, '210101001', 0, %1)")
+                   .arg(kMaxLineAmount + 100));
+    EXPECT_EQ(field(run(QStringLiteral("Exec juvSetContaDiario @Opcion='07',@IdDiario=88002,@IdUsuario='admin'")), 0,
+                    "Error")
+                  .toString(),
+              QStringLiteral("Una línea de la cuenta 1-1-03-01-001 de la partida 88002 pasa del máximo de "
+                             "999,999,999,999.99 por línea."));
+    exec(db(), QStringLiteral("DELETE FROM ContaDiarioLineas WHERE IdDiario = 88002"));
+
+    // A movement worth more than a line can carry is refused by name: two
+    // lines of 600,000 units at 1,000,000.
+    const qlonglong grande = movimiento({1, 2, "B01", "600000", "1000000"});
+    exec(db(), QStringLiteral("INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad, CostoUnitario)"
+                              " VALUES (%1, 9001, %2, %3)")
+                   .arg(grande)
+                   .arg(cifra("600000"))
+                   .arg(cifra("1000000")));
+    const qlonglong serie = lastInSeries(db(), QStringLiteral("PACON"));
+    EXPECT_EQ(contabilizar("N"),
+              QStringLiteral("El movimiento 'Compra Local' número 1 del %1 vale más de 999,999,999,999.99, el máximo de "
+                             "una línea de partida; no se puede contabilizar.")
+                  .arg(QDate(anio(), 3, 2).toString(QStringLiteral("dd-MM-yyyy"))));
+    EXPECT_EQ(lastInSeries(db(), QStringLiteral("PACON")), serie);
+
+    // Two such movements of one day post, each side in lines within the limit:
+    // 1,200,000,000,000 = 999,999,999,999.99 + 200,000,000,000.01.
+    exec(db(), QStringLiteral("DELETE FROM InvMovimientosLineas WHERE IdMovimientoInv = %1 AND IdLinea <>"
+                              " (SELECT min(IdLinea) FROM InvMovimientosLineas WHERE IdMovimientoInv = %1)")
+                   .arg(grande));
+    movimiento({1, 2, "B01", "600000", "1000000"});
+    ASSERT_EQ(contabilizar("N"), QString());
+    sql::Statement s = sql::Statement::prepare(
+        db().handle(), QStringLiteral("SELECT l.Debe FROM ContaDiarioLineas l JOIN InvPartidas USING (IdDiario)"
+                                      " WHERE l.IdCuenta = '110301001' ORDER BY l.Debe DESC"));
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.integer(0), kMaxLineAmount);
+    ASSERT_TRUE(s.step());
+    EXPECT_EQ(s.integer(0), cifra("200000000000.01"));
+    EXPECT_FALSE(s.step());
+    EXPECT_EQ(enCuenta("110301001"), cifra("1200000000000"));
 }
 
 struct Rechazo {
@@ -302,6 +667,7 @@ struct Rechazo {
     const char* inicial;  // day of March, or a literal date
     const char* final;
     const char* mensaje;  // %1 the year
+    const char* usuario = "admin";
 };
 
 class RechazosContabilizacion : public Existencias, public ::testing::WithParamInterface<Rechazo> {};
@@ -325,8 +691,8 @@ TEST_P(RechazosContabilizacion, ChangeNothingAndSayWhy)
                                                                      : marzo(QString::fromLatin1(dada).toInt());
     };
     const Result r1 = run(QStringLiteral("Exec juvSetContaInventario @FechaInicial='%1',@FechaFinal='%2',"
-                                         "@Regenera='S',@IdUsuario='contador'")
-                              .arg(fecha(r.inicial), fecha(r.final)));
+                                         "@Regenera='S',@IdUsuario='%3'")
+                              .arg(fecha(r.inicial), fecha(r.final), QLatin1String(r.usuario)));
     EXPECT_EQ(field(r1, 0, "Error").toString(), QString::fromUtf8(r.mensaje).arg(anio()));
     EXPECT_EQ(foto(), antes);
 }
@@ -336,7 +702,9 @@ const Rechazo kRechazos[] = {
      "El tipo de movimiento 1 (Compra Local) no tiene asignadas sus cuentas contables y su tipo de partida; "
      "asígnelas en Parametros contables Inventario."},
     {"ClosedMonth", "UPDATE ContaPeriodosMeses SET Estado = 'C' WHERE Ano = %1 AND Mes = 3", "1", "31",
-     "El mes de Marzo de %1 está cerrado; sus movimientos de inventario no se pueden contabilizar."},
+     "El mes de Marzo de %1 está cerrado; las partidas de inventario del rango no se pueden regenerar."},
+    {"ClosedMonthWithNothingToPost", "UPDATE ContaPeriodosMeses SET Estado = 'C' WHERE Ano = %1 AND Mes = 4", "1",
+     "%1-04-30", "El mes de Abril de %1 está cerrado; las partidas de inventario del rango no se pueden regenerar."},
     {"WarehouseWithoutBranch", "UPDATE Bodegas SET IdSucursalKey = NULL, IdCentroCostoKey = NULL, IdSeccionKey = NULL"
                                " WHERE IdBodegaKey = 'b02'",
      "1", "31", "La bodega B02 no tiene sucursal, que exige la cuenta 5-1-01-01-001."},
@@ -345,6 +713,18 @@ const Rechazo kRechazos[] = {
     {"BadDate", "", "%1-02-30", "31", "La fecha '%1-02-30' no es válida."},
     {"DatesReversed", "", "20", "10", "La fecha final 10-03-%1 es anterior a la inicial 20-03-%1."},
     {"NothingPending", "", "%1-04-01", "%1-04-30", "No hay movimientos pendientes de contabilizar en el rango."},
+    // Posting is the right of option ZO01, whoever posts.
+    {"NoRightToPost", "", "1", "31",
+     "La partida de inventario 'Compra Local' del 01-03-%1 no se puede contabilizar: El usuario 'contador' no tiene "
+     "permiso para contabilizar partidas.",
+     "contador"},
+    // A branch the organisation map lacks is refused as '07' refuses it; the
+    // first entry got posted in the run, and goes back with the rest.
+    {"BranchOffTheMap", "DELETE FROM ContaMapaSecciones WHERE IdSucursalKey = 'sur'; DELETE FROM ContaMapaCentrosCosto"
+                        " WHERE IdSucursalKey = 'sur'; DELETE FROM ContaMapaSucursales WHERE IdSucursalKey = 'sur'",
+     "1", "31",
+     "La partida de inventario 'Venta' del 20-03-%1 no se puede contabilizar: La sucursal 'SUR' de la cuenta "
+     "5-1-01-01-001 no está en el mapa de organización."},
 };
 INSTANTIATE_TEST_SUITE_P(Casos, RechazosContabilizacion, ::testing::ValuesIn(kRechazos),
                          [](const auto& info) { return std::string(info.param.nombre); });
@@ -492,29 +872,6 @@ TEST_F(DemoExistencias, TheDemoCompanysMovementsCostAndPost)
 
 
 // ---- Reports read from the ledger ----------------------------------------------------
-
-QString inventario(const QString& fecha, const char* reporte = "ZR1-PRUEBA", const char* desde = "PRUEBA",
-                   const char* hasta = "PRUEBA")
-{
-    return QStringLiteral("Exec juvRepInventario @Tipo='05',@Fecha_Final='%1',@cInicial='%2',@cFinal='%3',"
-                          "@IdReporte='%4'")
-        .arg(fecha, QLatin1String(desde), QLatin1String(hasta), QLatin1String(reporte));
-}
-
-QString kardex(const QString& desde, const QString& hasta, const char* bodega = "", qlonglong presentacion = 0,
-               const char* articulo = "PRUEBA")
-{
-    return QStringLiteral("Exec juvRepKardexCos2018 @IDARTICULO='%1', @IDBODEGA='%2', @FECHA_INICIAL='%3',"
-                          " @FECHA_FINAL='%4', @IDPRESENTACION=%5, @IDLOTE=0")
-        .arg(QLatin1String(articulo), QLatin1String(bodega), desde, hasta)
-        .arg(presentacion);
-}
-
-// A figure of a report as its ten-thousandths.
-std::int64_t e4(const Result& r, int fila, const char* columna)
-{
-    return amountFromDouble(field(r, fila, QString::fromLatin1(columna)).toDouble());
-}
 
 TEST_F(Existencias, CostedInventoryAtADateForTheChosenWarehouses)
 {
@@ -668,6 +1025,22 @@ TEST_F(Existencias, StockByWarehouseSharesTheCompanysValue)
     EXPECT_FALSE(refusal(db(), QStringLiteral("Exec juvRepInventario2025 @IDREPORTE='X', @CINICIAL='', @CFINAL='',"
                                               " @Opcion='03'"))
                      .isEmpty());
+}
+
+TEST_F(Existencias, StockByWarehouseCountsUpToToday)
+{
+    // Titled "REPORTE DE INVENTARIOS AL: <today>": a purchase dated tomorrow
+    // is not in it yet. B01 holds 37.5 worth 201.25 (above).
+    for (const Mov& m : kMovimientos)
+        movimiento(m);
+    movimiento(kAtrasado);
+    movimiento({1, 0, "B01", "100", "9"}, QDate::currentDate().addDays(1).toString(Qt::ISODate));
+    const Result r = run(QStringLiteral("Exec juvRepInventario2025 @IDREPORTE = 'IR1-TODAS', @CINICIAL='PRUEBA',"
+                                        " @CFINAL='PRUEBA', @Opcion='02'"));
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(field(r, 0, "IDBODEGA").toString(), QStringLiteral("B01"));
+    EXPECT_EQ(e4(r, 0, "CANTIDAD_P"), cifra("37.5"));
+    EXPECT_EQ(e4(r, 0, "TOTAL_P"), cifra("201.25"));
 }
 
 QString zonaFranca(const QString& fecha, const char* desde = "PRUEBA", const char* hasta = "PRUEBA")

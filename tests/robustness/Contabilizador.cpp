@@ -6,8 +6,9 @@
 //   orvanta_contabilizador FILE COUNT [inventario]
 //
 // With "inventario" it takes stock movements to the ledger instead: each turn
-// adds an entry of stock dated today, as the suite's inventory module writes
-// it, and regenerates today's inventory entries.
+// adds a movement dated today, as the suite's inventory module writes it (a
+// purchase at a varied cost, every other turn a sale of part of it), and
+// regenerates today's inventory entries.
 //
 // Exits 2 on any refusal (a busy refusal too), naming it on stderr.
 #include "companydb/CompanyDb.h"
@@ -45,23 +46,29 @@ int inventario(companydb::Database& db, int cantidad)
     const QStringList tipo = fila(db.handle(), "SELECT IdMovimiento FROM InvTiposMovimiento WHERE Signo = 'E'"
                                                " AND IdCuentaDebe IS NOT NULL AND IdCuentaHaber IS NOT NULL"
                                                " AND IdTipoPartidaKey IS NOT NULL ORDER BY 1 LIMIT 1");
+    const QStringList venta = fila(db.handle(), "SELECT IdMovimiento FROM InvTiposMovimiento WHERE Signo = 'S'"
+                                                " AND IdCuentaDebe IS NOT NULL AND IdCuentaHaber IS NOT NULL"
+                                                " AND IdTipoPartidaKey IS NOT NULL ORDER BY 1 LIMIT 1");
     const QStringList donde = fila(db.handle(), "SELECT l.IdPresentacion, m.IdBodegaKey FROM InvMovimientosLineas l"
                                                 " JOIN InvMovimientos m USING (IdMovimientoInv)"
                                                 " WHERE l.IdLote IS NULL ORDER BY l.IdLinea LIMIT 1");
-    if (tipo.isEmpty() || donde.size() != 2) {
+    if (tipo.isEmpty() || venta.isEmpty() || donde.size() != 2) {
         std::fputs("la empresa no tiene movimientos de inventario\n", stderr);
         return 2;
     }
     const QString hoy = QDate::currentDate().toString(Qt::ISODate);
     for (int n = 0; n < cantidad; ++n) {
+        // A unit bought at 1.0001 to 13.0013; every other turn half a unit sold.
+        const bool vende = n % 2 == 1;
         const QByteArray movimiento =
             QStringLiteral("INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey, IdUsuario)"
                            " SELECT %1, IFNULL(MAX(Numero), 0) + 1, '%2', '%3', 'admin' FROM InvMovimientos"
                            " WHERE IdMovimiento = %1;"
                            "INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad, CostoUnitario)"
-                           " VALUES (last_insert_rowid(), %4, 10000, %5)")
-                .arg(tipo[0], hoy, donde[1], donde[0])
-                .arg(10000 * (n % 13 + 1))
+                           " VALUES (last_insert_rowid(), %4, %5, %6)")
+                .arg(vende ? venta[0] : tipo[0], hoy, donde[1], donde[0])
+                .arg(vende ? 5000 : 10000)
+                .arg(vende ? QStringLiteral("NULL") : QString::number(10001 * (n % 13 + 1)))
                 .toUtf8();
         // Both rows in one transaction, as the other module commits a movement.
         char* mensaje = nullptr;
@@ -75,7 +82,7 @@ int inventario(companydb::Database& db, int cantidad)
         const qlonglong id = fila(db.handle(), "SELECT max(IdMovimientoInv) FROM InvMovimientos").value(0).toLongLong();
         informar(QStringLiteral("movimiento %1").arg(id));
         const QString error = db.execute(QStringLiteral("Exec juvSetContaInventario @FechaInicial='%1',"
-                                                        "@FechaFinal='%1',@Regenera='S',@IdUsuario='contador'")
+                                                        "@FechaFinal='%1',@Regenera='S',@IdUsuario='admin'")
                                              .arg(hoy))
                                   .rows.value(0)
                                   .value(0)

@@ -1,7 +1,12 @@
 // Mutated statement texts against a demo company: the reader, the procedure
 // dispatch, every procedure and the plain statements. Refusals are expected;
 // after every accepted statement the file must still hold what may never
-// break. A finding is written to the findings folder and ends the run with 1.
+// break. Now and then the run writes inventory movements as the suite's
+// inventory module would (purchases at varied costs, sales, back-dated ones,
+// annulments, date moves); before each copy is restored it regenerates the
+// inventory's entries over the year and checks that the stock accounts equal
+// the stock ledger. A finding is written to the findings folder and ends the
+// run with 1.
 //
 //   orvanta_fuzz_sentencias SEEDS SECONDS [RANDOM_SEED] [FINDINGS_FOLDER]
 #include "companydb/CompanyDb.h"
@@ -10,6 +15,7 @@
 #include "robustness/Invariantes.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -136,6 +142,11 @@ constexpr qsizetype kMutantesGuardados = 5000;
 constexpr qsizetype kLargoGuardado = 512;
 // Inputs on one copy of the demo company before it is restored.
 constexpr qint64 kEntradasPorCopia = 4000;
+// One regenerating run of the inventory, compared with the stock ledger, half
+// way through each copy: late enough for many movements, early enough that
+// the mutants have seldom yet broken what posting needs (the organisation
+// map, an open month).
+constexpr qint64 kEntradasHastaRegenerar = kEntradasPorCopia / 2;
 
 struct Estado {
     std::unique_ptr<companydb::Database> db;
@@ -222,16 +233,91 @@ struct Cifras {
     qint64 aceptadas = 0;
     qint64 comprobadas = 0; // accepted and changed the file
     int hallazgos = 0;
+    qint64 movimientos = 0;        // inventory movements written as another module
+    qint64 regeneraciones = 0;     // regenerating runs over the year that posted...
+    qint64 regeneracionesNegadas = 0; // ... and those refused (a month closed, an exit beyond the stock)
 };
+
+// One write of the suite's inventory module, in its own transaction, on
+// articles kept without batches: a purchase at a varied cost on a day of this
+// year up to today (back-dated), a sale of a little of what the central
+// warehouse holds today, or an annulment or a date move of one of its own
+// movements. Small sales and moves of purchases keep the stock enough, so the
+// regenerating runs mostly post.
+void escribirMovimiento(sqlite3* db, std::mt19937_64& azar)
+{
+    const auto entre = [&azar](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    const QDate hoy = QDate::currentDate();
+    const QString dia = QDate(hoy.year(), 1, 1).addDays(entre(0, hoy.dayOfYear() - 1)).toString(Qt::ISODate);
+    const int presentacion = entre(0, 1) ? 1003 : 1007;
+    QString sql;
+    switch (entre(0, 5)) {
+    case 0:
+    case 1:
+    case 2: { // a purchase of 0.0001 to 4 units at 1 to 600 a unit, or a sale of up to half a unit
+        const bool compra = entre(0, 2) != 0;
+        sql = QStringLiteral("INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey, IdUsuario)"
+                             " SELECT %1, IFNULL(MAX(Numero), 0) + 1, '%2', 'b01', 'otro.modulo' FROM InvMovimientos"
+                             " WHERE IdMovimiento = %1;"
+                             "INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad, CostoUnitario)"
+                             " VALUES (last_insert_rowid(), %3, %4, %5)")
+                  .arg(compra ? 1 : 2)
+                  .arg(compra ? dia : hoy.toString(Qt::ISODate))
+                  .arg(presentacion)
+                  .arg(compra ? entre(1, 40000) : entre(1, 5000))
+                  .arg(compra ? QString::number(entre(10000, 6000000)) : QStringLiteral("NULL"));
+        break;
+    }
+    case 3:
+        sql = QStringLiteral("UPDATE InvMovimientos SET Estado = 'N' WHERE IdMovimientoInv = (SELECT IdMovimientoInv"
+                             " FROM InvMovimientos WHERE Estado = 'A' AND IdUsuario = 'otro.modulo'"
+                             " ORDER BY random() LIMIT 1)");
+        break;
+    default:
+        sql = QStringLiteral("UPDATE InvMovimientos SET Fecha = '%1' WHERE IdMovimientoInv = (SELECT IdMovimientoInv"
+                             " FROM InvMovimientos WHERE IdUsuario = 'otro.modulo' AND IdMovimiento = 1"
+                             " ORDER BY random() LIMIT 1)")
+                  .arg(dia);
+    }
+    sqlite3_exec(db, ("BEGIN IMMEDIATE;" + sql + ";COMMIT").toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); // when it failed halfway
+}
+
+// Regenerates the inventory's entries over the year; when the posting runs,
+// the stock accounts must equal the stock ledger.
+QStringList regenerarYComparar(companydb::Database& db, Consultas& c, Cifras& cifras)
+{
+    const QDate hoy = QDate::currentDate();
+    QString error;
+    try {
+        error = db.execute(QStringLiteral("Exec juvSetContaInventario @FechaInicial='%1-01-01',@FechaFinal='%2',"
+                                          "@Regenera='S',@IdUsuario='admin'")
+                               .arg(hoy.year())
+                               .arg(hoy.toString(Qt::ISODate)))
+                    .rows.value(0)
+                    .value(0)
+                    .toString();
+    } catch (const companydb::Error& e) {
+        error = e.message();
+    }
+    if (!error.isEmpty()) {
+        ++cifras.regeneracionesNegadas;
+        return {};
+    }
+    ++cifras.regeneraciones;
+    return inventarioIgualAlLibro(c);
+}
 
 // The figures a long run is quoted by, printed whether it ends well or not.
 void resumen(const Cifras& c, double segundos, double segundosCpu, quint64 azar)
 {
     std::printf("resumen: %lld entradas probadas, %lld aceptadas (%lld cambiaron el archivo y se comprobaron),"
-                " %.0f por segundo (%.0f por segundo de procesador), %d hallazgos, %.0f s (azar %llu)\n",
+                " %.0f por segundo (%.0f por segundo de procesador), %d hallazgos, %.0f s (azar %llu);"
+                " %lld movimientos de inventario escritos, %lld regeneraciones comparadas con las existencias"
+                " (%lld negadas)\n",
                 c.probadas, c.aceptadas, c.comprobadas, segundos > 0 ? c.probadas / segundos : 0.0,
                 segundosCpu > 0 ? c.probadas / segundosCpu : 0.0, c.hallazgos, segundos,
-                static_cast<unsigned long long>(azar));
+                static_cast<unsigned long long>(azar), c.movimientos, c.regeneraciones, c.regeneracionesNegadas);
     std::fflush(stdout);
 }
 
@@ -291,12 +377,24 @@ int main(int argc, char** argv)
             probadasAlMinuto = cifras.probadas;
             cpuAlMinuto = cpu;
         }
+        if (cifras.probadas % kEntradasPorCopia == kEntradasHastaRegenerar) {
+            faltas = regenerarYComparar(*e.db, *e.consultas, cifras);
+            if (!faltas.isEmpty()) {
+                sentencia = QStringLiteral("(la regeneración del inventario del año)");
+                break;
+            }
+            e.version = -1; // what it posted is checked with the next statement
+        }
         if (cifras.probadas % kEntradasPorCopia == kEntradasPorCopia - 1) {
             faltas = reiniciar(e, modelo, archivo);
             if (!faltas.isEmpty()) {
                 sentencia = QStringLiteral("(la copia de la empresa antes de restaurarla)");
                 break;
             }
+        }
+        if (azar() % 64 == 0) {
+            escribirMovimiento(e.db->handle(), azar);
+            ++cifras.movimientos;
         }
         const QString& base = semillas[std::uniform_int_distribution<qsizetype>(0, semillas.size() - 1)(azar)];
         sentencia = azar() % 8 == 0 ? base : mutar(base, semillas, azar);
@@ -323,7 +421,7 @@ int main(int argc, char** argv)
     }
     if (faltas.isEmpty()) {
         sentencia = QStringLiteral("(al final de la corrida)");
-        faltas = archivoIntegro(*e.consultas, true);
+        faltas = regenerarYComparar(*e.db, *e.consultas, cifras) + archivoIntegro(*e.consultas, true);
     }
     const double s = reloj.elapsed() / 1000.0;
     if (!faltas.isEmpty()) {

@@ -140,9 +140,22 @@ QStringList inventarioEnOrden(Consultas& db)
          "SELECT p.IdDiario, sum(l.Debe), sum(l.Haber) FROM InvPartidas p"
          " LEFT JOIN ContaDiarioLineas l ON l.IdDiario = p.IdDiario GROUP BY p.IdDiario"
          " HAVING count(l.IdTabla) = 0 OR sum(l.Debe) <> sum(l.Haber)"},
-        {"partida generada sin movimientos (id)",
-         "SELECT p.IdDiario FROM InvPartidas p WHERE NOT EXISTS"
+        // A reversed entry gave its movements to the entry that replaced it; a mirror has none.
+        {"partida generada vigente sin movimientos (id)",
+         "SELECT p.IdDiario FROM InvPartidas p WHERE p.Revierte IS NULL AND p.RevertidaPor IS NULL AND NOT EXISTS"
          " (SELECT 1 FROM InvMovimientos m WHERE m.IdDiario = p.IdDiario)"},
+        {"partida generada sin contabilizar (id)",
+         "SELECT p.IdDiario FROM InvPartidas p JOIN ContaDiario d ON d.IdDiario = p.IdDiario WHERE d.Estado <> 'C'"},
+        {"reversión que no refleja la partida que revierte (reversión|partida)",
+         "SELECT p.IdDiario, p.Revierte FROM InvPartidas p WHERE p.Revierte IS NOT NULL AND (NOT EXISTS"
+         " (SELECT 1 FROM InvPartidas o WHERE o.IdDiario = p.Revierte AND o.RevertidaPor = p.IdDiario)"
+         " OR (SELECT group_concat(x, ';') FROM (SELECT l.IdCuenta || ',' || l.Haber || ',' || l.Debe AS x"
+         "  FROM ContaDiarioLineas l WHERE l.IdDiario = p.Revierte ORDER BY 1))"
+         " IS NOT (SELECT group_concat(x, ';') FROM (SELECT l.IdCuenta || ',' || l.Debe || ',' || l.Haber AS x"
+         "  FROM ContaDiarioLineas l WHERE l.IdDiario = p.IdDiario ORDER BY 1)))"},
+        {"movimiento ligado a una partida revertida (movimiento|partida)",
+         "SELECT m.IdMovimientoInv, m.IdDiario FROM InvMovimientos m JOIN InvPartidas p ON p.IdDiario = m.IdDiario"
+         " WHERE p.RevertidaPor IS NOT NULL OR p.Revierte IS NOT NULL"},
         {"movimiento ligado a un borrador que no se generó (movimiento|partida)",
          "SELECT m.IdMovimientoInv, m.IdDiario FROM InvMovimientos m JOIN ContaDiario d ON d.IdDiario = m.IdDiario"
          " WHERE d.Estado = 'P' AND m.IdDiario NOT IN (SELECT IdDiario FROM InvPartidas)"},
@@ -162,6 +175,37 @@ QStringList inventarioEnOrden(Consultas& db)
         {"cuenta SAP en un movimiento que no es ajuste SAP vigente (movimiento|tipo|estado)",
          "SELECT a.IdMovimientoInv, m.IdMovimiento, a.Estado FROM SapAjustes a JOIN InvMovimientos m USING (IdMovimientoInv)"
          " WHERE a.Estado = 'A' AND (m.Estado <> 'A' OR m.IdMovimiento NOT IN (SELECT IdMovimiento FROM SapTiposAjuste))"},
+    };
+    return infringidas(db, kReglas);
+}
+
+QStringList inventarioIgualAlLibro(Consultas& db)
+{
+    // The account that keeps the stock of a type: the debit of an entry type,
+    // the credit of an exit type; one that is also the other side of a type
+    // (a transit account) has no stock value of its own to equal.
+    static const Regla kReglas[] = {
+        {"cuenta de inventario distinta del valor de las existencias (cuenta|libro|existencias)",
+         "WITH tipos AS (SELECT IdMovimiento, CASE Signo WHEN 'S' THEN IdCuentaHaber ELSE IdCuentaDebe END AS cuenta,"
+         "  CASE Signo WHEN 'S' THEN IdCuentaDebe ELSE IdCuentaHaber END AS otra FROM InvTiposMovimiento"
+         "  WHERE IdTipoPartidaKey IS NOT NULL AND IdCuentaDebe IS NOT NULL AND IdCuentaHaber IS NOT NULL),"
+         " cuentas AS (SELECT DISTINCT cuenta FROM tipos WHERE cuenta NOT IN (SELECT otra FROM tipos)),"
+         " valor AS (SELECT t.cuenta, sum(k.Valor) AS v FROM InvKardex k"
+         "  JOIN InvMovimientos m ON m.IdMovimientoInv = k.IdMovimientoInv"
+         "  JOIN tipos t ON t.IdMovimiento = m.IdMovimiento WHERE m.Estado = 'A' GROUP BY t.cuenta),"
+         " libro AS (SELECT l.IdCuenta AS cuenta, sum(l.Debe) - sum(l.Haber) AS s FROM ContaDiarioLineas l"
+         "  JOIN InvPartidas p ON p.IdDiario = l.IdDiario GROUP BY l.IdCuenta)"
+         " SELECT c.cuenta, ifnull(libro.s, 0), ifnull(valor.v, 0) FROM cuentas c"
+         " LEFT JOIN valor ON valor.cuenta = c.cuenta LEFT JOIN libro ON libro.cuenta = c.cuenta"
+         " WHERE ifnull(libro.s, 0) <> CASE WHEN ifnull(valor.v, 0) >= 0 THEN (ifnull(valor.v, 0) + 50) / 100 * 100"
+         "  ELSE -((50 - valor.v) / 100 * 100) END"},
+        {"movimiento con valor sin contabilizar tras regenerar (movimiento)",
+         "SELECT m.IdMovimientoInv FROM InvMovimientos m JOIN InvTiposMovimiento t ON t.IdMovimiento = m.IdMovimiento"
+         " WHERE m.Estado = 'A' AND m.IdDiario IS NULL AND t.IdTipoPartidaKey IS NOT NULL"
+         " AND EXISTS (SELECT 1 FROM InvMovimientosLineas l JOIN InvKardex k ON k.IdLinea = l.IdLinea"
+         "  WHERE l.IdMovimientoInv = m.IdMovimientoInv AND k.Valor <> 0)"
+         " AND (SELECT abs(sum(k.Valor)) FROM InvMovimientosLineas l JOIN InvKardex k ON k.IdLinea = l.IdLinea"
+         "  WHERE l.IdMovimientoInv = m.IdMovimientoInv) >= 100"},
     };
     return infringidas(db, kReglas);
 }

@@ -32,12 +32,19 @@ QStringList archivoIntegro(Consultas& db, bool completo = true);
 // equal a recount.
 QStringList partidasCuadradasYNumeradas(Consultas& db);
 
-// The inventory's entries and stock ledger: every generated entry has lines,
-// balances and movements that point at it, every movement linked to a draft
-// points at a generated one, and for every presentation not waiting to be
+// The inventory's entries and stock ledger: every generated entry is posted,
+// has lines and balances; a live one has movements that point at it, a
+// reversed or reversing one none, and a reversal mirrors the entry it
+// reverses; every movement linked to a draft points at a generated one, and for every presentation not waiting to be
 // costed again the ledger has one row per applied line and its stock is the
 // sum of its rows; an SAP account waits only on an applied SAP adjustment.
 QStringList inventarioEnOrden(Consultas& db);
+
+// Right after the inventory posting ran with 'S' over every movement: each
+// account that keeps the stock of its movement types holds, in the posting's
+// entries, the stock ledger's value of those types' movements to the cent,
+// and no movement worth a cent waits unposted.
+QStringList inventarioIgualAlLibro(Consultas& db);
 
 // Each posted entry as one text (header and lines): the snapshot that later
 // statements may add to but never change.

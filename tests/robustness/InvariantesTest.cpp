@@ -5,6 +5,7 @@
 #include "robustness/Invariantes.h"
 #include "support/DemoCompany.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -82,6 +83,37 @@ TEST_P(FallaPlantada, LaComprobacionLaEncuentraConSusConsultasYaCompiladas)
     ASSERT_FALSE(faltas.isEmpty());
     EXPECT_TRUE(faltas.join(QLatin1Char('\n')).contains(QString::fromUtf8(GetParam().esperado)))
         << faltas.join(QLatin1Char('\n')).toStdString();
+}
+
+// After a posting run with 'S' over the demo's year the stock accounts equal
+// the stock ledger; a value the ledger lost, or a movement left unposted, shows.
+TEST(InventarioTrasRegenerar, ElLibroIgualaLasExistenciasYLaComprobacionNotaLoQueNo)
+{
+    const struct {
+        const char* sql;
+        const char* esperado;
+    } plantadas[] = {
+        {"UPDATE InvKardex SET Valor = Valor + 10000 WHERE rowid = (SELECT max(rowid) FROM InvKardex)",
+         "cuenta de inventario distinta del valor de las existencias"},
+        {"UPDATE InvMovimientos SET IdDiario = NULL WHERE IdMovimientoInv = (SELECT max(IdMovimientoInv)"
+         " FROM InvMovimientos WHERE IdMovimiento = 1)",
+         "movimiento con valor sin contabilizar"},
+    };
+    for (const auto& p : plantadas) {
+        ConDemo demo;
+        const QDate hoy = QDate::currentDate();
+        const companydb::Result r = demo.db().execute(
+            QStringLiteral("Exec juvSetContaInventario @FechaInicial='%1-01-01',@FechaFinal='%2',@Regenera='S',"
+                           "@IdUsuario='admin'")
+                .arg(hoy.year())
+                .arg(hoy.toString(Qt::ISODate)));
+        ASSERT_EQ(r.rows.value(0).value(0).toString(), QString());
+        ASSERT_EQ(inventarioIgualAlLibro(demo.consultas()), QStringList());
+        ASSERT_EQ(inventarioEnOrden(demo.consultas()), QStringList());
+        ejecutar(demo.db().handle(), p.sql);
+        const QString faltas = inventarioIgualAlLibro(demo.consultas()).join(QLatin1Char('\n'));
+        EXPECT_TRUE(faltas.contains(QString::fromUtf8(p.esperado))) << faltas.toStdString();
+    }
 }
 
 TEST(Instantaneas, UnaPartidaContabilizadaCambiadaYUnPermisoNuevoSeNotan)

@@ -5,6 +5,7 @@
 #include "support/DemoCompany.h"
 #include "support/Wait.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -104,6 +105,19 @@ TEST_P(MatarContabilizando, CadaCorteDejaElArchivoSanoYConTodoLoConfirmado)
         for (const QString& paso : pasos) {
             EXPECT_TRUE(estaEnElArchivo(h, paso)) << "corte " << corte << ": falta " << paso.toStdString();
             confirmadas += paso.startsWith(QLatin1String(GetParam().confirmacion)) ? 1 : 0;
+        }
+        if (GetParam().argumentos.contains(QLatin1String("inventario"))) {
+            // A posting run with 'S' over every movement takes the stock accounts to the stock ledger's value.
+            const QDate hoy = QDate::currentDate();
+            const companydb::Result r = db->execute(
+                QStringLiteral("Exec juvSetContaInventario @FechaInicial='%1-01-01',@FechaFinal='%2',@Regenera='S',"
+                               "@IdUsuario='admin'")
+                    .arg(hoy.year())
+                    .arg(hoy.toString(Qt::ISODate)));
+            EXPECT_EQ(r.rows.value(0).value(0).toString(), QString()) << "corte " << corte;
+            EXPECT_EQ(inventarioIgualAlLibro(consultas), QStringList()) << "corte " << corte;
+            EXPECT_EQ(inventarioEnOrden(consultas), QStringList()) << "corte " << corte;
+            EXPECT_EQ(partidasCuadradasYNumeradas(consultas), QStringList()) << "corte " << corte;
         }
         const QHash<qlonglong, QString> despues = partidasContabilizadas(consultas);
         EXPECT_EQ(partidasSinCambios(antes, despues), QStringList()) << "corte " << corte;

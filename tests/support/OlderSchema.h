@@ -31,6 +31,12 @@ inline void rollBackBeforeDayBalances(const QString& path)
         " WHEN (SELECT Estado FROM ContaDiario WHERE IdDiario = OLD.IdDiario) = 'C'"
         " OR (SELECT Estado FROM ContaDiario WHERE IdDiario = NEW.IdDiario) = 'C'"
         " BEGIN SELECT RAISE(ABORT, 'La partida está contabilizada; no se puede modificar.'); END;"
+        // What the inventory posting keeps since it posts its entries (18).
+        "DROP TABLE InvContabilizados;"
+        "CREATE TABLE InvPartidasAntes (IdDiario INTEGER NOT NULL PRIMARY KEY"
+        " REFERENCES ContaDiario (IdDiario) ON DELETE CASCADE);"
+        "INSERT INTO InvPartidasAntes SELECT IdDiario FROM InvPartidas;"
+        "DROP TABLE InvPartidas; ALTER TABLE InvPartidasAntes RENAME TO InvPartidas;"
         "PRAGMA user_version = 15;",
         nullptr, nullptr, &message);
     const std::string text = message ? message : "";

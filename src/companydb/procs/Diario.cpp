@@ -9,6 +9,7 @@
 
 #include "companydb/Procedures.h"
 #include "companydb/Values.h"
+#include "companydb/procs/Diario.h"
 #include "companydb/procs/Saldos.h"
 
 #include <QDateTime>
@@ -291,9 +292,10 @@ Result eliminarPartida(Context& c)
     return {};
 }
 
+} // namespace
+
 // ---- Posting --------------------------------------------------------------------------------
 
-// Why the entry cannot post; empty when it can.
 QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
 {
     sql::Statement h = c.prepare("SELECT d.Estado, d.Fecha, d.IdTipoPartidaKey FROM ContaDiario d WHERE d.IdDiario = ?1");
@@ -367,6 +369,12 @@ QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
             return QStringLiteral("La sección '%1' no está en el mapa bajo la sucursal '%2' y el centro de costo "
                                   "'%3' (cuenta %4).")
                 .arg(seccion, sucursal, centro, cuenta);
+        // A line reaches a posted entry however it was written: the limit '03' keeps holds here too.
+        if (l.integer(9) > kMaxLineAmount || l.integer(10) > kMaxLineAmount)
+            return QStringLiteral("Una línea de la cuenta %1 de la partida %2 pasa del máximo de %3 por línea.")
+                .arg(cuenta)
+                .arg(id)
+                .arg(amountForMessage(kMaxLineAmount));
         debe += l.integer(9);
         haber += l.integer(10);
     }
@@ -415,12 +423,8 @@ QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
     return {};
 }
 
-Result contabilizar(Context& c)
+void asentar(const Context& c, std::int64_t id, const QString& usuario)
 {
-    const std::int64_t id = c.args().integer("IdDiario");
-    const QString usuario = texto(c, "IdUsuario").trimmed();
-    if (const QString motivo = motivoRechazo(c, id, usuario); !motivo.isEmpty())
-        return oneRow({"Error"}, {motivo});
     // The printed number: the next of the entry's type in the entry's year.
     sql::Statement s = c.prepare(
         "UPDATE ContaDiario SET Estado = 'C', IdUsuarioActualiza = ?2, FechaActualiza = ?3,"
@@ -430,6 +434,17 @@ Result contabilizar(Context& c)
         " WHERE IdDiario = ?1");
     s.bind(1, id).bind(2, usuario).bind(3, ahora());
     s.run();
+}
+
+namespace {
+
+Result contabilizar(Context& c)
+{
+    const std::int64_t id = c.args().integer("IdDiario");
+    const QString usuario = texto(c, "IdUsuario").trimmed();
+    if (const QString motivo = motivoRechazo(c, id, usuario); !motivo.isEmpty())
+        return oneRow({"Error"}, {motivo});
+    asentar(c, id, usuario);
     return oneRow({"Error"}, {QString()});
 }
 

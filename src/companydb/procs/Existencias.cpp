@@ -1,16 +1,19 @@
 // Inventory accounting: the mapping of movement types to the ledger
 // (juvGetMovInvTipos, juvSetMovInvTipos), the posting of a date range's
-// movements as draft journal entries (juvSetContaInventario) and the
+// movements to the ledger (juvSetContaInventario) and the
 // warehouses chosen for a report (juvSetBodegas; juvGetBodegas reads them in
 // procs/Consultas.cpp).
 
 #include "companydb/Costeo.h"
 #include "companydb/Procedures.h"
 #include "companydb/Values.h"
+#include "companydb/procs/Diario.h"
 #include "companydb/procs/Saldos.h"
 
 #include <QDateTime>
+#include <QSet>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -107,9 +110,23 @@ Result juvSetMovInvTipos(Context& c)
 
 // ---- Posting to the ledger -------------------------------------------------------------
 
+// The posting posts its entries under the rules of any journal posting, in the
+// caller's transaction; a posted entry never changes, so regenerating reverses
+// it with a posted mirror entry and posts the range again at today's costs.
+//
+// Amounts: each account a type keeps its stock in (the debit of an entry type,
+// the credit of an exit type) follows the running value of the stock ledger
+// over every date and type in order, rounded to the cent as it runs; an
+// entry takes the step of that rounded value, so whatever ranges are posted,
+// the account adds up to the stock's value rounded once. The other account of
+// the entry takes the same total.
+
 struct Mapeo {
     QString descripcion, debe, haber;
+    bool salida = false;
     QVariant tipo; // key of the entry type; Null when unmapped
+    // The account that holds the stock, and the other one.
+    const QString& inventario() const { return salida ? haber : debe; }
 };
 
 struct Exige {
@@ -133,12 +150,16 @@ Exige exigencias(const Context& c, const QString& cuenta)
 Mapeo mapeo(const Context& c, std::int64_t tipo)
 {
     sql::Statement s = c.prepare(
-        "SELECT Descripcion, IdCuentaDebe, IdCuentaHaber, IdTipoPartidaKey FROM InvTiposMovimiento"
+        "SELECT Descripcion, IdCuentaDebe, IdCuentaHaber, IdTipoPartidaKey, Signo FROM InvTiposMovimiento"
         " WHERE IdMovimiento = ?1");
     s.bind(1, tipo);
-    s.step();
+    if (!s.step())
+        throw Error(QStringLiteral("Hay movimientos de inventario de tipo %1, que no existe entre los tipos de "
+                                   "movimiento; no se pueden contabilizar.")
+                        .arg(tipo));
     Mapeo m;
     m.descripcion = s.text(0);
+    m.salida = s.text(4) == QLatin1String("S");
     if (s.isNull(1) || s.isNull(2) || s.isNull(3))
         throw Error(QStringLiteral("El tipo de movimiento %1 (%2) no tiene asignadas sus cuentas contables y su tipo "
                                    "de partida; asígnelas en Parametros contables Inventario.")
@@ -179,15 +200,41 @@ void exigirMesAbierto(const Context& c, const QDate& fecha)
                         .arg(fecha.year()));
 }
 
-// A warehouse's value in one entry, and its dimensions.
-struct Bodega {
+// Regenerating reverses in the range's months: every one of them must be open.
+void exigirMesesAbiertos(const Context& c, const QDate& inicial, const QDate& final)
+{
+    sql::Statement p = c.prepare("SELECT m.Ano, n.LargoEsp FROM ContaPeriodosMeses m JOIN Meses n ON n.IdMes = m.Mes"
+                                 " WHERE m.Estado <> 'A' AND m.Ano * 12 + m.Mes BETWEEN ?1 AND ?2"
+                                 " ORDER BY m.Ano, m.Mes LIMIT 1");
+    p.bind(1, inicial.year() * 12 + inicial.month()).bind(2, final.year() * 12 + final.month());
+    if (p.step())
+        throw Error(QStringLiteral("El mes de %1 de %2 está cerrado; las partidas de inventario del rango no se "
+                                   "pueden regenerar.")
+                        .arg(p.text(1))
+                        .arg(p.integer(0)));
+}
+
+// A warehouse's dimensions (keys, Null when it has none).
+struct Dimensiones {
     QString codigo;
-    QVariant sucursal, centro, seccion; // keys, Null when the warehouse has none
-    std::int64_t centavos = 0;          // value rounded to cents, in ten-thousandths
+    QVariant sucursal, centro, seccion;
 };
 
+Dimensiones dimensionesDeBodega(const Context& c, const QString& bodegaKey)
+{
+    sql::Statement s = c.prepare(
+        "SELECT IdBodega, IdSucursalKey, IdCentroCostoKey, IdSeccionKey FROM Bodegas WHERE IdBodegaKey = ?1");
+    s.bind(1, bodegaKey);
+    Dimensiones d{bodegaKey, {}, {}, {}};
+    if (s.step()) {
+        const auto valor = [&s](int k) { return s.isNull(k) ? QVariant() : QVariant(s.text(k)); };
+        d = {s.text(0), valor(1), valor(2), valor(3)};
+    }
+    return d;
+}
+
 // The dimensions a line on the account carries: the warehouse's, where the account asks for them.
-std::tuple<QVariant, QVariant, QVariant> dimensiones(const Context& c, const Bodega& b, const QString& cuenta,
+std::tuple<QVariant, QVariant, QVariant> dimensiones(const Context& c, const Dimensiones& b, const QString& cuenta,
                                                    const Exige& e)
 {
     const auto falta = [&](const char* que) {
@@ -219,124 +266,377 @@ std::int64_t reservarPartida(const Context& c)
     }
 }
 
+// A value in ten-thousandths rounded to the cent, half away from zero.
+__int128 aCentavos(__int128 e4)
+{
+    const __int128 a = e4 < 0 ? -e4 : e4;
+    const __int128 r = (a + 50) / 100 * 100;
+    return e4 < 0 ? -r : r;
+}
+
+QString fechaMostrada(const QString& iso)
+{
+    return QDate::fromString(iso, Qt::ISODate).toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+// Header, lines and the posting of one generated entry; `lineas`: account,
+// branch, cost centre, section, debit, credit. A refusal is raised naming
+// what the entry was for.
+struct Linea {
+    QString cuenta;
+    QVariant sucursal, centro, seccion;
+    std::int64_t debe = 0, haber = 0;
+};
+
+std::int64_t asentarGenerada(const Context& c, const QVariant& tipo, const QString& fecha, const QString& detalle,
+                             const std::vector<Linea>& lineas, const QString& usuario, const QString& que)
+{
+    const std::int64_t id = reservarPartida(c);
+    sql::Statement h = c.prepare(
+        "INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea, IdUsuarioCreaKey,"
+        " FechaCrea) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    h.bind(1, id).bind(2, tipo).bind(3, fecha).bind(4, detalle).bind(5, usuario).bind(6, foldKey(usuario));
+    h.bind(7, ahora());
+    h.run();
+    for (const Linea& l : lineas) {
+        // A line never passes the limit of a journal line: a larger amount takes several.
+        for (std::int64_t debe = l.debe, haber = l.haber; debe > 0 || haber > 0;) {
+            const std::int64_t d = std::min(debe, kMaxLineAmount), k = std::min(haber, kMaxLineAmount);
+            sql::Statement s = c.prepare(
+                "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, IdSucursalKey, IdCentroCostoKey, IdSeccionKey,"
+                " Debe, Haber) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            s.bind(1, id).bind(2, l.cuenta).bind(3, l.sucursal).bind(4, l.centro).bind(5, l.seccion);
+            s.bind(6, d).bind(7, k);
+            s.run();
+            debe -= d;
+            haber -= k;
+        }
+    }
+    if (const QString motivo = motivoRechazo(c, id, usuario); !motivo.isEmpty())
+        throw Error(QStringLiteral("La partida de %1 no se puede contabilizar: %2").arg(que, motivo));
+    asentar(c, id, usuario);
+    return id;
+}
+
+// A movement as the messages name it.
+QString movimientoMostrado(const QString& descripcion, std::int64_t numero, const QString& fecha)
+{
+    return QStringLiteral("'%1' número %2 del %3").arg(descripcion).arg(numero).arg(fechaMostrada(fecha));
+}
+
+// Reverses the live entries the posting made for the range (by their date, or
+// holding a movement now dated in it) with posted mirror entries; their
+// movements wait to be posted again. Answers those movements; `revertidas`
+// counts the entries.
+QSet<std::int64_t> revertir(const Context& c, const QString& inicial, const QString& final, const QString& usuario,
+                            int& revertidas)
+{
+    std::vector<std::int64_t> partidas;
+    {
+        sql::Statement s = c.prepare(
+            "SELECT p.IdDiario FROM InvPartidas p JOIN ContaDiario d ON d.IdDiario = p.IdDiario"
+            " WHERE d.Estado = 'C' AND p.Revierte IS NULL AND p.RevertidaPor IS NULL"
+            " AND (d.Fecha BETWEEN ?1 AND ?2 OR EXISTS (SELECT 1 FROM InvMovimientos m"
+            "  WHERE m.IdDiario = p.IdDiario AND m.Fecha BETWEEN ?1 AND ?2))"
+            " ORDER BY d.Fecha, d.IdDiario");
+        s.bind(1, inicial).bind(2, final);
+        while (s.step())
+            partidas.push_back(s.integer(0));
+    }
+    QSet<std::int64_t> liberados;
+    revertidas = int(partidas.size());
+    for (const std::int64_t id : partidas) {
+        sql::Statement h = c.prepare("SELECT d.IdTipoPartidaKey, d.Fecha, d.Detalle, d.Numero, t.IdTipoPartida"
+                                     " FROM ContaDiario d JOIN ContaTiposPartidas t USING (IdTipoPartidaKey)"
+                                     " WHERE d.IdDiario = ?1");
+        h.bind(1, id);
+        h.step();
+        const QVariant tipo = h.text(0);
+        const QString fecha = h.text(1);
+        const QString detalle = QStringLiteral("Reversión de la partida %1 (%2 número %3): %4")
+                                    .arg(id)
+                                    .arg(h.text(4))
+                                    .arg(h.integer(3))
+                                    .arg(h.text(2));
+        h.reset();
+        std::vector<Linea> lineas;
+        sql::Statement l = c.prepare("SELECT IdCuenta, IdSucursalKey, IdCentroCostoKey, IdSeccionKey, Debe, Haber"
+                                     " FROM ContaDiarioLineas WHERE IdDiario = ?1 ORDER BY IdTabla");
+        l.bind(1, id);
+        const auto valor = [&l](int k) { return l.isNull(k) ? QVariant() : QVariant(l.text(k)); };
+        while (l.step())
+            lineas.push_back({l.text(0), valor(1), valor(2), valor(3), l.integer(5), l.integer(4)});
+        const std::int64_t espejo = asentarGenerada(
+            c, tipo, fecha, detalle, lineas, usuario, QStringLiteral("reversión de la partida %1").arg(id));
+        sql::Statement p = c.prepare("INSERT INTO InvPartidas (IdDiario, Revierte) VALUES (?1, ?2)");
+        p.bind(1, espejo).bind(2, id);
+        p.run();
+        sql::Statement r = c.prepare("UPDATE InvPartidas SET RevertidaPor = ?2 WHERE IdDiario = ?1");
+        r.bind(1, id).bind(2, espejo);
+        r.run();
+        sql::Statement m = c.prepare("SELECT IdMovimientoInv FROM InvMovimientos WHERE IdDiario = ?1");
+        m.bind(1, id);
+        while (m.step())
+            liberados.insert(m.integer(0));
+        for (const char* sqlText : {"UPDATE InvMovimientos SET IdDiario = NULL WHERE IdDiario = ?1",
+                                    "DELETE FROM InvContabilizados WHERE IdDiario = ?1"}) {
+            sql::Statement u = c.prepare(sqlText);
+            u.bind(1, id);
+            u.run();
+        }
+    }
+    return liberados;
+}
+
+// How many movements of the range the ledger holds at another value, date,
+// type or warehouse than they have now, or holds though they were annulled or
+// deleted since.
+int movimientosCambiados(const Context& c, const QString& inicial, const QString& final)
+{
+    sql::Statement s = c.prepare(
+        "SELECT x.IdMovimientoInv, x.Valor, m.IdMovimientoInv IS NULL OR m.Estado <> 'A' OR m.Fecha <> x.Fecha"
+        " OR m.IdMovimiento <> x.IdMovimiento OR m.IdBodegaKey <> x.IdBodegaKey"
+        " FROM InvContabilizados x JOIN InvPartidas p ON p.IdDiario = x.IdDiario"
+        " LEFT JOIN InvMovimientos m ON m.IdMovimientoInv = x.IdMovimientoInv"
+        " WHERE p.RevertidaPor IS NULL AND (x.Fecha BETWEEN ?1 AND ?2 OR m.Fecha BETWEEN ?1 AND ?2)");
+    s.bind(1, inicial).bind(2, final);
+    sql::Statement v = c.prepare("SELECT k.Valor FROM InvMovimientosLineas l JOIN InvKardex k ON k.IdLinea = l.IdLinea"
+                                 " WHERE l.IdMovimientoInv = ?1");
+    int cambiados = 0;
+    while (s.step()) {
+        if (s.integer(2) != 0) {
+            ++cambiados;
+            continue;
+        }
+        __int128 valor = 0;
+        v.reset();
+        v.bind(1, s.integer(0));
+        while (v.step())
+            valor += v.integer(0) < 0 ? -__int128(v.integer(0)) : __int128(v.integer(0));
+        cambiados += valor != s.integer(1) ? 1 : 0;
+    }
+    return cambiados;
+}
+
+// A movement waiting to be posted, with its signed value.
+struct Pendiente {
+    std::int64_t id = 0, numero = 0;
+    QString bodega, descripcion;
+    __int128 valor = 0;
+};
+
 struct Grupo {
     QString fecha;
     std::int64_t tipo = 0;
+    bool operator<(const Grupo& o) const { return std::tie(fecha, tipo) < std::tie(o.fecha, o.tipo); }
 };
 
-// Generates the entries; throws Error for every refusal (the caller rolls back).
-void generar(Context& c, const QDate& inicial, const QDate& final, bool regenera, const QString& usuario)
+// The lines of one side: `total` shared over the dimensions the account asks
+// for, each part rounded to the cent and what rounding leaves on the largest.
+std::vector<Linea> lado(const Context& c, const QString& cuenta, bool alDebe, __int128 total,
+                        const std::map<QString, __int128>& porBodega)
 {
-    costeo::costearPendientes(c.db());
-    if (regenera) {
-        // This process's drafts of the range; their movements become pending again.
-        sql::Statement borrar = c.prepare(
-            "DELETE FROM ContaDiarioLineas WHERE IdDiario IN (SELECT p.IdDiario FROM InvPartidas p"
-            " JOIN ContaDiario d ON d.IdDiario = p.IdDiario WHERE d.Estado = 'P' AND EXISTS (SELECT 1"
-            " FROM InvMovimientos m WHERE m.IdDiario = p.IdDiario AND m.Fecha BETWEEN ?1 AND ?2))");
-        borrar.bind(1, isoDate(inicial)).bind(2, isoDate(final));
-        borrar.run();
-        sql::Statement encabezados = c.prepare(
-            "DELETE FROM ContaDiario WHERE Estado = 'P' AND IdDiario IN (SELECT p.IdDiario FROM InvPartidas p"
-            " WHERE EXISTS (SELECT 1 FROM InvMovimientos m WHERE m.IdDiario = p.IdDiario"
-            " AND m.Fecha BETWEEN ?1 AND ?2))");
-        encabezados.bind(1, isoDate(inicial)).bind(2, isoDate(final));
-        encabezados.run();
+    const Exige e = exigencias(c, cuenta);
+    std::map<std::tuple<QString, QString, QString>, std::pair<Linea, __int128>> partes;
+    for (const auto& [bodega, valor] : porBodega) {
+        const auto [s, k, x] = dimensiones(c, dimensionesDeBodega(c, bodega), cuenta, e);
+        auto& parte = partes[{s.toString(), k.toString(), x.toString()}];
+        parte.first = {cuenta, s, k, x, 0, 0};
+        parte.second += valor < 0 ? -valor : valor;
     }
+    std::vector<std::pair<Linea, __int128>> filas;
+    __int128 suma = 0;
+    for (auto& [clave, parte] : partes) {
+        filas.push_back({parte.first, aCentavos(parte.second)});
+        suma += filas.back().second;
+    }
+    std::size_t mayor = 0;
+    for (std::size_t i = 1; i < filas.size(); ++i)
+        if (filas[i].second > filas[mayor].second)
+            mayor = i;
+    filas[mayor].second += total - suma;
+    if (filas[mayor].second < 0) { // cents of rounding larger than a part: one line takes it all
+        for (auto& f : filas)
+            f.second = 0;
+        filas[mayor].second = total;
+    }
+    std::vector<Linea> out;
+    for (auto& [linea, monto] : filas) {
+        if (monto <= 0)
+            continue;
+        (alDebe ? linea.debe : linea.haber) = std::int64_t(monto);
+        out.push_back(linea);
+    }
+    return out;
+}
 
-    // Pending movements with a value, by date and type.
-    std::vector<Grupo> grupos;
+// Posts the range; throws Error for every refusal (the caller rolls back).
+void generar(Context& c, const QDate& fechaInicial, const QDate& fechaFinal, bool regenera, const QString& usuario)
+{
+    const QString inicial = isoDate(fechaInicial), final = isoDate(fechaFinal);
+    const costeo::Fallas fallas = costeo::costearLoPendiente(c.db());
+
+    // Drafts an earlier version of this posting left in the range: gone, their
+    // movements wait again.
     {
         sql::Statement s = c.prepare(
-            "SELECT m.Fecha, m.IdMovimiento FROM InvMovimientos m WHERE m.Estado = 'A' AND m.IdDiario IS NULL"
-            " AND m.Fecha BETWEEN ?1 AND ?2 AND EXISTS (SELECT 1 FROM InvMovimientosLineas l"
-            " JOIN InvKardex k ON k.IdLinea = l.IdLinea WHERE l.IdMovimientoInv = m.IdMovimientoInv AND k.Valor <> 0)"
-            " GROUP BY m.Fecha, m.IdMovimiento ORDER BY m.Fecha, m.IdMovimiento");
-        s.bind(1, isoDate(inicial)).bind(2, isoDate(final));
+            "SELECT p.IdDiario FROM InvPartidas p JOIN ContaDiario d ON d.IdDiario = p.IdDiario WHERE d.Estado = 'P'"
+            " AND (d.Fecha BETWEEN ?1 AND ?2 OR EXISTS (SELECT 1 FROM InvMovimientos m"
+            "  WHERE m.IdDiario = p.IdDiario AND m.Fecha BETWEEN ?1 AND ?2))");
+        s.bind(1, inicial).bind(2, final);
+        std::vector<std::int64_t> borradores;
         while (s.step())
-            grupos.push_back({s.text(0), s.integer(1)});
+            borradores.push_back(s.integer(0));
+        for (const std::int64_t id : borradores)
+            for (const char* sqlText : {"UPDATE InvMovimientos SET IdDiario = NULL WHERE IdDiario = ?1",
+                                        "DELETE FROM ContaDiarioLineas WHERE IdDiario = ?1",
+                                        "DELETE FROM ContaDiario WHERE IdDiario = ?1"}) {
+                sql::Statement u = c.prepare(sqlText);
+                u.bind(1, id);
+                u.run();
+            }
     }
-    if (grupos.empty())
-        throw Error(QStringLiteral("No hay movimientos pendientes de contabilizar en el rango."));
+
+    // What the range takes in must be costed: its movements' presentations.
+    {
+        sql::Statement s = c.prepare(
+            "SELECT DISTINCT l.IdPresentacion FROM InvMovimientos m JOIN InvMovimientosLineas l"
+            " ON l.IdMovimientoInv = m.IdMovimientoInv WHERE m.Fecha BETWEEN ?1 AND ?2 OR m.IdDiario IN"
+            " (SELECT p.IdDiario FROM InvPartidas p JOIN ContaDiario d ON d.IdDiario = p.IdDiario"
+            "  WHERE p.Revierte IS NULL AND p.RevertidaPor IS NULL AND d.Fecha BETWEEN ?1 AND ?2)");
+        s.bind(1, inicial).bind(2, final);
+        costeo::exigirCosteadas(fallas, s);
+    }
+    QSet<std::int64_t> liberados;
+    int revertidas = 0;
+    if (regenera) {
+        exigirMesesAbiertos(c, fechaInicial, fechaFinal);
+        liberados = revertir(c, inicial, final, usuario, revertidas);
+    } else if (const int cambiados = movimientosCambiados(c, inicial, final); cambiados > 0) {
+        throw Error(QStringLiteral("%1 del rango ya contabilizado%2 cambi%3 de valor o se anul%3 desde que se "
+                                   "contabiliz%3: el libro ya no coincide con las existencias. Contabilice el rango "
+                                   "con 'Sobreescribe' marcado para llevarlo a los costos actuales.")
+                        .arg(cambiados == 1 ? QStringLiteral("Un movimiento de inventario")
+                                            : QStringLiteral("%1 movimientos de inventario").arg(cambiados),
+                             cambiados == 1 ? QString() : QStringLiteral("s"),
+                             cambiados == 1 ? QStringLiteral("ó") : QStringLiteral("aron")));
+    }
+
+    // The movements to post: applied, with a value, not in a live entry; of
+    // the range, or freed from a reversed entry of it.
+    std::map<Grupo, std::vector<Pendiente>> grupos;
+    {
+        QStringList ids;
+        for (const std::int64_t id : liberados)
+            ids << QString::number(id);
+        sql::Statement s = c.prepare(
+            "SELECT m.IdMovimientoInv, m.Fecha, m.IdMovimiento, m.IdBodegaKey, m.Numero, IFNULL(t.Descripcion, ''),"
+            " k.Valor FROM InvMovimientos m JOIN InvMovimientosLineas l ON l.IdMovimientoInv = m.IdMovimientoInv"
+            " JOIN InvKardex k ON k.IdLinea = l.IdLinea LEFT JOIN InvTiposMovimiento t ON t.IdMovimiento = m.IdMovimiento"
+            " WHERE m.Estado = 'A' AND m.IdDiario IS NULL"
+            " AND (m.Fecha BETWEEN ?1 AND ?2 OR m.IdMovimientoInv IN (SELECT value FROM json_each(?3)))"
+            " ORDER BY m.Fecha, m.IdMovimiento, m.IdMovimientoInv");
+        s.bind(1, inicial).bind(2, final).bind(3, QStringLiteral("[%1]").arg(ids.join(QLatin1Char(','))));
+        while (s.step()) {
+            std::vector<Pendiente>& g = grupos[{s.text(1), s.integer(2)}];
+            if (g.empty() || g.back().id != s.integer(0))
+                g.push_back({s.integer(0), s.integer(4), s.text(3), s.text(5), 0});
+            g.back().valor += s.integer(6);
+        }
+    }
+    // A movement worth nothing has nothing to post; one worth more than a
+    // journal line can carry cannot be posted.
+    for (auto it = grupos.begin(); it != grupos.end();) {
+        std::vector<Pendiente>& g = it->second;
+        for (const Pendiente& p : g)
+            if (p.valor > kMaxLineAmount || p.valor < -kMaxLineAmount)
+                throw Error(QStringLiteral("El movimiento %1 vale más de %2, el máximo de una línea de partida; no se "
+                                           "puede contabilizar.")
+                                .arg(movimientoMostrado(p.descripcion, p.numero, it->first.fecha),
+                                     amountForMessage(kMaxLineAmount)));
+        g.erase(std::remove_if(g.begin(), g.end(), [](const Pendiente& p) { return p.valor == 0; }), g.end());
+        it = g.empty() ? grupos.erase(it) : std::next(it);
+    }
+    const auto nadaPendiente = [] {
+        return Error(QStringLiteral("No hay movimientos pendientes de contabilizar en el rango."));
+    };
+    if (grupos.empty() && revertidas == 0)
+        throw nadaPendiente();
 
     std::map<std::int64_t, Mapeo> mapeos;
-    for (const Grupo& g : grupos) {
+    for (const auto& [g, movimientos] : grupos) {
         if (!mapeos.count(g.tipo))
             mapeos.emplace(g.tipo, mapeo(c, g.tipo));
         exigirMesAbierto(c, QDate::fromString(g.fecha, Qt::ISODate));
     }
 
-    for (const Grupo& g : grupos) {
-        const Mapeo& m = mapeos.at(g.tipo);
-        // The value of each warehouse, rounded to the cent once, so that both
-        // sides add up the same figures whatever dimensions each asks for.
-        std::vector<Bodega> bodegas;
-        {
-            sql::Statement s = c.prepare(
-                "SELECT b.IdBodega, b.IdSucursalKey, b.IdCentroCostoKey, b.IdSeccionKey, SUM(abs(k.Valor))"
-                " FROM InvMovimientos m JOIN InvMovimientosLineas l ON l.IdMovimientoInv = m.IdMovimientoInv"
-                " JOIN InvKardex k ON k.IdLinea = l.IdLinea JOIN Bodegas b ON b.IdBodegaKey = m.IdBodegaKey"
-                " WHERE m.Estado = 'A' AND m.IdDiario IS NULL AND m.Fecha = ?1 AND m.IdMovimiento = ?2"
-                " GROUP BY b.IdBodegaKey ORDER BY b.IdBodegaKey");
-            s.bind(1, g.fecha).bind(2, g.tipo);
-            const auto valor = [&s](int k) { return s.isNull(k) ? QVariant() : QVariant(s.text(k)); };
-            while (s.step()) {
-                const std::int64_t centavos = costeo::dividir(s.integer(4), 100) * 100;
-                if (centavos != 0)
-                    bodegas.push_back({s.text(0), valor(1), valor(2), valor(3), centavos});
-            }
+    // The running value of each stock account, over every date and type.
+    std::map<Grupo, __int128> corrido; // the account's value after the group
+    {
+        std::map<std::int64_t, QString> cuentaDeTipo;
+        sql::Statement t = c.prepare("SELECT IdMovimiento, CASE Signo WHEN 'S' THEN IdCuentaHaber ELSE IdCuentaDebe END"
+                                     " FROM InvTiposMovimiento WHERE IdTipoPartidaKey IS NOT NULL");
+        while (t.step())
+            if (!t.isNull(1))
+                cuentaDeTipo[t.integer(0)] = t.text(1);
+        std::map<QString, __int128> valor;
+        sql::Statement s = c.prepare(
+            "SELECT m.Fecha, m.IdMovimiento, " AMOUNT_SUM_PARTS("k.Valor") " FROM InvKardex k"
+            " JOIN InvMovimientos m ON m.IdMovimientoInv = k.IdMovimientoInv WHERE m.Estado = 'A'"
+            " GROUP BY m.Fecha, m.IdMovimiento ORDER BY m.Fecha, m.IdMovimiento");
+        while (s.step()) {
+            const auto cuenta = cuentaDeTipo.find(s.integer(1));
+            if (cuenta == cuentaDeTipo.end())
+                continue;
+            __int128& v = valor[cuenta->second];
+            v += amountFromSumParts(s.integer(2), s.integer(3));
+            corrido[{s.text(0), s.integer(1)}] = v;
         }
-        if (bodegas.empty())
-            continue; // less than half a cent: nothing to post
+    }
 
-        // Lines per side, summed over the dimensions the side's account asks for.
-        using Clave = std::tuple<QString, QString, QString>;
-        const auto lineas = [&](const QString& cuenta) {
-            const Exige e = exigencias(c, cuenta);
-            std::map<Clave, std::tuple<QVariant, QVariant, QVariant, std::int64_t>> suma;
-            for (const Bodega& b : bodegas) {
-                const auto [s, k, x] = dimensiones(c, b, cuenta, e);
-                auto& fila = suma[{s.toString(), k.toString(), x.toString()}];
-                std::get<0>(fila) = s;
-                std::get<1>(fila) = k;
-                std::get<2>(fila) = x;
-                std::get<3>(fila) += b.centavos;
-            }
-            return suma;
-        };
-        const auto debe = lineas(m.debe);
-        const auto haber = lineas(m.haber);
-
-        const std::int64_t id = reservarPartida(c);
-        const QDate fecha = QDate::fromString(g.fecha, Qt::ISODate);
-        sql::Statement h = c.prepare(
-            "INSERT INTO ContaDiario (IdDiario, IdTipoPartidaKey, Fecha, Detalle, IdUsuarioCrea, IdUsuarioCreaKey,"
-            " FechaCrea) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-        h.bind(1, id).bind(2, m.tipo).bind(3, g.fecha);
-        h.bind(4, QStringLiteral("Inventario: %1 del %2").arg(m.descripcion, fecha.toString(QStringLiteral("dd-MM-yyyy"))));
-        h.bind(5, usuario).bind(6, foldKey(usuario)).bind(7, ahora());
-        h.run();
+    sql::Statement ligar = c.prepare("UPDATE InvMovimientos SET IdDiario = ?2 WHERE IdMovimientoInv = ?1");
+    sql::Statement anotar = c.prepare(
+        "INSERT OR REPLACE INTO InvContabilizados (IdMovimientoInv, IdDiario, Fecha, IdMovimiento, IdBodegaKey, Valor)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    int asentadas = 0;
+    for (const auto& [g, movimientos] : grupos) {
+        const Mapeo& m = mapeos.at(g.tipo);
+        __int128 nuevo = 0;
+        std::map<QString, __int128> porBodega;
+        for (const Pendiente& p : movimientos) {
+            nuevo += p.valor;
+            porBodega[p.bodega] += p.valor;
+        }
+        const __int128 despues = corrido.at(g);
+        __int128 total = aCentavos(despues) - aCentavos(despues - nuevo);
+        if (total < 0)
+            total = -total;
+        if (total == 0)
+            continue; // less than a cent of the running value: nothing to post yet
+        std::vector<Linea> lineas = lado(c, m.debe, true, total, porBodega);
+        const std::vector<Linea> haber = lado(c, m.haber, false, total, porBodega);
+        lineas.insert(lineas.end(), haber.begin(), haber.end());
+        const QString que = QStringLiteral("inventario '%1' del %2").arg(m.descripcion, fechaMostrada(g.fecha));
+        const std::int64_t id = asentarGenerada(
+            c, m.tipo, g.fecha, QStringLiteral("Inventario: %1 del %2").arg(m.descripcion, fechaMostrada(g.fecha)),
+            lineas, usuario, que);
         sql::Statement p = c.prepare("INSERT INTO InvPartidas (IdDiario) VALUES (?1)");
         p.bind(1, id);
         p.run();
-        const auto escribir = [&](const QString& cuenta, const auto& suma, bool alDebe) {
-            for (const auto& [clave, fila] : suma) {
-                sql::Statement l = c.prepare(
-                    "INSERT INTO ContaDiarioLineas (IdDiario, IdCuenta, IdSucursalKey, IdCentroCostoKey, IdSeccionKey,"
-                    " Debe, Haber) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-                const std::int64_t monto = std::get<3>(fila);
-                l.bind(1, id).bind(2, cuenta).bind(3, std::get<0>(fila)).bind(4, std::get<1>(fila));
-                l.bind(5, std::get<2>(fila)).bind(6, alDebe ? monto : 0).bind(7, alDebe ? 0 : monto);
-                l.run();
-            }
-        };
-        escribir(m.debe, debe, true);
-        escribir(m.haber, haber, false);
-        sql::Statement v = c.prepare("UPDATE InvMovimientos SET IdDiario = ?1 WHERE Estado = 'A' AND IdDiario IS NULL"
-                                     " AND Fecha = ?2 AND IdMovimiento = ?3");
-        v.bind(1, id).bind(2, g.fecha).bind(3, g.tipo);
-        v.run();
+        ++asentadas;
+        for (const Pendiente& mov : movimientos) {
+            ligar.bind(1, mov.id).bind(2, id);
+            ligar.run();
+            ligar.reset();
+            anotar.bind(1, mov.id).bind(2, id).bind(3, g.fecha).bind(4, g.tipo).bind(5, mov.bodega);
+            anotar.bind(6, std::int64_t(mov.valor < 0 ? -mov.valor : mov.valor));
+            anotar.run();
+            anotar.reset();
+        }
     }
+    // Only values below a cent of the running value waited: nothing to post yet.
+    if (asentadas == 0 && revertidas == 0)
+        throw nadaPendiente();
 }
 
 // One transaction: a refusal leaves everything as it was and answers why.

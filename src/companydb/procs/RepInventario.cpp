@@ -10,7 +10,9 @@
 // same moment, quantity * ValorCia / ExistenciaCia, rounded once; the whole
 // stock is ValorCia itself.
 //
-// Each runs the pending costing first, so they are write procedures.
+// Each runs the pending costing first, so they are write procedures. A
+// presentation that cannot be costed refuses only the readings that take it
+// in, naming the movement at fault; the others answer as usual.
 
 #include "companydb/Costeo.h"
 #include "companydb/Procedures.h"
@@ -18,6 +20,8 @@
 #include "companydb/procs/Saldos.h"
 
 #include <QSet>
+
+#include <functional>
 
 #include <map>
 #include <tuple>
@@ -64,6 +68,37 @@ struct Rango {
     }
 };
 
+// Costs what is pending; refuses when a presentation that could not be costed
+// is one `incluye` takes in.
+void costearPara(Context& c, const std::function<bool(std::int64_t)>& incluye)
+{
+    costeo::exigirCosteadas(costeo::costearLoPendiente(c.db()), incluye);
+}
+
+QString articuloDe(const Context& c, std::int64_t presentacion)
+{
+    sql::Statement s = c.prepare("SELECT IdArticuloKey FROM Presentaciones WHERE IdPresentacion = ?1");
+    s.bind(1, presentacion);
+    return s.step() ? s.text(0) : QString();
+}
+
+// A presentation of the code range with movements in the chosen warehouses (any when none are chosen).
+bool enRangoYBodegas(const Context& c, std::int64_t presentacion, const Rango& rango, const QSet<QString>& elegidas)
+{
+    if (!rango.contiene(articuloDe(c, presentacion)))
+        return false;
+    if (elegidas.isEmpty())
+        return true;
+    sql::Statement s = c.prepare("SELECT DISTINCT m.IdBodegaKey FROM InvMovimientosLineas l"
+                                 " JOIN InvMovimientos m ON m.IdMovimientoInv = l.IdMovimientoInv"
+                                 " WHERE l.IdPresentacion = ?1");
+    s.bind(1, presentacion);
+    while (s.step())
+        if (elegidas.contains(s.text(0)))
+            return true;
+    return false;
+}
+
 // ---- Costed inventory at a date --------------------------------------------------
 
 Result juvRepInventario(Context& c)
@@ -73,7 +108,7 @@ Result juvRepInventario(Context& c)
     const QDate fecha = fechaParametro(c, "Fecha_Final");
     const Rango rango{foldKey(texto(c, "cInicial")), foldKey(texto(c, "cFinal"))};
     const QSet<QString> elegidas = bodegasElegidas(c, texto(c, "IdReporte"));
-    costeo::costearPendientes(c.db());
+    costearPara(c, [&](std::int64_t p) { return enRangoYBodegas(c, p, rango, elegidas); });
 
     struct Cifras {
         std::int64_t parte = 0, existencia = 0, valor = 0;
@@ -133,7 +168,9 @@ Result juvRepKardexCos2018(Context& c)
                                           : 0;
     const std::int64_t lote =
         c.args().given("IDLOTE") && !c.args().isNull("IDLOTE") ? c.args().integer("IDLOTE") : 0;
-    costeo::costearPendientes(c.db());
+    costearPara(c, [&](std::int64_t p) {
+        return !articulo.isEmpty() && articuloDe(c, p) == articulo && (presentacion == 0 || p == presentacion);
+    });
 
     Result r;
     r.columns = QStringList{"PRESENTACION", "DESCRIPCION", "FECHA", "USUARIO", "IDBODEGA", "IDMOVIMIENTO",
@@ -212,7 +249,13 @@ Result juvRepMovInv(Context& c)
         c.args().unknownOption();
     const QDate inicial = fechaParametro(c, "FECHA_INICIAL");
     const QDate final = fechaParametro(c, "FECHA_FINAL");
-    costeo::costearPendientes(c.db());
+    costearPara(c, [&](std::int64_t p) {
+        sql::Statement s = c.prepare("SELECT 1 FROM InvMovimientosLineas l JOIN InvMovimientos m"
+                                     " ON m.IdMovimientoInv = l.IdMovimientoInv"
+                                     " WHERE l.IdPresentacion = ?1 AND m.Fecha BETWEEN ?2 AND ?3 LIMIT 1");
+        s.bind(1, p).bind(2, isoDate(inicial)).bind(3, isoDate(final));
+        return s.step();
+    });
     sql::Statement s = c.prepare(
         "SELECT t.IdMovimiento, t.Descripcion, k.Valor FROM InvKardex k"
         " JOIN InvMovimientos m ON m.IdMovimientoInv = k.IdMovimientoInv"
@@ -253,12 +296,12 @@ struct ExistenciaBodega {
 };
 
 // The stock of a code range per warehouse, presentation and (porLote) batch
-// at the end of `fecha` (every movement when it is null), in the warehouses
-// chosen (all when none), valued at the company's average at that moment.
+// at the end of `fecha`, in the warehouses chosen (all when none), valued at
+// the company's average at that moment.
 std::vector<ExistenciaBodega> existenciasPorBodega(Context& c, const Rango& rango, const QSet<QString>& elegidas,
                                                    bool porLote, const QDate& fecha)
 {
-    costeo::costearPendientes(c.db());
+    costearPara(c, [&](std::int64_t p) { return enRangoYBodegas(c, p, rango, elegidas); });
     struct Cifras {
         std::int64_t existencia = 0, valor = 0;
     };
@@ -269,7 +312,7 @@ std::vector<ExistenciaBodega> existenciasPorBodega(Context& c, const Rango& rang
         "SELECT k.IdPresentacion, k.IdBodegaKey, IFNULL(k.IdLote, 0), k.Cantidad, k.ExistenciaCia, k.ValorCia,"
         " p.IdArticuloKey FROM InvKardex k JOIN Presentaciones p ON p.IdPresentacion = k.IdPresentacion"
         " WHERE k.Fecha <= ?1 ORDER BY k.IdPresentacion, k.Fecha, k.IdMovimientoInv, k.IdLinea");
-    k.bind(1, fecha.isNull() ? QStringLiteral("9999-12-31") : isoDate(fecha));
+    k.bind(1, isoDate(fecha));
     while (k.step()) {
         if (!rango.contiene(k.text(6)))
             continue;
@@ -315,7 +358,9 @@ std::vector<ExistenciaBodega> existenciasPorBodega(Context& c, const Rango& rang
 }
 
 // '01' per warehouse, presentation and batch; '02' per warehouse and
-// presentation, batches together. Valued at the company's average now.
+// presentation, batches together, at the end of today (the title says "AL:"
+// today): a movement dated later is not yet in the stock. Valued at the
+// company's average then.
 Result juvRepInventario2025(Context& c)
 {
     const QString opcion = c.args().option();
@@ -326,7 +371,7 @@ Result juvRepInventario2025(Context& c)
     r.columns = QStringList{"IDBODEGA", "BODEGA", "IdBodega", "Bodega", "IDARTICULO", "ARTICULO", "PRESENTACION",
                             "LOTE", "FPROD", "FVEN", "CANTIDAD_P", "COSTO_P", "TOTAL_P"};
     for (const ExistenciaBodega& e : existenciasPorBodega(c, rango, bodegasElegidas(c, texto(c, "IDREPORTE")),
-                                                           opcion == QLatin1String("01"), QDate()))
+                                                           opcion == QLatin1String("01"), QDate::currentDate()))
         r.rows.append(QVariantList{e.idBodega, e.bodega, e.idBodega, e.bodega, e.idArticulo, e.articulo,
                                    e.presentacion, e.lote, e.fprod, e.fven, amountToDouble(e.cantidad),
                                    amountToDouble(e.unitario), amountToDouble(e.valor)});

@@ -84,9 +84,20 @@ Result juvGetSAPAjustes(Context& c)
     const QString option = c.args().option();
     if (option != QLatin1String("1") && option != QLatin1String("2"))
         c.args().unknownOption();
-    // The values come from the ledger, costed up to date first.
-    costeo::costearPendientes(c.db());
-    return option == QLatin1String("1") ? pendientes(c) : lineas(c);
+    // The values come from the ledger, costed up to date first; a presentation
+    // that cannot be costed refuses only when a listed movement holds it.
+    const bool lista = option == QLatin1String("1");
+    sql::Statement p = c.prepare(
+        lista ? "SELECT DISTINCT l.IdPresentacion FROM InvMovimientosLineas l"
+                " JOIN InvMovimientos m ON m.IdMovimientoInv = l.IdMovimientoInv"
+                " JOIN SapTiposAjuste s ON s.IdMovimiento = m.IdMovimiento"
+                " LEFT JOIN SapAjustes a ON a.IdMovimientoInv = m.IdMovimientoInv"
+                " WHERE m.Estado = 'A' AND IFNULL(a.Estado, 'P') IN ('P', 'R')"
+              : "SELECT DISTINCT IdPresentacion FROM InvMovimientosLineas WHERE IdMovimientoInv = ?1");
+    if (!lista)
+        p.bind(1, c.args().integer("IdMovInv"));
+    costeo::exigirCosteadas(costeo::costearLoPendiente(c.db()), p);
+    return lista ? pendientes(c) : lineas(c);
 }
 
 // ---- Checks of an SAP account and cost centre --------------------------------------

@@ -143,4 +143,34 @@ CREATE TABLE BodegasSeleccion (
 CREATE INDEX BodegasSeleccionPorFecha ON BodegasSeleccion (FechaCrea);
 )sql";
 
+// Migration 18: the inventory posting posts its entries itself. A posted
+// entry never changes, so regenerating a range reverses each entry the posting
+// made there with a mirror entry (InvPartidas.Revierte names the entry it
+// reverses, RevertidaPor the mirror of a reversed one) and posts the range
+// again. InvContabilizados keeps what each movement was posted at - its date,
+// type, warehouse and value - so that a movement changed, annulled or deleted
+// since is found. Movements already linked to a posted entry are taken at the
+// value the ledger holds for them now.
+const char* const kExistencias18 = R"sql(
+ALTER TABLE InvPartidas ADD COLUMN Revierte INTEGER REFERENCES ContaDiario (IdDiario);
+ALTER TABLE InvPartidas ADD COLUMN RevertidaPor INTEGER REFERENCES ContaDiario (IdDiario);
+
+CREATE TABLE InvContabilizados (
+    IdMovimientoInv INTEGER NOT NULL PRIMARY KEY,
+    IdDiario        INTEGER NOT NULL REFERENCES ContaDiario (IdDiario),
+    Fecha           TEXT    NOT NULL,
+    IdMovimiento    INTEGER NOT NULL,
+    IdBodegaKey     TEXT    NOT NULL,
+    Valor           AMOUNT_E4 INTEGER NOT NULL
+);
+CREATE INDEX InvContabilizadosPorDiario ON InvContabilizados (IdDiario);
+CREATE INDEX InvContabilizadosPorFecha ON InvContabilizados (Fecha);
+
+INSERT INTO InvContabilizados (IdMovimientoInv, IdDiario, Fecha, IdMovimiento, IdBodegaKey, Valor)
+    SELECT m.IdMovimientoInv, m.IdDiario, m.Fecha, m.IdMovimiento, m.IdBodegaKey,
+           (SELECT IFNULL(SUM(abs(k.Valor)), 0) FROM InvMovimientosLineas l JOIN InvKardex k ON k.IdLinea = l.IdLinea
+            WHERE l.IdMovimientoInv = m.IdMovimientoInv)
+    FROM InvMovimientos m JOIN ContaDiario d ON d.IdDiario = m.IdDiario WHERE d.Estado = 'C';
+)sql";
+
 } // namespace companydb::schema
