@@ -31,7 +31,25 @@ QString fileFault(sqlite3* db, int extendedCode)
     case SQLITE_CORRUPT:
         return QStringLiteral("El archivo de la empresa '%1' está dañado o incompleto.").arg(file);
     case SQLITE_FULL:
-        return QStringLiteral("No queda espacio en el disco para el archivo de la empresa '%1'.").arg(file);
+        return QStringLiteral("No queda espacio en el disco para el archivo de la empresa '%1'. Libere espacio en "
+                              "el disco y vuelva a intentarlo.")
+            .arg(file);
+    case SQLITE_BUSY:
+        // Another handle holds the file's write lock past the wait: another
+        // station posting, or bringing the file up to this version.
+        return QStringLiteral("El archivo de la empresa '%1' está ocupado por otra estación (por ejemplo, mientras "
+                              "lo actualiza a una versión nueva del programa). Espere a que termine y vuelva a "
+                              "intentarlo.")
+            .arg(file);
+    case SQLITE_IOERR:
+        if (extendedCode == SQLITE_IOERR_NOMEM)
+            return {};
+        // A write the disk refused (almost full: the work files beside the
+        // company file cannot grow) or a read it could not do.
+        return QStringLiteral("El disco no pudo leer o escribir el archivo de la empresa '%1' o sus archivos de "
+                              "trabajo en la carpeta '%2'. Revise que el disco tenga espacio libre y no tenga "
+                              "fallas, y vuelva a intentarlo.")
+            .arg(file, folder);
     default:
         return {};
     }

@@ -20,7 +20,8 @@ namespace companydb::sql {
 
 // Throws Error with SQLite's message for the handle when rc is not one of the ok codes.
 // Faults of the file itself (read-only file or folder, damaged, not a database,
-// disk full) are told in Spanish, naming the file or the folder.
+// disk full or failing, held by another station) are told in Spanish, naming
+// the file or the folder, with what to do.
 void check(sqlite3* db, int rc);
 [[noreturn]] void fail(sqlite3* db);
 

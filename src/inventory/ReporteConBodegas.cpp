@@ -57,14 +57,6 @@ void ReporteConBodegas::Form_Unload(bool& /*Cancel*/)
     VolverAlMenu();
 }
 
-bool ReporteConBodegas::ComprobarCodigos() const
-{
-    const QString desde = cInicial->text().trimmed().toLower();
-    const QString hasta = cFinal->text().trimmed().toLower();
-    return ComprobarCampos({{!desde.isEmpty() && !hasta.isEmpty() && desde > hasta,
-                             QStringLiteral("El codigo inicial es mayor que el codigo final")}});
-}
-
 ExportacionRejilla ReporteConBodegas::Exportacion(const QString& nombrePropuesto)
 {
     ExportacionRejilla e;

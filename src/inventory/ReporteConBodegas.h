@@ -45,8 +45,6 @@ protected:
     ReporteConBodegas(const QString& titulo, QString prefijo);
     // The buttons under the fields, and the key preview.
     void Terminar();
-    // A reversed code range is refused with a message.
-    bool ComprobarCodigos() const;
     // The grid export of this form, its progress shown on the form.
     ExportacionRejilla Exportacion(const QString& nombrePropuesto);
 

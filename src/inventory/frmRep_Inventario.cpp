@@ -67,8 +67,6 @@ void frmRep_Inventario::cImprimir_Click()
         MostrarQuery(SentenciaZonaFranca());
         return;
     }
-    if (!ComprobarCodigos())
-        return;
     arRep_Inventario00& reporte = platform::reportkit::shared<arRep_Inventario00>();
     reporte.Configurar(MostrarCostos(), chkVerifica->isChecked());
     reporte.Tag = IdReporte;
@@ -79,7 +77,7 @@ void frmRep_Inventario::cImprimir_Click()
 
 void frmRep_Inventario::cExcel_Click()
 {
-    if (TipoCodigo() == QLatin1String("03") || !ComprobarCodigos())
+    if (TipoCodigo() == QLatin1String("03"))
         return;
     ExportacionRejilla exportacion = Exportacion(QStringLiteral("Inventario"));
     exportacion.Llenar = [this](Grid& rejilla) {

@@ -63,8 +63,7 @@ QString frmRep_InventarioCosteado::Sentencia() const
 
 void frmRep_InventarioCosteado::cImprimir_Click()
 {
-    if (!ComprobarCodigos())
-        return;
+    // Codes go as typed, a reversed or empty range too: the procedure answers it.
     arInventario& reporte = platform::reportkit::shared<arInventario>();
     LlenarEncabezado(reporte);
     reporte.lRango->Caption = QStringLiteral("Inventario Al: ") + FechaCorta(Fecha->date());
@@ -73,8 +72,6 @@ void frmRep_InventarioCosteado::cImprimir_Click()
 
 void frmRep_InventarioCosteado::cExcel_Click()
 {
-    if (!ComprobarCodigos())
-        return;
     ExportacionRejilla exportacion = Exportacion(QStringLiteral("Reporte de Inventario Costeado"));
     exportacion.Formatos = {{6, QStringLiteral("##,##0.00")},
                             {7, QStringLiteral("##,##0.0000")},

@@ -202,19 +202,18 @@ QString frmRep_Kardex::Sentencia() const
         + numero(IdPresentacion) + QStringLiteral(", @IDLOTE=") + numero(IdLote);
 }
 
-bool frmRep_Kardex::Comprobar()
+void frmRep_Kardex::Comprobar()
 {
+    // The boxes' checks, in this order; what they empty goes out empty, and
+    // the dates go as they stand: the procedure answers what it is sent.
     ChequearLote();
     ChequearBodega();
     ChequearArticulo();
-    return ComprobarCampos({{IDArticulo->text().trimmed().isEmpty(), QStringLiteral("Ingrese un articulo valido")},
-                            {fFinal->date() < fInicial->date(), QStringLiteral("Error en rango de fechas")}});
 }
 
 void frmRep_Kardex::cImprimir_Click()
 {
-    if (!Comprobar())
-        return;
+    Comprobar();
     drRep_Kardex_A& reporte = platform::reportkit::shared<drRep_Kardex_A>();
     LlenarEncabezado(reporte);
     reporte.lRango1->Caption = QStringLiteral("Fecha Inicial:") + FechaCorta(fInicial->date());
@@ -228,8 +227,7 @@ void frmRep_Kardex::cImprimir_Click()
 
 void frmRep_Kardex::cExcel_Click()
 {
-    if (!Comprobar())
-        return;
+    Comprobar();
     const std::optional<QString> elegido = dialogs().saveFile(QStringLiteral("Guardar como"),
                                                               QStringLiteral("Kardex Costeado"),
                                                               QStringLiteral("Archivo de Excel (*.xls)"));

@@ -47,8 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The checks in the order of both buttons, then the form's own rules.
-    bool Comprobar();
+    // The checks of the boxes, in the order both buttons run them.
+    void Comprobar();
 };
 
 // Puts the kardex under its option of the menu.

@@ -73,8 +73,9 @@ void frmRep_MovInvCon::cImprimir_Click()
 {
     const QDate inicial = FechaDeCaja(*fInicial);
     const QDate final = FechaDeCaja(*fFinal);
-    if (!ComprobarCampos({{!inicial.isValid() || !final.isValid(), QStringLiteral("Ingrese una fecha valida")},
-                          {final < inicial, QStringLiteral("Error en rango de fechas")}}))
+    // A box left invalid by code never goes out; the dates are not compared:
+    // a first date after the last is sent unchanged.
+    if (!ComprobarCampos({{!inicial.isValid() || !final.isValid(), QStringLiteral("Ingrese una fecha valida")}}))
         return;
     const QString formato = QStringLiteral("dd-MMM-yyyy");
     arRep_DetMov3& reporte = platform::reportkit::shared<arRep_DetMov3>();

@@ -171,16 +171,8 @@ void frmSys_Bodegas::cMarcar_Click()
 
 void frmSys_Bodegas::cDesmarcar_Click()
 {
-    // The whole selection of the id goes, also warehouses the filter hides.
-    if (lvData->topLevelItemCount() == 0)
-        return;
-    if (!EjecutarMostrando([&] {
-            return QStringLiteral("Exec juvSetBodegas @IDREPORTE='") + textValue(Tag) + QStringLiteral("', @OPCION='A'");
-        }))
-        return;
-    const QScopedValueRollback<bool> enCodigo(EnCodigo, true);
-    for (int i = 0; i < lvData->topLevelItemCount(); ++i)
-        lvData->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    // Only the listed rows: a warehouse the filter hides keeps its check.
+    Marcar([](const QTreeWidgetItem*) { return false; });
 }
 
 void frmSys_Bodegas::cActivas_Click()

@@ -1,7 +1,7 @@
 // The return modes of the list lookup that record the pick in the database.
 // Every mode first checks that its caller offers what it needs and that every
-// value placed bare in the statement is a whole number; only then is the
-// statement sent. A refusal, whether the lookup's or the database's, is shown
+// value placed bare in the statement is a number (a code bare as it stands:
+// digits only); only then is the statement sent. A refusal, whether the lookup's or the database's, is shown
 // and keeps the dialog open with the caller untouched.
 
 #include "zConsultas.h"
@@ -10,6 +10,7 @@
 #include "ConsultasOrigen.h"
 
 #include "ConsultasComun.h"
+#include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"
 #include "shell/Globales.h"
 
@@ -20,6 +21,7 @@
 using platform::db::DbError;
 using platform::db::numberValue;
 using platform::db::textValue;
+using platform::db::typedNumberValue;
 using platform::ui::FormOrigen;
 
 QPointer<platform::ui::Form> FormDestino;
@@ -35,13 +37,15 @@ QString entero(const QString& valor)
     return valor;
 }
 
-// An identifier that must name something: a number other than zero.
+// An identifier placed as a number: the value as ValorNumerico reads it
+// (thousands commas removed, "1,000" is 1000), written as a plain number. It
+// must name something: zero, or nothing to read, is refused.
 QString identificador(const QString& valor)
 {
-    const QString v = entero(valor);
-    if (v.toLongLong() == 0)
+    const double v = ValorNumerico(valor);
+    if (v == 0)
         throw DbError(QStringLiteral("No se indicó el código."));
-    return v;
+    return numberValue(v);
 }
 
 QString usuario() { return textValue(IdUsuario); }
@@ -310,7 +314,7 @@ bool esp15(zConsultas& dialogo, const QStringList&)
     return enviar(
         [&] {
             return QStringLiteral("Exec juvSetClienteInterno @Opcion='03', @IdCliente='") + textValue(cliente)
-                + QStringLiteral("', @Margen=") + numberValue(*margen) + QStringLiteral(",@IdUsuario='") + usuario()
+                + QStringLiteral("', @Margen=") + typedNumberValue(*margen) + QStringLiteral(",@IdUsuario='") + usuario()
                 + QStringLiteral("'");
         },
         false);

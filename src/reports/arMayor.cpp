@@ -131,6 +131,13 @@ void arMayor::ghCuenta_BeforePrint()
     }
 }
 
+void arMayor::Detail_Format()
+{
+    // A row without a line (an account that did not move in the range) prints
+    // the account's header alone.
+    Detail->Visible = !IdDiario->DataValue.isNull();
+}
+
 void arMayor::Detail_BeforePrint()
 {
     // Credits come negative in this answer: both amounts are added.

@@ -13,6 +13,7 @@ public:
     void ActiveReport_ReportStart() override;
     void ghCuenta_Format();
     void ghCuenta_BeforePrint();
+    void Detail_Format() override;
     void Detail_BeforePrint() override;
     void gfCuenta_BeforePrint();
 

@@ -86,10 +86,7 @@ void frmRep_Diario::cImprimir_Click()
 
 void frmRep_Diario::cGenerar_Click()
 {
-    // The export checks what "Imprimir" checks: an empty type would otherwise
-    // pass for an empty book.
-    if (!Comprobar())
-        return;
+    // No checks: an empty type exports what the database answers for it.
     ExportarExcel();
 }
 

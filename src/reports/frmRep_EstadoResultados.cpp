@@ -54,12 +54,9 @@ void frmRep_EstadoResultados::Form_Unload(bool& /*Cancel*/) { VolverAlMenu(); }
 
 void frmRep_EstadoResultados::cImprimir_Click()
 {
+    // The dates are not compared: a range that ends before it starts is one in
+    // which nothing moved, and the procedure answers it so.
     const int nivel = AjustarNivel(*Niveles, 3);
-    // A range that ends before it starts holds nothing to state.
-    if (fFinal->date() < fInicial->date()) {
-        MsgError(QStringLiteral("Seleccione un rango de fechas valido"));
-        return;
-    }
     const QString fecha = QStringLiteral("yyyy-MM-dd");
     const QString sql = QStringLiteral("Exec juvRepContaFinancieros @Opcion='02',@fInicial='")
         + fInicial->date().toString(fecha) + QStringLiteral("',@fFinal='") + fFinal->date().toString(fecha)

@@ -109,10 +109,7 @@ void frmRep_Mayor::cImprimir_Click()
 
 void frmRep_Mayor::cGenerar_Click()
 {
-    // The export checks what "Imprimir" checks: an invalid account would
-    // otherwise pass for an empty ledger.
-    if (!Comprobar())
-        return;
+    // No checks: the procedure refuses an account or a range it cannot answer.
     ExportarExcel();
 }
 

@@ -26,7 +26,7 @@ public:
     void cGenerar_Click();
     void cSalida_Click();
 
-    // The checks of "Imprimir", which the export runs too: false (the message
+    // The checks of "Imprimir" (the export has none): false (the message
     // shown) on the first that fails.
     bool Comprobar();
     // The statements for the values on the form: '01' for the preview, '02'

@@ -5,6 +5,8 @@
 #include "companydb/Recuento.h"
 #include "companydb/Sqlite.h"
 #include "companydb/Procedures.h"
+#include "support/FileSizeLimit.h"
+#include "support/OlderSchema.h"
 #include "support/OrdinaryUser.h"
 
 #include <QDate>
@@ -153,7 +155,7 @@ void sqliteScript(const QString& path, const char* script)
 // SQLite's own English texts, which must not reach the user.
 bool speaksEnglish(const QString& message)
 {
-    for (const char* english : {"database", "readonly", "malformed", "unable", "attempt", "disk image"})
+    for (const char* english : {"database", "readonly", "malformed", "unable", "attempt", "disk image", "locked", "I/O"})
         if (message.contains(QLatin1String(english), Qt::CaseInsensitive))
             return true;
     return false;
@@ -270,6 +272,74 @@ TEST(OpeningCompanyFiles, AFileOrFolderThatCannotBeWrittenIsNamedInSpanish)
         });
         EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
         EXPECT_EQ(bytesOf(file), before);
+    }
+}
+
+// An older file while another station holds its lock to bring it up to date:
+// opening waits its bounded time, then says in Spanish what happened and what
+// to do, naming the file; once the lock is released the file opens, upgraded.
+TEST(OpeningCompanyFiles, AFileAnotherStationIsUpgradingIsToldInSpanish)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("antigua.orvanta"));
+    ASSERT_TRUE(QFile::copy(demoTemplate(), file));
+    testing_support::rollBackBeforeDayBalances(file);
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &otra), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Options impatient = fastOptions();
+    impatient.busyTimeoutMs = 50;
+    QString message;
+    try {
+        Database::open(file, impatient);
+    } catch (const Error& e) {
+        message = e.message();
+    }
+    sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otra);
+    EXPECT_TRUE(message.contains(file)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("ocupado por otra estación"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("vuelva a intentarlo"))) << message.toStdString();
+    EXPECT_FALSE(speaksEnglish(message)) << message.toStdString();
+    const std::unique_ptr<Database> db = Database::open(file, fastOptions());
+    EXPECT_EQ(pragma(*db, "PRAGMA user_version").toInt(), int(migrations().size()));
+}
+
+// A disk too full for the database's work files beside the company file, or
+// for the upgrade of an older file: opening says so in Spanish, naming the
+// file and what to do; the file is left whole (each step of an upgrade is
+// all or nothing) and, with room again, opens up to date.
+TEST(OpeningCompanyFiles, ADiskTooFullAtOpeningIsToldInSpanish)
+{
+    struct Case {
+        const char* name;
+        bool older;   // an older file: opening writes its upgrade
+        rlim_t limit; // what the disk lets a file grow to
+    };
+    for (const Case& c : {Case{"work files", false, 16 * 1024}, Case{"upgrade", true, 40 * 1024}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("empresa.orvanta"));
+        ASSERT_TRUE(QFile::copy(demoTemplate(), file));
+        if (c.older)
+            testing_support::rollBackBeforeDayBalances(file);
+        ASSERT_GT(QFileInfo(file).size(), qint64(c.limit));
+        const QByteArray before = bytesOf(file);
+        QString message;
+        {
+            const testing_support::FileSizeLimit full(c.limit);
+            message = openRefusal(file);
+        }
+        EXPECT_TRUE(message.contains(file)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("espacio libre"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("vuelva a intentarlo"))) << message.toStdString();
+        EXPECT_FALSE(speaksEnglish(message)) << message.toStdString();
+        if (!c.older) {
+            EXPECT_EQ(bytesOf(file), before) << "nothing was written";
+        }
+        const std::unique_ptr<Database> db = Database::open(file, fastOptions());
+        EXPECT_EQ(pragma(*db, "PRAGMA user_version").toInt(), int(migrations().size()));
+        EXPECT_EQ(saldosDistintosDelRecuento(db->handle()), QStringList());
     }
 }
 

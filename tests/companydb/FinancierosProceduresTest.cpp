@@ -276,6 +276,18 @@ TEST_F(Financieros, IncomeStatementTakesTheMovementsOfTheRange)
     const Result marzo = run(resultados(1, "2040-03-15", "2040-03-15"));
     EXPECT_NEAR(monto(marzo, QStringLiteral("TOTAL INGRESOS")), 8000.00, 0.001);
     EXPECT_NEAR(monto(marzo, QStringLiteral("UTILIDAD (PERDIDA) NETA")), 3500.00, 0.001);
+    // A range that ends before it starts is one in which nothing moved: the
+    // totals and results, each zero, and no account.
+    for (const char* inicial : {"2040-03-16", "2040-12-31"}) {
+        SCOPED_TRACE(inicial);
+        const Result nada = run(resultados(3, inicial, "2040-03-15"));
+        EXPECT_EQ(column(nada, "Cuenta"),
+                  (QStringList{"TOTAL INGRESOS", "TOTAL COSTOS", "UTILIDAD BRUTA", "TOTAL GASTOS",
+                               "UTILIDAD (PERDIDA) NETA"}));
+        for (int i = 0; i < nada.rows.size(); ++i)
+            for (const char* t : kTotales)
+                EXPECT_EQ(field(nada, i, QLatin1String(t)).toDouble(), 0.0);
+    }
 }
 
 TEST_F(Financieros, RefusalsAreToldPlainly)
@@ -284,7 +296,6 @@ TEST_F(Financieros, RefusalsAreToldPlainly)
         QString sql;
         const char* mensaje; // the start of it
     } casos[] = {
-        {resultados(1, "2040-07-01", "2040-06-30"), "Seleccione un rango de fechas valido"},
         {balance(0, "N"), "El nivel de detalle 0 no es válido"},
         {QStringLiteral("Exec juvRepContaFinancieros @Opcion='01', @fFinal='2040-06-30', @Nivel='1',@PSaldos='X'"),
          "El valor 'X' de @PSaldos no es válido"},
@@ -436,6 +447,190 @@ TEST_F(Financieros, AnnualReportMonthsEqualTheLedgersMovements)
                 EXPECT_NEAR(reporte.value(tipo), libro.value(tipo), 0.001) << kMeses[m - 1] << " " << tipo;
         }
     }
+}
+
+// ---- A closed year ---------------------------------------------------------------
+
+// The year 2040 closed on its last day by an entry of the company's closing
+// type: income, costs and expenses back to zero, the result to accumulated
+// profits. By hand: income 8,300.00 + 1,000.00 = 9,300.00 (the May draft does
+// not count), costs 4,500.00, expenses 2,000.00 + 1,250.50 = 3,250.50, result
+// 9,300.00 - 4,500.00 - 3,250.50 = 1,549.50.
+class EjercicioCerrado : public Financieros {
+protected:
+    void SetUp() override
+    {
+        Financieros::SetUp();
+        run(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = 9020,@Fecha = '2040-12-31',"
+                           "@IdUsuario = 'admin',@Detalle = 'Cierre 2040',@IdTipoPartida = 'CIE'"));
+        const char* const lineas[][6] = {
+            {"410101001", "CEN", "", "", "8300", "0"},     {"410101002", "CEN", "", "", "1000", "0"},
+            {"510101001", "CEN", "", "", "0", "4500"},     {"610101001", "CEN", "VEN", "MOS", "0", "2000"},
+            {"620201001", "CEN", "ADM", "", "0", "1250.50"}, {"320201001", "", "", "", "0", "1549.50"},
+        };
+        for (const auto& l : lineas)
+            run(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=9020,@IdCuenta='%1',@IdSucursal='%2'"
+                               ",@IdCentroCosto='%3',@IdSeccion='%4',@Debe=%5,@Haber=%6")
+                    .arg(QLatin1String(l[0]), QLatin1String(l[1]), QLatin1String(l[2]), QLatin1String(l[3]),
+                         QLatin1String(l[4]), QLatin1String(l[5])));
+        const Result r = run(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=9020,@IdUsuario='admin'"));
+        ASSERT_EQ(field(r, 0, "Error").toString(), QString());
+    }
+
+    void parametro(const char* valor)
+    {
+        exec(db(), QStringLiteral("DELETE FROM Parametros WHERE ParametroKey = 'tipopartidacierre'"));
+        if (valor)
+            exec(db(), QStringLiteral("INSERT INTO Parametros (ParametroKey, Parametro, Valor) VALUES "
+                                      "('tipopartidacierre', 'TipoPartidaCierre', %1)")
+                           .arg(QLatin1String(valor)));
+    }
+};
+
+// The income statement reads the year before its closing; with no closing
+// type named (no parameter, or a Null or empty one) every entry counts and the
+// closed year nets to zero. The type is named without regard to case.
+TEST_F(EjercicioCerrado, IncomeStatementLeavesOutTheClosingTypeItsParameterNames)
+{
+    struct Caso {
+        const char* valor; // SQL of the parameter's value; nullptr: no parameter
+        double ingresos, costos, gastos, neto;
+    };
+    const Caso casos[] = {
+        {"'CIE'", 9300.00, 4500.00, 3250.50, 1549.50}, // the demo's own
+        {"'cie '", 9300.00, 4500.00, 3250.50, 1549.50},
+        {nullptr, 0, 0, 0, 0},
+        {"NULL", 0, 0, 0, 0},
+        {"''", 0, 0, 0, 0},
+        // Another type named: its entries are left out instead, and the closing stays.
+        {"'DIA'", -9300.00, -4500.00, -3250.50, -1549.50},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.valor ? k.valor : "sin parámetro");
+        parametro(k.valor);
+        const Result r = run(resultados(1, "2040-01-01", "2040-12-31"));
+        EXPECT_NEAR(monto(r, QStringLiteral("TOTAL INGRESOS")), k.ingresos, 0.001);
+        EXPECT_NEAR(monto(r, QStringLiteral("TOTAL COSTOS")), k.costos, 0.001);
+        EXPECT_NEAR(monto(r, QStringLiteral("UTILIDAD BRUTA")), k.ingresos - k.costos, 0.001);
+        EXPECT_NEAR(monto(r, QStringLiteral("TOTAL GASTOS")), k.gastos, 0.001);
+        EXPECT_NEAR(monto(r, QStringLiteral("UTILIDAD (PERDIDA) NETA")), k.neto, 0.001);
+    }
+}
+
+// Only the range's closing entries come off: a range that ends before the
+// closing reads as it always did; one that holds only the closing day reads
+// nothing.
+TEST_F(EjercicioCerrado, OnlyTheClosingEntriesInsideTheRangeComeOff)
+{
+    EXPECT_NEAR(monto(run(resultados(1, "2040-01-01", "2040-12-30")), QStringLiteral("UTILIDAD (PERDIDA) NETA")),
+                1549.50, 0.001);
+    EXPECT_NEAR(monto(run(resultados(1, "2040-07-01", "2041-01-31")), QStringLiteral("TOTAL INGRESOS")), 300.00, 0.001);
+    const Result dia = run(resultados(3, "2040-12-31", "2040-12-31"));
+    for (int i = 0; i < dia.rows.size(); ++i)
+        for (const char* t : kTotales)
+            EXPECT_EQ(field(dia, i, QLatin1String(t)).toDouble(), 0.0) << field(dia, i, "Cuenta").toString().toStdString();
+}
+
+// The balance sheet and the trial balance keep every entry: after the closing
+// the year's result stands in accumulated profits and no longer as the result
+// of the year; income shows the closing's debits.
+TEST_F(EjercicioCerrado, BalanceSheetAndTrialBalanceKeepTheClosing)
+{
+    const Result r = run(balance(1, "S", "2040-12-31"));
+    EXPECT_NEAR(monto(r, QStringLiteral("Resultado del ejercicio")), 0.0, 0.001);
+    EXPECT_NEAR(monto(r, QStringLiteral("TOTAL CAPITAL")), 51549.50, 0.001);
+    EXPECT_NEAR(monto(r, QStringLiteral("TOTAL ACTIVO")), monto(r, QStringLiteral("TOTAL PASIVO Y CAPITAL")), 0.001);
+    const Result prueba = run(QStringLiteral(
+        "Exec juvRepContaBalanceComprobacion @fInicial='2040-01-01', @fFInal='2040-12-31', "
+        "@IdCuentaInicial='410101001', @IdCuentaFinal='410101001', @PSaldos='S'"));
+    ASSERT_EQ(prueba.rows.size(), 1);
+    EXPECT_NEAR(field(prueba, 0, "Cargos").toDouble(), 8300.00, 0.001);
+    EXPECT_NEAR(field(prueba, 0, "Abonos").toDouble(), 8300.00, 0.001);
+    EXPECT_NEAR(field(prueba, 0, "Saldo").toDouble(), 0.0, 0.001);
+}
+
+// The annual report of the closed year shows each month as it moved, with no
+// December of the closing; consolidated and by cost centre alike, each
+// account's months equal a recount of its posted lines of every other type.
+TEST_F(EjercicioCerrado, AnnualReportLeavesOutTheClosingAndAgreesWithARecount)
+{
+    expectAnual(run(anual("4,5,6", "C")),
+                {{"", "CONSOLIDADO", 4, "410101001", {{3, 8000.00}, {7, 300.00}}},
+                 {"", "CONSOLIDADO", 4, "410101002", {{3, 1000.00}}},
+                 {"", "CONSOLIDADO", 5, "510101001", {{3, 4500.00}}},
+                 {"", "CONSOLIDADO", 6, "610101001", {{4, 2000.00}}},
+                 {"", "CONSOLIDADO", 6, "620201001", {{4, 1250.50}}}});
+    for (const char* detRes : {"C", "D"}) {
+        SCOPED_TRACE(detRes);
+        const Result r = run(anual("3,4,5,6", detRes));
+        QMap<QString, double> reporte;
+        for (int i = 0; i < r.rows.size(); ++i)
+            for (int m = 1; m <= 12; ++m)
+                reporte[QStringLiteral("%1 %2 %3").arg(field(r, i, "IdCuenta").toString(), field(r, i, "CC").toString()).arg(m)] +=
+                    field(r, i, QLatin1String(kMeses[m - 1])).toDouble();
+        // The recount, in cents and in the natural sign of each type's class.
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(
+                      db().handle(),
+                      "SELECT l.IdCuenta, CASE ?1 WHEN 'D' THEN IFNULL(k.IdCentroCosto, '') ELSE '' END,"
+                      " CAST(substr(d.Fecha, 6, 2) AS INTEGER),"
+                      " SUM(l.Debe - l.Haber) * CASE WHEN t.Clase IN ('P', 'K', 'I') THEN -1 ELSE 1 END"
+                      " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+                      " JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta"
+                      " JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta"
+                      " LEFT JOIN ContaCentroCosto k ON k.IdCentroCostoKey = l.IdCentroCostoKey"
+                      " WHERE d.Estado = 'C' AND d.IdTipoPartidaKey <> 'cie' AND substr(d.Fecha, 1, 4) = '2040'"
+                      " AND c.IdTipoCuenta IN (3, 4, 5, 6) GROUP BY 1, 2, 3",
+                      -1, &st, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(st, 1, detRes, -1, SQLITE_STATIC);
+        QMap<QString, double> recuento;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            recuento[QStringLiteral("%1 %2 %3")
+                         .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))))
+                         .arg(sqlite3_column_int(st, 2))] = double(sqlite3_column_int64(st, 3)) / 10000.0;
+        sqlite3_finalize(st);
+        ASSERT_FALSE(recuento.isEmpty());
+        for (auto it = recuento.cbegin(); it != recuento.cend(); ++it)
+            EXPECT_NEAR(reporte.value(it.key()), it.value(), 0.001) << it.key().toStdString();
+        for (auto it = reporte.cbegin(); it != reporte.cend(); ++it)
+            EXPECT_NEAR(it.value(), recuento.value(it.key()), 0.001) << it.key().toStdString();
+    }
+    // With no closing type named, December carries the closing.
+    parametro(nullptr);
+    const Result todo = run(anual("4", "C"));
+    ASSERT_EQ(todo.rows.size(), 2);
+    EXPECT_NEAR(field(todo, 0, "Diciembre").toDouble(), -8300.00, 0.001);
+    EXPECT_NEAR(field(todo, 0, "Acumulado").toDouble(), 0.0, 0.001);
+}
+
+// The demo's last year, closed by its own closing entry: its income statement
+// and annual report show the year's sale, and its closing entry takes exactly
+// that result to accumulated profits.
+TEST_F(CompanyDbTest, TheDemosClosedYearShowsItsResult)
+{
+    const int ano = QDate::currentDate().year() - 1;
+    const Result r = run(QStringLiteral("Exec juvRepContaFinancieros @Opcion='02',@fInicial='%1-01-01',"
+                                        "@fFinal='%1-12-31', @Nivel=3").arg(ano));
+    double neto = 0;
+    for (int i = 0; i < r.rows.size(); ++i)
+        if (field(r, i, "Cuenta").toString() == QLatin1String("UTILIDAD (PERDIDA) NETA"))
+            neto = field(r, i, "Total5").toDouble();
+    EXPECT_NEAR(neto, 5000.00, 0.001);
+    EXPECT_EQ(scalar(db(), QStringLiteral("SELECT l.Haber FROM ContaDiarioLineas l JOIN ContaDiario d"
+                                          " ON d.IdDiario = l.IdDiario WHERE d.IdTipoPartidaKey = 'cie'"
+                                          " AND l.IdCuenta = '320201001'")),
+              50000000);
+    const qlonglong periodo =
+        scalar(db(), QStringLiteral("SELECT IdPeriodo FROM ContaPeriodos WHERE Inicio = %1").arg(ano * 12));
+    const Result a = run(QStringLiteral("Exec juvRepContaDiario @Opcion='01', @IdPeriodo=%1,@TiposCuentas = '4,5,6',"
+                                        "@DetRes='C'").arg(periodo));
+    ASSERT_EQ(a.rows.size(), 1);
+    EXPECT_EQ(field(a, 0, "IdCuenta").toString(), QStringLiteral("410101002"));
+    EXPECT_NEAR(field(a, 0, "Noviembre").toDouble(), 5000.00, 0.001);
+    EXPECT_NEAR(field(a, 0, "Diciembre").toDouble(), 0.0, 0.001);
+    EXPECT_NEAR(field(a, 0, "Acumulado").toDouble(), 5000.00, 0.001);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QStringList>
 
 using namespace companydb;
@@ -361,13 +363,23 @@ TEST_F(Libros, EachAccountStartsFromItsOwnOpeningBalance)
     for (const Caso& k : casos) {
         SCOPED_TRACE(std::string(k.cuenta) + " " + k.inicial + " " + k.saldos);
         const Result r = run(mayor("01", k.inicial, "31/08/2040", k.cuenta, k.saldos));
-        ASSERT_EQ(r.rows.size(), k.lineas);
+        // An account that did not move: one row with its opening balance and no line.
+        ASSERT_EQ(r.rows.size(), std::max(k.lineas, 1));
         double saldo = k.apertura;
         for (int i = 0; i < r.rows.size(); ++i) {
             EXPECT_DOUBLE_EQ(field(r, i, "SaldoInicial").toDouble(), k.apertura);
+            EXPECT_EQ(field(r, i, "IdDiario").isNull(), k.lineas == 0);
             saldo += field(r, i, "Debe").toDouble() + field(r, i, "Haber").toDouble();
         }
         EXPECT_NEAR(saldo, k.cierre, 1e-9);
+        if (k.lineas == 0) {
+            EXPECT_EQ(field(r, 0, "IdCuenta").toString(), QString::fromLatin1(k.cuenta).remove(QLatin1Char('-')));
+            EXPECT_FALSE(field(r, 0, "Cuenta").toString().isEmpty());
+            for (const char* linea : {"Numero", "TipoPartida", "Fecha", "CentroDeCosto", "Detalle", "Debe", "Haber"})
+                EXPECT_TRUE(field(r, 0, QLatin1String(linea)).isNull()) << linea;
+            // The workbook's answer stays empty: its export writes the headings only.
+            EXPECT_TRUE(run(mayor("02", k.inicial, "31/08/2040", k.cuenta)).rows.isEmpty());
+        }
     }
 }
 

@@ -521,8 +521,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Marca{"MarcarActivas", false, "00001", &frmSys_Bodegas::cActivas_Click, "11110", "11110", 5},
                       Marca{"MarcarInactivas", false, "11000", &frmSys_Bodegas::cInactivas_Click, "00001", "00001", 5},
                       Marca{"ActivasListadas", true, "00001", &frmSys_Bodegas::cMarcar_Click, "1111", "11111", 4},
-                      // The inactive warehouse the filter hides goes too.
-                      Marca{"DesmarcarTodas", true, "10101", &frmSys_Bodegas::cDesmarcar_Click, "0000", "00000", 1}),
+                      Marca{"DesmarcarTodas", false, "10101", &frmSys_Bodegas::cDesmarcar_Click, "00000", "00000", 5},
+                      // The inactive warehouse the filter hides keeps its check.
+                      Marca{"DesmarcarActivas", true, "10101", &frmSys_Bodegas::cDesmarcar_Click, "0000", "00001", 4}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Bodegas, TheFilterIsKeptPerUserAndReloadsFromTheDatabase)

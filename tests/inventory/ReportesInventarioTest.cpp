@@ -22,6 +22,7 @@
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QProgressBar>
@@ -175,7 +176,6 @@ TEST_F(ReportesInventario, SummaryChecksDatesBeforeSendingAnything)
         {"", "31122026", "Ingrese una fecha valida"},
         {"31022026", "31122026", "Ingrese una fecha valida"},
         {"01012026", "1312202", "Ingrese una fecha valida"},
-        {"02012026", "01012026", "Error en rango de fechas"},
     };
     frmRep_MovInvCon& f = form<frmRep_MovInvCon>();
     for (const Caso& c : casos) {
@@ -188,6 +188,24 @@ TEST_F(ReportesInventario, SummaryChecksDatesBeforeSendingAnything)
         EXPECT_EQ(messageTexts(), QStringList{QString::fromLatin1(c.mensaje)}) << c.inicial << " " << c.final;
         EXPECT_FALSE(platform::reportkit::isLoaded<arRep_DetMov3>());
     }
+}
+
+// The dates are not compared: a first date after the last is sent unchanged
+// and the procedure answers a range in which nothing moved.
+TEST_F(ReportesInventario, SummarySendsAReversedRangeUnchanged)
+{
+    frmRep_MovInvCon& f = form<frmRep_MovInvCon>();
+    f.fInicial->setMaskedText(QStringLiteral("02012026"));
+    f.fFinal->setMaskedText(QStringLiteral("01012026"));
+    mark();
+    f.cImprimir_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvRepMovInv @OPCION='02', @FECHA_INICIAL = "
+                                                          "'02-JAN-2026', @FECHA_FINAL = '01-JAN-2026'")});
+    ASSERT_TRUE(platform::reportkit::isLoaded<arRep_DetMov3>());
+    const Document& d = platform::reportkit::shared<arRep_DetMov3>().pages();
+    EXPECT_EQ(d.texts(QStringLiteral("Titulo2")), QStringList{QStringLiteral("DEL: 02-ene-2026   AL: 01-ene-2026")});
+    EXPECT_TRUE(d.texts(QStringLiteral("Codigo")).isEmpty());
 }
 
 TEST_F(ReportesInventario, CostedInventoryOptionOpensWithItsIdAndClosingClearsTheSelection)
@@ -236,15 +254,27 @@ TEST_F(ReportesInventario, CostedInventoryStatementForTypedValues)
         f.cFinal->setText(QString::fromLatin1(c.hasta));
         EXPECT_EQ(f.Sentencia(), QString::fromLatin1(c.sql));
     }
-    // A reversed range is refused before anything is sent.
+    // A reversed range is sent as typed, by the preview and by the export:
+    // the procedure answers it with nothing listed.
+    f.Fecha->setDate(QDate(2040, 3, 10));
     f.cInicial->setText(QStringLiteral("Z"));
     f.cFinal->setText(QStringLiteral("a"));
+    const QString sql = QStringLiteral("Exec juvRepInventario @Tipo='05',@Fecha_Final='2040-03-10',@cInicial='Z',"
+                                       "@cFinal='a',@IdReporte='ZR1-X'");
     mark();
     f.cImprimir_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sentSinceMark(), QStringList{sql});
+    ASSERT_TRUE(platform::reportkit::isLoaded<arInventario>());
+    EXPECT_TRUE(platform::reportkit::shared<arInventario>().pages().texts(QStringLiteral("IdArticulo")).isEmpty());
+    const QString archivo = dir.filePath(QStringLiteral("invertido"));
+    dialogs.answerSave(archivo);
+    mark();
     f.cExcel_Click();
-    EXPECT_TRUE(sentSinceMark().isEmpty());
-    EXPECT_EQ(messageTexts(), QStringList(2, QStringLiteral("El codigo inicial es mayor que el codigo final")));
-    EXPECT_TRUE(dialogs.shown().size() == 2u);
+    EXPECT_EQ(sentSinceMark(), QStringList{sql});
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Exportacion finalizada")});
+    EXPECT_EQ(f.vsData->rows(), 1) << "the header row alone";
+    EXPECT_TRUE(QFileInfo::exists(archivo + QStringLiteral(".xls")));
 }
 
 TEST_F(ReportesInventario, CostedInventoryPreviewOfTheWorkedExample)
@@ -413,6 +443,38 @@ TEST_F(ReportesInventario, KardexStatementAndTheIdsKeptBehindTheBoxes)
     f.IdLote->setFocus();
     QTest::keyClicks(f.IdLote, QStringLiteral("l-01"));
     EXPECT_EQ(f.IdLote->text(), QStringLiteral("L-01"));
+}
+
+// An unknown article is emptied by its check and sent empty; a first date
+// after the last is sent unchanged; no message: the procedure answers an
+// empty kardex.
+TEST_F(ReportesInventario, KardexSendsAnEmptiedArticleAndAReversedRangeUnchanged)
+{
+    ejemplo();
+    frmRep_Kardex& f = form<frmRep_Kardex>();
+    f.Show();
+    f.IDArticulo->setText(QStringLiteral("NOEXISTE"));
+    f.fInicial->setDate(QDate(2040, 3, 10));
+    f.fFinal->setDate(QDate(2040, 3, 5));
+    mark();
+    f.cImprimir_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.IDArticulo->text(), QString());
+    EXPECT_EQ(sentSinceMark().filter(QStringLiteral("juvRepKardexCos2018")),
+              QStringList{QStringLiteral("Exec juvRepKardexCos2018 @IDARTICULO='', @IDBODEGA='',"
+                                         " @FECHA_INICIAL='2040-03-10', @FECHA_FINAL='2040-03-05',"
+                                         " @IDPRESENTACION=0, @IDLOTE=0")});
+    ASSERT_TRUE(platform::reportkit::isLoaded<drRep_Kardex_A>());
+    EXPECT_TRUE(platform::reportkit::shared<drRep_Kardex_A>().pages().texts(QStringLiteral("FECHA")).isEmpty());
+    // The article known again, the dates still reversed: sent as they stand.
+    platform::reportkit::unloadAll();
+    f.IDArticulo->setText(QStringLiteral("PRUEBA"));
+    mark();
+    f.cImprimir_Click();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sentSinceMark().filter(QStringLiteral("juvRepKardexCos2018")).size(), 1);
+    EXPECT_TRUE(sentSinceMark().filter(QStringLiteral("juvRepKardexCos2018"))[0].contains(
+        QStringLiteral("@FECHA_INICIAL='2040-03-10', @FECHA_FINAL='2040-03-05'")));
 }
 
 TEST_F(ReportesInventario, KardexPreviewRunsBalancesPerPresentation)

@@ -297,19 +297,94 @@ TEST_F(RecordingModes, EachModeSendsItsStatementRecordsAndUpdatesTheCaller)
     }
 }
 
+// The margin goes out exactly as typed once it reads as a number: the
+// database reads it, and a refusal quotes what the user typed.
 TEST_F(RecordingModes, MarginAskedInTheInputBoxIsRecordedAsTyped)
 {
-    zConsultas& l = abrir(*registro, "ESP15", {"1004", "Lata 900 g"}, "", "");
-    l.Param1->setText(QStringLiteral("CI01"));
-    dialogs.answerInput(QStringLiteral("12.5"));
-    mark();
-    l.lvData_DblClick();
-    EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvSetClienteInterno @Opcion='03', @IdCliente='CI01', "
-                                                          "@Margen=12.5,@IdUsuario='contador'")});
-    EXPECT_FALSE(isLoaded<zConsultas>());
-    EXPECT_EQ(valor("SELECT Margen FROM ClientesInternosMargenes WHERE IdClienteKey = 'ci01' AND IdPresentacion = 0"),
-              QStringLiteral("125000"))
-        << "12.5 % in ten-thousandths, over every presentation";
+    struct Caso {
+        const char* respuesta;
+        const char* margen; // as sent
+        const char* guardado; // ten-thousandths stored, or nullptr: refused
+    };
+    const Caso casos[] = {
+        {"12.5", "12.5", "125000"},
+        {"012.50", "012.50", "125000"},
+        {" 7 ", "7", "70000"},
+        {"99999999999999999999", "99999999999999999999", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        dialogs.clear();
+        zConsultas& l = abrir(*registro, "ESP15", {"1004", "Lata 900 g"}, "", "");
+        l.Param1->setText(QStringLiteral("CI01"));
+        dialogs.answerInput(QString::fromLatin1(c.respuesta));
+        mark();
+        l.lvData_DblClick();
+        EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvSetClienteInterno @Opcion='03', @IdCliente='CI01', "
+                                                              "@Margen=%1,@IdUsuario='contador'")
+                                                   .arg(QLatin1String(c.margen))});
+        if (c.guardado) {
+            EXPECT_EQ(messageTexts(), QStringList{});
+            EXPECT_FALSE(isLoaded<zConsultas>());
+            EXPECT_EQ(valor("SELECT Margen FROM ClientesInternosMargenes WHERE IdClienteKey = 'ci01' AND IdPresentacion = 0"),
+                      QLatin1String(c.guardado))
+                << "the margin in ten-thousandths, over every presentation";
+        } else {
+            ASSERT_EQ(dialogs.messages().size(), 1u);
+            EXPECT_TRUE(dialogs.messages()[0].text.contains(QLatin1String(c.margen)))
+                << dialogs.messages()[0].text.toStdString();
+            EXPECT_FALSE(dialogs.messages()[0].text.contains(QStringLiteral("100000000000000000000")));
+            EXPECT_TRUE(isLoaded<zConsultas>());
+        }
+    }
+}
+
+// A number of a Tag is read as ValorNumerico reads it: thousands commas
+// removed, blanks ignored, reading up to the first other character; it goes
+// out as a plain number.
+TEST_F(RecordingModes, ATagPlacedAsANumberIsReadAsValorNumericoReadsIt)
+{
+    struct Caso {
+        const char* modo;
+        QStringList fila;
+        const char* tagDialogo;
+        const char* tagOrigen;
+        const char* tagDestino;
+        const char* enviado;
+        const char* mensaje; // nullptr: recorded
+    };
+    const Caso casos[] = {
+        {"ESP7", {"ART-001", "Café Tostado Molido", "1"}, "1.00", "", "2",
+         "Exec juvSetAranceles @Opcion = '03', @IdArancel=1,@IdArticulo='ART-001', @IdTipoArticulo=1,@IdUSuario='contador'",
+         nullptr},
+        {"ESP4", {"CI02", "Panificadora Señorial", "2233445-6", "Empresa relacionada"}, "", "", " 2 ",
+         "Exec juvSetArtRegulados @Opcion = '02',@IdCliente='CI02',@Tipo='E',@IdUsuario='contador',@IdRegulado='2'",
+         nullptr},
+        {"ATP", {"ART-003", "Leche en Polvo Entera", "1"}, "", "1,000", "2",
+         "Exec juvSetArticulosCuotas @Opcion='03', @IdArticulo='ART-003', @IdTipoArticulo=1, @IdUsuario='contador', "
+         "@IdCuota=1000",
+         "La cuota 1000 no existe."},
+        {"ATP", {"ART-003", "Leche en Polvo Entera", "1"}, "", "1abc", "2",
+         "Exec juvSetArticulosCuotas @Opcion='03', @IdArticulo='ART-003', @IdTipoArticulo=1, @IdUsuario='contador', "
+         "@IdCuota=1",
+         nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modo) + " " + c.tagDialogo + c.tagOrigen + c.tagDestino);
+        dialogs.clear();
+        zConsultas& l = abrir(*registro, c.modo, c.fila, c.tagDialogo, c.tagOrigen);
+        destino->Tag = QString::fromLatin1(c.tagDestino);
+        mark();
+        l.lvData_DblClick();
+        EXPECT_EQ(sentSinceMark(), QStringList{QString::fromUtf8(c.enviado)});
+        if (c.mensaje) {
+            EXPECT_EQ(messageTexts(), QStringList{QString::fromUtf8(c.mensaje)});
+            EXPECT_TRUE(isLoaded<zConsultas>());
+        } else {
+            EXPECT_EQ(messageTexts(), QStringList{});
+            EXPECT_FALSE(isLoaded<zConsultas>());
+        }
+    }
 }
 
 TEST_F(RecordingModes, ARefusalWritesNothingShowsItsReasonAndKeepsTheDialog)
@@ -340,6 +415,8 @@ TEST_F(RecordingModes, ARefusalWritesNothingShowsItsReasonAndKeepsTheDialog)
         {"37", {"nadie", "Nadie"}, "", "2", "El usuario 'nadie' no existe o no está activo."},
         {"ATP", {"ART-003", "Leche en Polvo Entera", "1"}, "", "2", "La cuota 2 está inactiva."},
         {"ATP", {"ART-003", "Leche en Polvo Entera", "1"}, "", "0", "No se indicó el código."},
+        {"ATP", {"ART-003", "Leche en Polvo Entera", "1"}, "", "", "No se indicó el código."},
+        {"ESP7", {"ART-001", "Café Tostado Molido", "1"}, "abc", "", "No se indicó el código."},
         {"ESP15", {"1004", "Lata 900 g"}, "", "", "No se recibio un valor numerico aceptable", false, false, "ABC"},
         {"ESP15", {"1004", "Lata 900 g"}, "", "", "No se recibio un valor numerico aceptable", false, false, ""},
     };

@@ -1,5 +1,5 @@
 // The journal book on a fresh demo company: the option of the menu, the
-// checks shared by "Imprimir" and "Excel", the statement, and a small worked
+// checks of "Imprimir", the export without them, the statement, and a small worked
 // example whose entries and sums are computed by hand below, read from the
 // preview's pages and from the exported workbook.
 #include "LibrosFixture.h"
@@ -146,9 +146,10 @@ TEST_F(Diario, MenuOptionOpensTheFormAndClosingShowsTheMenu)
     salirAlMenu(f);
 }
 
-// "Imprimir" and "Excel" run the same checks, in order; a refusal sends
-// nothing, asks for no file and keeps the values; equal dates pass.
-TEST_F(Diario, ChecksOfPrintAndExportRefuseWithTheirMessages)
+// "Imprimir" checks, in order; a refusal sends nothing and keeps the values;
+// equal dates pass. "Excel" checks nothing: it asks for the file whatever the
+// fields hold.
+TEST_F(Diario, ChecksOfPrintRefuseWithTheirMessagesAndTheExportRunsWithout)
 {
     struct Case {
         const char* tipo; // empty: none chosen
@@ -177,8 +178,12 @@ TEST_F(Diario, ChecksOfPrintAndExportRefuseWithTheirMessages)
                 dialogs.answerSave(std::nullopt);
             mark();
             (excel ? f.cGenerar : f.cImprimir)->click();
-            if (c.mensaje) {
-                ASSERT_EQ(dialogs.shown().size(), 1u) << "no save dialog";
+            if (excel) {
+                ASSERT_EQ(dialogs.shown().size(), 1u);
+                EXPECT_EQ(dialogs.shown()[0].kind, Shown::Kind::Save) << "no check stops the export";
+                EXPECT_TRUE(sentSinceMark().isEmpty()) << "cancelled at the save dialog";
+            } else if (c.mensaje) {
+                ASSERT_EQ(dialogs.shown().size(), 1u);
                 EXPECT_EQ(dialogs.shown()[0].kind, Shown::Kind::Message);
                 EXPECT_EQ(dialogs.shown()[0].text, QString::fromLatin1(c.mensaje));
                 EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral("Error"));
@@ -188,9 +193,6 @@ TEST_F(Diario, ChecksOfPrintAndExportRefuseWithTheirMessages)
                 EXPECT_EQ(f.Inicial->date(), c.inicial);
                 EXPECT_EQ(f.Final->date(), c.final);
                 EXPECT_EQ(f.IdTipoPartida->Tag, QLatin1String(c.tipo));
-            } else if (excel) {
-                ASSERT_EQ(dialogs.shown().size(), 1u);
-                EXPECT_EQ(dialogs.shown()[0].kind, Shown::Kind::Save) << "the checks pass";
             } else {
                 EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
                 EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral(
@@ -203,6 +205,41 @@ TEST_F(Diario, ChecksOfPrintAndExportRefuseWithTheirMessages)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+}
+
+// An export with no type chosen sends an empty @IdTipoPartida and writes what
+// the database answers: every type's lines in the range, 1,751.25 of "DIA"
+// and 75.25 of "ING" on each side.
+TEST_F(Diario, ExportWithoutATypeWritesWhatTheDatabaseAnswersForEveryType)
+{
+    crearEmpresaPequena(kAsientos);
+    frmRep_Diario& f = form<frmRep_Diario>();
+    f.Show();
+    f.Inicial->setDate(QDate(2040, 7, 1));
+    f.Final->setDate(QDate(2040, 8, 31));
+    ASSERT_TRUE(f.IdTipoPartida->Tag.isEmpty());
+    const QString typed = dir.filePath(QStringLiteral("todos"));
+    dialogs.answerSave(typed);
+    mark();
+    f.cGenerar->click();
+    EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvGetContaDiario @Opcion='04', "
+                                                          "@Inicial='2040-07-01', @Final='2040-08-31', "
+                                                          "@IdTipoPartida=''")});
+    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Archivo Generado")});
+    const QJsonObject book = testing_support::readXlsxCells(typed + QStringLiteral(".xlsx"));
+    const QJsonArray rows = book[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 1 + 9 + 2);
+    double debe = 0, haber = 0;
+    QStringList tipos;
+    for (int fila = 2; fila <= 12; ++fila) {
+        tipos << cellOf(book, fila, 1)[1].toString();
+        debe += cellOf(book, fila, 6)[1].toDouble();
+        haber += cellOf(book, fila, 7)[1].toDouble();
+    }
+    EXPECT_EQ(tipos.count(QStringLiteral("Diario")), 9);
+    EXPECT_EQ(tipos.count(QStringLiteral("Ingresos")), 2);
+    EXPECT_NEAR(debe, 1751.25 + 75.25, 0.001);
+    EXPECT_NEAR(haber, debe, 0.001);
 }
 
 TEST_F(Diario, WorkedExamplePrintsEachEntryWithItsLinesAndSumsAsComputedByHand)

@@ -200,21 +200,32 @@ TEST_F(Financieros, LevelCoercionsAndStatementsSent)
     }
 }
 
-// A first date after the last: refused with its message, nothing sent, the
-// form keeps its values.
-TEST_F(Financieros, IncomeStatementRefusesARangeThatEndsBeforeItStarts)
+// A first date after the last is sent as it stands, with the level set as
+// ever; the procedure answers a range in which nothing moved: the section
+// headings and the totals, every amount zero (so none prints).
+TEST_F(Financieros, IncomeStatementSendsAReversedRangeAndPrintsNothingMoved)
 {
+    crearEjemplo();
     frmRep_EstadoResultados& f = form<frmRep_EstadoResultados>();
+    f.Niveles->setText(QStringLiteral("9"));
     f.fInicial->setDate(QDate(2040, 7, 1));
     f.fFinal->setDate(QDate(2040, 6, 30));
     mark();
     f.cImprimir_Click();
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Seleccione un rango de fechas valido"));
-    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
-    EXPECT_TRUE(sentSinceMark().isEmpty());
-    EXPECT_FALSE(platform::reportkit::isLoaded<arBalanceGeneral>());
-    EXPECT_EQ(f.fInicial->date(), QDate(2040, 7, 1));
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(sentSinceMark(), QStringList{QStringLiteral("Exec juvRepContaFinancieros @Opcion='02',"
+                                                          "@fInicial='2040-07-01',@fFinal='2040-06-30', @Nivel=3")});
+    EXPECT_EQ(f.Niveles->text(), QStringLiteral("3"));
+    const Document& d = estado().pages();
+    EXPECT_EQ(d.texts(QStringLiteral("lRango")).value(0), QStringLiteral("DEL: 01-jul-2040 AL: 30-jun-2040"));
+    EXPECT_EQ(d.texts(QStringLiteral("GRUPO")),
+              (QStringList{QStringLiteral("INGRESOS"), QStringLiteral("COSTOS"), QStringLiteral("GASTOS")}));
+    EXPECT_EQ(d.texts(QStringLiteral("fCuenta")),
+              (QStringList{QStringLiteral("TOTAL INGRESOS"), QStringLiteral("TOTAL COSTOS"),
+                           QStringLiteral("UTILIDAD BRUTA"), QStringLiteral("TOTAL GASTOS"),
+                           QStringLiteral("UTILIDAD (PERDIDA) NETA")}));
+    for (const char* campo : {"fTotal1", "fTotal3", "fTotal4", "fTotal5"})
+        EXPECT_TRUE(impresos(d, campo).empty()) << campo;
 }
 
 // The detail's rules on crafted lines: the code by kind of line, bold totals,

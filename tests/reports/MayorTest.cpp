@@ -16,6 +16,7 @@
 #include "support/Xlsx.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -93,6 +94,10 @@ const MayorEsperado kMayores[] = {
      {{"304", "03-ago-2040", "Deposito", "0.00", "-75.25", "1,074.25"}}},
     {"910101001", "2040-08-01", "2040-08-31", true, "9-1-01-01-001", "Caja", "149.50",
      {{"304", "03-ago-2040", "Deposito", "0.00", "-75.25", "74.25"}}},
+    // No movement in the range: the account's header with its opening balance,
+    // which is also its closing balance, and no line.
+    {"930101001", "2040-07-20", "2040-07-20", false, "9-3-01-01-001", "Capital pagado", "-1,000.00", {}},
+    {"910101001", "2040-07-06", "2040-07-19", false, "9-1-01-01-001", "Caja", "749.50", {}},
 };
 
 QDate iso(const char* text) { return QDate::fromString(QLatin1String(text), Qt::ISODate); }
@@ -249,9 +254,10 @@ TEST_F(Mayor, StatementSentForTypedValues)
     }
 }
 
-// The checks of "Imprimir", in order, which the export runs as well; a refusal
-// sends nothing, opens no preview nor save dialog, and keeps the values.
-TEST_F(Mayor, ChecksRefuseWithTheirMessages)
+// The checks of "Imprimir", in order; a refusal sends nothing, opens no
+// preview, and keeps the values. The export checks nothing: it asks for the
+// file whatever the fields hold.
+TEST_F(Mayor, ChecksOfPrintRefuseWithTheirMessagesAndTheExportRunsWithout)
 {
     struct Case {
         const char* mascara;
@@ -283,7 +289,11 @@ TEST_F(Mayor, ChecksRefuseWithTheirMessages)
                 dialogs.answerSave(std::nullopt);
             mark();
             (exportar ? f.cGenerar : f.cImprimir)->click();
-            if (c.mensaje) {
+            if (exportar) {
+                ASSERT_EQ(dialogs.shown().size(), 1u);
+                EXPECT_EQ(dialogs.shown()[0].kind, Shown::Kind::Save) << "no check stops the export";
+                EXPECT_TRUE(sentSinceMark().isEmpty()) << "cancelled at the save dialog";
+            } else if (c.mensaje) {
                 ASSERT_EQ(dialogs.shown().size(), 1u);
                 ASSERT_EQ(dialogs.messages().size(), 1u);
                 EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.mensaje));
@@ -294,10 +304,6 @@ TEST_F(Mayor, ChecksRefuseWithTheirMessages)
                 EXPECT_EQ(f.IdCuentaInicial->maskedText(), typed);
                 EXPECT_EQ(f.Inicial->date(), c.inicial);
                 EXPECT_EQ(f.Final->date(), c.final);
-            } else if (exportar) {
-                // Past the checks: the save dialog asks (and is cancelled here).
-                ASSERT_EQ(dialogs.shown().size(), 1u);
-                EXPECT_EQ(dialogs.shown()[0].kind, Shown::Kind::Save);
             } else {
                 EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messages()[0].text.toStdString();
                 EXPECT_EQ(sentSinceMark().size(), 1);
@@ -475,6 +481,34 @@ TEST_F(Mayor, EachAccountStartsFromItsOwnOpeningBalance)
     EXPECT_EQ(d.findAll(QStringLiteral("lnCuenta")).size(), 2u);
 }
 
+// An account without lines between others prints its header alone: its
+// opening balance, its closing rule, no line; the next account starts from
+// its own opening balance.
+TEST_F(Mayor, AnAccountWithoutLinesPrintsItsHeaderAlone)
+{
+    crearEjemplo();
+    companydb::Result capital = direct(QStringLiteral("Exec juvGetContaMayor @Opcion='01', @Inicial='01/07/2040', "
+                                                      "@Final='31/08/2040', @IdCuenta='930101001', @PSaldos='N'"));
+    const companydb::Result caja = direct(QStringLiteral("Exec juvGetContaMayor @Opcion='01', @Inicial='01/07/2040', "
+                                                         "@Final='31/08/2040', @IdCuenta='910101001', @PSaldos='N'"));
+    ASSERT_EQ(capital.rows.size(), 1);
+    capital.rows.append(caja.rows);
+    arMayor& r = platform::reportkit::create<arMayor>();
+    r.Run(platform::db::Recordset(capital.columns, capital.rows));
+    const Document& d = r.pages();
+    EXPECT_EQ(d.texts(QStringLiteral("fCuenta")),
+              (QStringList{QStringLiteral("9-3-01-01-001"), QStringLiteral("9-1-01-01-001")}));
+    EXPECT_EQ(d.texts(QStringLiteral("lbxSaldo")),
+              (QStringList{QStringLiteral("Saldo Inicial...:"), QStringLiteral("Saldo Inicial...:")}));
+    EXPECT_EQ(d.texts(QStringLiteral("fSaldo")), (QStringList{QStringLiteral("-1,000.00"), QStringLiteral("1,000.00")}));
+    EXPECT_EQ(d.texts(QStringLiteral("IdDiario")), (QStringList{"302", "303", "304"}));
+    EXPECT_EQ(d.texts(QStringLiteral("lSaldo")),
+              (QStringList{QStringLiteral("749.50"), QStringLiteral("1,149.50"), QStringLiteral("1,074.25")}));
+    EXPECT_EQ(d.findAll(QStringLiteral("lnCuenta")).size(), 2u);
+    // The capital's header comes before its rule, the cash account's after it.
+    EXPECT_LT(d.findAll(QStringLiteral("lnCuenta"))[0]->y, d.findAll(QStringLiteral("fCuenta"))[1]->y);
+}
+
 namespace {
 
 const QString kFormatoMonto = QStringLiteral("#,##0.00_);(#,##0.00)");
@@ -599,6 +633,47 @@ TEST_F(Mayor, PreviewAndWorkbookShowTheSameRunningBalance)
         EXPECT_EQ(h[1].toDouble(), double(saldo) / 100.0);
     }
     EXPECT_EQ(celda(book, 83, 8), numero(968.85));
+}
+
+// The export sends what the fields hold; what the procedure refuses is shown
+// as any failed statement is, and no workbook is written.
+TEST_F(Mayor, ExportShowsTheProceduresRefusalAndWritesNoFile)
+{
+    crearEjemplo();
+    struct Case {
+        const char* cuenta;
+        QDate inicial, final;
+        const char* enviada;
+        const char* mensaje;
+    };
+    const Case cases[] = {
+        {"919999999", QDate(2040, 7, 1), QDate(2040, 8, 31),
+         "Exec juvGetContaMayor @Opcion='02', @Inicial='01/07/2040', @Final='31/08/2040', @IdCuenta='919999999'",
+         "La cuenta 9-1-99-99-999 no existe."},
+        {"910101001", QDate(2040, 8, 31), QDate(2040, 7, 1),
+         "Exec juvGetContaMayor @Opcion='02', @Inicial='31/08/2040', @Final='01/07/2040', @IdCuenta='910101001'",
+         "La fecha final 2040-07-01 es anterior a la inicial 2040-08-31."},
+        {"", QDate(2040, 7, 1), QDate(2040, 8, 31),
+         "Exec juvGetContaMayor @Opcion='02', @Inicial='01/07/2040', @Final='31/08/2040', @IdCuenta=''",
+         "Indique la cuenta del mayor."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mensaje);
+        dialogs.clear();
+        frmRep_Mayor& f = formCon(QString::fromLatin1(c.cuenta), c.inicial, c.final);
+        const QString typed = dir.filePath(QStringLiteral("rechazo%1").arg(++n));
+        dialogs.answerSave(typed);
+        mark();
+        f.cGenerar->click();
+        EXPECT_EQ(sentSinceMark(), QStringList{QString::fromLatin1(c.enviada)});
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0].text, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+        EXPECT_FALSE(QFileInfo::exists(typed + QStringLiteral(".xlsx")));
+        EXPECT_TRUE(f.isEnabled());
+        f.Unload();
+    }
 }
 
 // An account without lines in the range: the workbook has its headings only.

@@ -85,6 +85,7 @@ void shell(DemoContext& demo)
         {"PaisEmpresa", "Guatemala", "País de la empresa"},
         {"NitEmpresa", "1234567-8", "Número de identificación tributaria"},
         {"DecimalesImportes", "2", "Decimales con que se muestran los importes"},
+        {"TipoPartidaCierre", "CIE", "Tipo de partida del cierre del ejercicio (fuera de los estados de resultados)"},
     };
     for (const auto& p : parameters)
         demo.run("INSERT INTO Parametros (ParametroKey, Parametro, Valor, Descripcion) VALUES (?1, ?2, ?3, ?4)",

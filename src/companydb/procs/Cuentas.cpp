@@ -665,7 +665,7 @@ std::vector<CuentaConCifras> cifrasPorCuenta(const Context& c, sql::Statement& p
 }
 
 std::vector<CuentaConCifras> aperturaYMovimientos(const Context& c, const QDate& inicio, const QDate& inicial,
-                                                  const QDate& final)
+                                                  const QDate& final, const QString& sinTipo)
 {
     const Tramos t = tramos(inicio, inicial, final);
     // Positions: opening balance, debits, credits. Whole months come from the
@@ -673,7 +673,8 @@ std::vector<CuentaConCifras> aperturaYMovimientos(const Context& c, const QDate&
     // day balances: a few thousand rows whatever the size of the ledger, each
     // as it is kept, a capped one by its lines (cifrasPorCuenta adds them up
     // per account). Each span of days is a branch of its own: one range the
-    // date index seeks.
+    // date index seeks. A type left out comes off as its own lines, debits and
+    // credits swapped, over the same span the kept rows cover.
 #define BALANCE_FILAS(saldos, fecha) \
     " SELECT IdCuenta, " AMOUNT_PARTS("CASE WHEN " fecha " THEN Debe - Haber ELSE 0 END") "," \
     " " AMOUNT_PARTS("CASE WHEN " fecha " THEN 0 ELSE Debe END") "," \
@@ -681,12 +682,37 @@ std::vector<CuentaConCifras> aperturaYMovimientos(const Context& c, const QDate&
     sql::Statement propias = c.prepare(
         BALANCE_FILAS(SALDOS_MES("(Mes >= ?1 AND Mes < ?2) OR (Mes >= ?3 AND Mes <= ?4)"), "Mes < ?2")
         " UNION ALL" BALANCE_FILAS(SALDOS_DIA("Fecha >= ?6 AND Fecha <= ?7"), "Fecha < ?5")
-        " UNION ALL" BALANCE_FILAS(SALDOS_DIA("Fecha >= ?8 AND Fecha <= ?9"), "Fecha < ?5"));
+        " UNION ALL" BALANCE_FILAS(SALDOS_DIA("Fecha >= ?8 AND Fecha <= ?9"), "Fecha < ?5")
+        " UNION ALL" BALANCE_FILAS("(SELECT IdCuenta, Fecha, Haber AS Debe, Debe AS Haber FROM "
+                                   LINEAS_DEL_TIPO("?10", "?11", "?12", "?13", "?14") ")", "Fecha < ?5"));
 #undef BALANCE_FILAS
     propias.bind(1, t.aperturaDesde).bind(2, t.aperturaHasta).bind(3, t.mesesDesde).bind(4, t.mesesHasta);
     propias.bind(5, isoDate(inicial)).bind(6, t.dias1Desde).bind(7, t.dias1Hasta);
     propias.bind(8, t.dias2Desde).bind(9, t.dias2Hasta);
+    // The kept rows count from the first day of the opening's first month.
+    bindLineasDelTipo(propias, 10, sinTipo, inicio.isValid() ? QDate(inicio.year(), inicio.month(), 1) : QDate(),
+                      final);
     return cifrasPorCuenta(c, propias, 3);
+}
+
+QString tipoDeCierre(const Context& c)
+{
+    sql::Statement s = c.prepare("SELECT Valor FROM Parametros WHERE ParametroKey = ?1");
+    s.bind(1, foldKey(QStringLiteral("TipoPartidaCierre")));
+    return s.step() && !s.isNull(0) ? foldKey(s.text(0)) : QString();
+}
+
+void bindLineasDelTipo(sql::Statement& s, int primero, const QString& tipo, const QDate& desde, const QDate& hasta)
+{
+    if (tipo.isEmpty())
+        s.bindNull(primero);
+    else
+        s.bind(primero, tipo);
+    const QString ano = QStringLiteral("yyyy");
+    s.bind(primero + 1, desde.isValid() ? desde.toString(ano) : QString());
+    s.bind(primero + 2, hasta.toString(ano));
+    s.bind(primero + 3, desde.isValid() ? isoDate(desde) : QString());
+    s.bind(primero + 4, isoDate(hasta));
 }
 
 QStringList cuentasCubiertas(const Context& c, const QString& codigo)

@@ -538,7 +538,8 @@ Result juvGetContaDiario(Context& c)
 
 // The general ledger of one account ('01' the preview, '02' the workbook): its
 // opening balance before @Inicial on every row, then each posted line in the
-// range in date and number order. A summary account answers the lines of the
+// range in date and number order ('01' without lines: one row with the account
+// and its opening balance, the line's columns Null). A summary account answers the lines of the
 // posting accounts it covers, under its own code. '01' gives credits negative,
 // so that adding Debe and Haber runs the balance; '02' gives them positive.
 Result juvGetContaMayor(Context& c)
@@ -613,6 +614,14 @@ Result juvGetContaMayor(Context& c)
         else
             row << valor(3) << valor(4) << valor(5) << debe << haber << valor(8) << QVariant() << QVariant()
                 << QVariant() << QVariant() << QVariant() << QVariant();
+        r.rows.append(std::move(row));
+    }
+    // The preview of an account that did not move in the range still prints
+    // its header with the opening balance: one row with no line.
+    if (vista && r.rows.isEmpty()) {
+        QVariantList row{codigo, nombre, saldoInicial};
+        while (row.size() < r.columns.size())
+            row.append(QVariant());
         r.rows.append(std::move(row));
     }
     return r;

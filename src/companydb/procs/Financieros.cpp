@@ -261,11 +261,14 @@ Result estadoResultados(Context& c)
 {
     const QDate inicial = fechaParametro(c, "fInicial");
     const QDate final = fechaParametro(c, "fFinal");
-    if (final < inicial)
-        throw Error(QStringLiteral("Seleccione un rango de fechas valido"));
     const int nivel = nivelPedido(c);
     const QHash<QString, Nodo> nodos = arbol(c);
-    const std::vector<CuentaConCifras> cuentas = aperturaYMovimientos(c, inicial, inicial, final);
+    // A range that ends before it starts is one in which nothing moved.
+    std::vector<CuentaConCifras> cuentas =
+        aperturaYMovimientos(c, inicial, inicial, std::max(inicial, final), tipoDeCierre(c));
+    if (final < inicial)
+        for (CuentaConCifras& f : cuentas)
+            f.cifras = Cifras{};
     std::vector<CuentaConCifras> resultados;
     for (const CuentaConCifras& f : cuentas) {
         const Nodo& n = nodos.value(f.codigo);
@@ -342,18 +345,27 @@ Result anualIngresosGastos(Context& c)
     const QString json = QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact));
 
     // Per account (and cost centre): month -> debits minus credits, added up
-    // here in __int128 (a capped kept row comes as its lines).
+    // here in __int128 (a capped kept row comes as its lines). The closing
+    // type's lines in the period come off, debits and credits swapped.
+#define ANUAL_CIERRE(centro)                                                                                  \
+    " UNION ALL SELECT IdCuenta, CAST(substr(Fecha, 1, 4) AS INTEGER) * 12 + CAST(substr(Fecha, 6, 2) AS INTEGER)" \
+    " - 1, " centro " Haber, Debe FROM " LINEAS_DEL_TIPO("?4", "?5", "?6", "?7", "?8")
     sql::Statement s = c.prepare(
         detRes == QLatin1String("C")
             ? "SELECT m.IdCuenta, '' AS CC, '' AS CCosto, m.Mes, " AMOUNT_PARTS("m.Debe - m.Haber")
-              " FROM " SALDOS_MES("Mes BETWEEN ?1 AND ?2") " m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
+              " FROM (SELECT * FROM " SALDOS_MES("Mes BETWEEN ?1 AND ?2") ANUAL_CIERRE("") ") m"
+              " JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
               " WHERE c.IdTipoCuenta IN (SELECT value FROM json_each(?3))"
             : "SELECT m.IdCuenta, IFNULL(cc.IdCentroCosto, '') AS CC, IFNULL(cc.CentroCosto, '') AS CCosto, m.Mes, "
               AMOUNT_PARTS("m.Debe - m.Haber")
-              " FROM " SALDOS_MES_CENTRO("Mes BETWEEN ?1 AND ?2") " m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
+              " FROM (SELECT * FROM " SALDOS_MES_CENTRO("Mes BETWEEN ?1 AND ?2")
+              ANUAL_CIERRE("IFNULL(IdCentroCostoKey, ''),") ") m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
               " LEFT JOIN ContaCentroCosto cc ON cc.IdCentroCostoKey = m.IdCentroCostoKey"
               " WHERE c.IdTipoCuenta IN (SELECT value FROM json_each(?3))");
+#undef ANUAL_CIERRE
     s.bind(1, desde).bind(2, hasta).bind(3, json);
+    bindLineasDelTipo(s, 4, tipoDeCierre(c), QDate(int(desde / 12), int(desde % 12) + 1, 1),
+                      QDate(int(hasta / 12), int(hasta % 12) + 1, 1).addMonths(1).addDays(-1));
     struct Fila {
         QString cc, ccosto;
         std::array<__int128, 12> meses{};

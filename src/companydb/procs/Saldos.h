@@ -35,9 +35,32 @@ std::vector<CuentaConCifras> cifrasPorCuenta(const Context& c, sql::Statement& p
 
 // Every account (as cifrasPorCuenta) with its posted opening balance before
 // `inicial` counted from `inicio` (an invalid date: from the first entry), and
-// its debits and credits from `inicial` to `final`.
+// its debits and credits from `inicial` to `final`. `sinTipo`, an entry type's
+// folded key, leaves that type's posted entries out of every figure (empty:
+// none is left out).
 std::vector<CuentaConCifras> aperturaYMovimientos(const Context& c, const QDate& inicio, const QDate& inicial,
-                                                  const QDate& final);
+                                                  const QDate& final, const QString& sinTipo = {});
+
+// The company's closing entry type, named by the parameter "TipoPartidaCierre"
+// (read as the client's GetParametro reads it): its folded key, or empty when
+// the parameter is missing or empty. The statements of results leave it out.
+QString tipoDeCierre(const Context& c);
+
+// Binds LINEAS_DEL_TIPO's values ?T ?A ?Z ?D ?H, numbered from `primero`: the
+// type (empty: NULL, no line), the entries dated from `desde` (invalid: from
+// the first) to `hasta`.
+void bindLineasDelTipo(sql::Statement& s, int primero, const QString& tipo, const QDate& desde, const QDate& hasta);
+
+// The posted lines of the entries of one type (folded key ?T, NULL for none)
+// dated from ?D to ?H, years ?A to ?Z (substr of the dates: the index by type
+// and year finds the few closing entries whatever the size of the journal).
+// Columns: l.IdCuenta, l.IdCentroCostoKey, d.Fecha, l.Debe, l.Haber. Its five
+// values, from the statement's parameter `primero` on: bindLineasDelTipo.
+#define LINEAS_DEL_TIPO(T, A, Z, D, H)                                                                        \
+    "(SELECT l.IdCuenta, l.IdCentroCostoKey, d.Fecha, l.Debe, l.Haber"                                         \
+    " FROM ContaDiario d INDEXED BY ContaDiarioNumeros JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"   \
+    " WHERE d.IdTipoPartidaKey = " T " AND substr(d.Fecha, 1, 4) BETWEEN " A " AND " Z                         \
+    " AND d.Numero IS NOT NULL AND d.Estado = 'C' AND d.Fecha BETWEEN " D " AND " H ")"
 
 // The posting accounts whose lines an account answers: itself, or the posting
 // accounts a summary account covers (as above). Empty when the code is no

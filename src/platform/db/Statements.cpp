@@ -24,6 +24,12 @@ QString numberValue(const QString& value)
     }
 }
 
+QString typedNumberValue(const QString& value)
+{
+    numberValue(value);
+    return value.trimmed();
+}
+
 QString numberValue(double value)
 {
     try {

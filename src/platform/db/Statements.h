@@ -15,6 +15,9 @@ QString textValue(const QString& value);
 // anything is sent.
 QString numberValue(const QString& value);
 QString numberValue(double value);
+// A number the user typed, sent as typed (only blanks around it dropped) once
+// it reads as a number: "012.50" stays "012.50". Refused as numberValue refuses.
+QString typedNumberValue(const QString& value);
 
 // The statement with the values of password parameters (@Contrasena, @Clave...,
 // @Password..., @Pwd..., @Nueva) replaced by '***'.
