@@ -30,10 +30,53 @@ void initProcessLocale()
     loadToolkitTranslations();
 }
 
+namespace {
+
+// The texts of the print and file dialogs that the toolkit's Spanish
+// catalogue leaves in English. Asked before the catalogue; an empty answer
+// lets the catalogue speak.
+class MissingTranslations final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        struct Text {
+            const char* context;
+            const char* english;
+            const char* spanish;
+        };
+        static const Text texts[] = {
+            {"QAbstractFileIconProvider", "Folder", "Carpeta"},
+            {"QAbstractFileIconProvider", "Drive", "Unidad"},
+            {"QAbstractFileIconProvider", "File", "Archivo"},
+            {"QAbstractFileIconProvider", "%1 File", "Archivo %1"},
+            {"QAbstractFileIconProvider", "Unknown", "Desconocido"},
+            {"QPrintSettingsOutput", "Pages", "Páginas"},
+            {"QPrintSettingsOutput", "Double Sided Printing", "Impresión a doble cara"},
+            {"QPrintSettingsOutput", "Long side binding", "Encuadernado por el lado largo"},
+            {"QPrintSettingsOutput", "Short side binding", "Encuadernado por el lado corto"},
+            {"QPrintSettingsOutput", "Off", "No"},
+        };
+        if (!context || !sourceText)
+            return {};
+        for (const Text& t : texts)
+            if (qstrcmp(context, t.context) == 0 && qstrcmp(sourceText, t.english) == 0)
+                return QString::fromUtf8(t.spanish);
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
 bool loadToolkitTranslations()
 {
     // Standard buttons ("Sí", "No"), the print and file dialogs: the
-    // toolkit's own Spanish catalogue, installed once for the process.
+    // toolkit's own Spanish catalogue, installed once for the process, and
+    // what it lacks.
     static QTranslator* installed = nullptr;
     if (installed)
         return true;
@@ -46,6 +89,8 @@ bool loadToolkitTranslations()
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    // Installed last, asked first.
+    QCoreApplication::installTranslator(new MissingTranslations(QCoreApplication::instance()));
     installed = translator;
     return true;
 }
