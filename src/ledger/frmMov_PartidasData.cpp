@@ -142,10 +142,13 @@ void frmMov_PartidasData::Form_Activate()
 void frmMov_PartidasData::Form_Unload(bool& Cancel)
 {
     // A refused save is shown and the form stays open with what was typed,
-    // to be mended. An entry without a number was never opened: nothing to
-    // save, the list unchanged.
+    // to be mended; only the user's own word leaves it unsaved (a database
+    // out of reach would otherwise hold the user here). An entry without a
+    // number was never opened: nothing to save, the list unchanged.
     const bool abierta = tieneNumero();
-    if (abierta && !GrabarEncabezado()) {
+    if (abierta && !GrabarEncabezado()
+        && !askYesNo(QStringLiteral("La partida no se pudo guardar. ¿Desea salir sin guardar los cambios?"),
+                     QStringLiteral("Salir sin guardar?"))) {
         Cancel = true;
         return;
     }

@@ -70,19 +70,12 @@ void typeKeys(const QString& text)
 
 void pressKey(const QString& key) { xdotool({QStringLiteral("key"), key}); }
 
-// Waits until the toolkit knows where the window manager put the window, so
-// that a point of it maps to the screen where the mouse will click.
+// Waits until the toolkit knows the frame the window manager put around the
+// window, so that a point of it maps to the screen where the mouse will click.
 void settle(const QWidget& w)
 {
-    const auto where = [&] {
-        const QString out = xdotool({QStringLiteral("getwindowgeometry"), QString::number(id(w))});
-        const qsizetype at = out.indexOf(QStringLiteral("Position: "));
-        if (at < 0)
-            return QPoint(-1, -1);
-        const QStringList xy = out.mid(at + 10).section(QLatin1Char(' '), 0, 0).split(QLatin1Char(','));
-        return xy.size() == 2 ? QPoint(xy[0].toInt(), xy[1].toInt()) : QPoint(-1, -1);
-    };
-    waitUntil([&] { return where() == w.mapToGlobal(QPoint(0, 0)); }, 3000);
+    waitUntil([&] { return w.frameGeometry().topLeft() != w.geometry().topLeft(); }, 3000);
+    QTest::qWait(100);
 }
 
 // A point of the opener that its child does not cover; the child is moved
@@ -298,7 +291,7 @@ TEST_F(Ventanas, RefusedDateKeepsTheEntryOpenWithWhatWasTyped)
     clickOn(*partida.btRegresar);
 
     ASSERT_TRUE(waitUntil([&] { return !dialogs.messages().empty(); }, 3000)) << "no refusal was shown";
-    EXPECT_EQ(dialogs.messages().back().text, QStringLiteral("La fecha '31-02-2026' de la partida no es válida."));
+    EXPECT_EQ(dialogs.messages().front().text, QStringLiteral("La fecha '31-02-2026' de la partida no es válida."));
     QTest::qWait(200);
     ASSERT_TRUE(platform::ui::isLoaded<frmMov_PartidasData>()) << "the entry closed and the edit was dropped";
     EXPECT_TRUE(partida.isVisible());
