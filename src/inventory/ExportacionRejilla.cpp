@@ -31,7 +31,8 @@ bool GuardarRejillaExcel(Grid& rejilla, const ExportacionRejilla& exportacion)
     const std::optional<QString> elegido = platform::ui::dialogs().saveFile(
         QStringLiteral("Guardar como"), exportacion.NombrePropuesto, QStringLiteral("Excel Workbook (*.xls)"));
     if (!elegido) {
-        MsgError(QStringLiteral("Se canceló la exportación: no se guardó ningún archivo."));
+        // The user's own choice, told as such and not as an error.
+        MsgInfo(QStringLiteral("Se canceló la exportación: no se guardó ningún archivo."));
         return false;
     }
     if (exportacion.Llenar && !exportacion.Llenar(rejilla))

@@ -44,20 +44,20 @@ drRep_Kardex_A::drRep_Kardex_A()
                         {"FECHA", "FECHA", 0, 1050, "dd-MMM-yyyy"},
                         {"USUARIO", "USUARIO", 1080, 820, nullptr},
                         {"IDBODEGA", "BODEGA", 1920, 730, nullptr},
-                        {"IDMOVIMIENTO", "TRANSACCION", 2670, 350, nullptr},
-                        {"MOVIMIENTO", nullptr, 3030, 1650, nullptr},
-                        {"NUMERO", "NUMERO", 4700, 700, nullptr},
+                        {"IDMOVIMIENTO", "TRANSACCION", 2730, 350, nullptr},
+                        {"MOVIMIENTO", nullptr, 3100, 1580, nullptr},
+                        {"NUMERO", "NUMERO", 4700, 780, nullptr},
                         {"LOTE", "LOTE", 5500, 820, nullptr},
                         {"CANTIDAD", "CANTIDAD", 6340, 1000, "#,##0.00"},
                         {"COSTO", "COSTO", 7360, 1000, "#,##0.0000"},
                         {"PESO", "COSTO TRAN.", 8380, 1150, "#,##0.0000"},
                         {"SALDO", "SALDO", 9550, 1000, "#,##0.00"},
-                        {"SALDOCOSTO", "SALDO COSTO", 10570, 1150, "#,##0.00"},
-                        {"REFNUMERO", "REFERENCIA", 11740, 1100, nullptr},
-                        {"NOTAS", "NOTAS", 12860, 2260, nullptr},
+                        {"SALDOCOSTO", "SALDO COSTO", 10650, 1250, "#,##0.00"},
+                        {"REFNUMERO", "REFERENCIA", 12000, 1100, nullptr},
+                        {"NOTAS", "NOTAS", 13160, 1960, nullptr},
                     });
     // The transaction heading spans its code and its name.
-    columnas.titulos[3]->Width = 2010;
+    columnas.titulos[3]->Width = 1950;
     ghPresentacion->addLine(QStringLiteral("Linea1"), 0, 540, kAncho, 540);
     gfPresentacion = addGroupFooter(QStringLiteral("gfPresentacion"), ghPresentacion, 120);
     gfPresentacion->addLine(QStringLiteral("Linea2"), 0, 60, kAncho, 60);

@@ -30,7 +30,7 @@ QString FechaHoraCatalogo(const QVariant& Valor)
         if (!fecha.isValid())
             return Valor.toString();
     }
-    return platform::processLocale().toString(fecha, QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
+    return platform::formatDateTime(fecha, QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
 }
 
 

@@ -63,6 +63,9 @@ arPartida::arPartida()
     }
     for (Field* f : {IdCuenta, Cuenta, CentroDeCosto, Debe, Haber})
         f->Font.Size = 9;
+    // As its heading: a branch, cost centre and section ("CEN / VEN / MOS")
+    // whole in the column's width.
+    CentroDeCosto->Font.Size = 8;
     dcRepo = addDataControl(QStringLiteral("dcRepo"));
 
     ReportFooter = addReportFooter(QStringLiteral("ReportFooter"), 1700);

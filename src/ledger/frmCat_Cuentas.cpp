@@ -76,6 +76,7 @@ frmCat_Cuentas::frmCat_Cuentas()
 
     connect(Toolbar1, &Toolbar::buttonClick, this, &frmCat_Cuentas::Toolbar1_ButtonClick);
     installKeyFilter(Cuenta, [this](QWidget*, int& KeyAscii) { Cuenta_KeyPress(KeyAscii); });
+    keepEnter(Cuenta); // Enter reloads the list
     connect(vsData, &QTableWidget::cellDoubleClicked, this, [this] { vsData_DblClick(); });
     connect(vsData, &QTableWidget::currentCellChanged, this, [this] { actualizarBotones(); });
     actualizarBotones();

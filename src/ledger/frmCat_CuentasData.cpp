@@ -37,7 +37,7 @@ QString fechaHora(const QVariant& valor)
             return valor.toString();
         momento = QDateTime(dia, QTime(0, 0));
     }
-    return platform::processLocale().toString(momento, QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
+    return platform::formatDateTime(momento, QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
 }
 
 QString sn(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("S") : QStringLiteral("N"); }

@@ -22,6 +22,11 @@ using platform::db::numberValue;
 using platform::db::Recordset;
 using platform::db::textValue;
 
+namespace {
+// The state the list shows for a posted entry, as the database writes it.
+const QString EstadoContabilizada = QStringLiteral("Contabilizada");
+} // namespace
+
 frmMov_PartidasCon::frmMov_PartidasCon()
 {
     setWindowTitle(QStringLiteral("Partidas Contables"));
@@ -122,7 +127,7 @@ void frmMov_PartidasCon::GetDiarioEnc()
             const QDate fecha = QDate::fromString(TextoCampo(rs, QStringLiteral("Fecha")).left(10), Qt::ISODate);
             filas.append({TextoCampo(rs, QStringLiteral("IdDiario")), TextoCampo(rs, QStringLiteral("IdTipoPartida")),
                           TextoCampo(rs, QStringLiteral("TipoPartida")),
-                          fecha.isValid() ? platform::processLocale().toString(fecha, QStringLiteral("dd-MMM-yyyy"))
+                          fecha.isValid() ? platform::formatDate(fecha, QStringLiteral("dd-MMM-yyyy"))
                                           : TextoCampo(rs, QStringLiteral("Fecha")),
                           TextoCampo(rs, QStringLiteral("Detalle")), TextoCampo(rs, QStringLiteral("Estado")),
                           TextoCampo(rs, QStringLiteral("IdUsuarioCrea")),
@@ -160,9 +165,10 @@ void frmMov_PartidasCon::Toolbar1_ButtonClick(const QString& Key)
         frmMov_PartidasData& data = form<frmMov_PartidasData>();
         data.IdDiario->setText(vsData->textMatrix(r, 1));
         data.MostrarTipo(vsData->textMatrix(r, 2), vsData->textMatrix(r, 3));
-        const QDate fecha = platform::processLocale().toDate(vsData->textMatrix(r, 4), QStringLiteral("dd-MMM-yyyy"));
+        const QDate fecha = platform::parseDate(vsData->textMatrix(r, 4), QStringLiteral("dd-MMM-yyyy"));
         data.Fecha->setMaskedText(fecha.toString(QStringLiteral("dd-MM-yyyy")));
         data.Detalle->setText(vsData->textMatrix(r, 5));
+        data.Contabilizada = vsData->textMatrix(r, 6) == EstadoContabilizada;
         openChild(*this, data);
     } else if (Key == QLatin1String("E")) {
         const int r = filaActual();

@@ -139,14 +139,19 @@ void frmMov_PartidasData::Form_Activate()
     PrimeraVez = false;
 }
 
-void frmMov_PartidasData::Form_Unload(bool& /*Cancel*/)
+void frmMov_PartidasData::Form_Unload(bool& Cancel)
 {
-    // A refused save is shown; the form still closes, the database keeping
-    // what it had, so that a user is never held in the form. An entry without
-    // a number was never opened: nothing to save, the list unchanged.
+    // A refused save is shown and the form stays open with what was typed,
+    // to be mended; only the user's own word leaves it unsaved (a database
+    // out of reach would otherwise hold the user here). An entry without a
+    // number was never opened: nothing to save, the list unchanged.
     const bool abierta = tieneNumero();
-    if (abierta)
-        GrabarEncabezado();
+    if (abierta && !GrabarEncabezado()
+        && !askYesNo(QStringLiteral("La partida no se pudo guardar. ¿Desea salir sin guardar los cambios?"),
+                     QStringLiteral("Salir sin guardar?"))) {
+        Cancel = true;
+        return;
+    }
     if (isLoaded<frmMov_PartidasCon>()) {
         frmMov_PartidasCon& lista = form<frmMov_PartidasCon>();
         if (abierta)
@@ -219,6 +224,11 @@ void frmMov_PartidasData::Form_KeyUp(int KeyCode)
 {
     if (KeyCode != KeyInsert)
         return;
+    if (Contabilizada) {
+        // The database's own words when a line of a posted entry is saved.
+        MsgError(QStringLiteral("La partida %1 está contabilizada; no se puede modificar.").arg(IdDiario->text()));
+        return;
+    }
     if (IdTipoPartida->Tag.isEmpty()) {
         dialogs().message(QStringLiteral("Debe seleccionar un tipo de partida"), Icon::None, Buttons::Ok,
                           programTitle());

@@ -54,6 +54,9 @@ public:
     QPushButton* btRegresar;
 
     bool PrimeraVez = true;
+    // An entry already posted (the list says so when it opens one): its lines
+    // cannot change, so none is started.
+    bool Contabilizada = false;
     double TotalDebe = 0;
     double TotalHaber = 0;
 

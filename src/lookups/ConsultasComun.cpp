@@ -62,12 +62,12 @@ QString FechaConsulta(const QVariant& valor)
         fecha = QDate::fromString(valor.toString().left(10), Qt::ISODate);
     if (!fecha.isValid())
         return valor.toString();
-    return platform::processLocale().toString(fecha, QStringLiteral("dd-MMM-yyyy"));
+    return platform::formatDate(fecha, QStringLiteral("dd-MMM-yyyy"));
 }
 
 QDate LeerFechaConsulta(const QString& texto)
 {
-    const QDate fecha = platform::processLocale().toDate(texto, QStringLiteral("dd-MMM-yyyy"));
+    const QDate fecha = platform::parseDate(texto, QStringLiteral("dd-MMM-yyyy"));
     return fecha.isValid() ? fecha : QDate::fromString(texto.left(10), Qt::ISODate);
 }
 

@@ -8,6 +8,8 @@
 #include "platform/reportkit/Output.h"
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/DateEdit.h"
+
 #include <QDateEdit>
 #include <QDateTime>
 
@@ -38,13 +40,7 @@ void ConfigurarPagina(Report& reporte, Orientation orientacion, int izquierdaDer
     reporte.PageSettings.BottomMargin = arribaAbajo;
 }
 
-QDateEdit* SelectorFecha(QWidget* parent)
-{
-    auto* d = new QDateEdit(parent);
-    d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    d->setCalendarPopup(true);
-    return d;
-}
+QDateEdit* SelectorFecha(QWidget* parent) { return new platform::ui::DateEdit(parent); }
 
 void AgregarPieDePagina(Section& PageFooter, int ancho)
 {

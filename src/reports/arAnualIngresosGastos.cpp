@@ -8,7 +8,7 @@ namespace {
 // Landscape Letter with margins of 360: 15120 twips of printable width.
 constexpr int kAncho = 15120;
 constexpr int kCodigo = 1000;
-constexpr int kCuenta = 1900;
+constexpr int kCuenta = 2800; // "Banco Agrícola del Norte, Cuenta Monetaria" whole at 7 points
 constexpr int kMonto = (kAncho - kCodigo - kCuenta) / 13;
 
 const char* const kColumnas[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",

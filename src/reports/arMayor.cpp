@@ -23,8 +23,10 @@ constexpr Columna kInterno{"Interno", 0, 900, false};
 constexpr Columna kNumero{"Numero", 960, 800, false};
 constexpr Columna kTipo{"Tipo", 1820, 1700, false};
 constexpr Columna kFecha{"Fecha", 3580, 1200, false};
-constexpr Columna kCentro{"Centro de Costo", 4840, 1900, false};
-constexpr Columna kDetalle{"Detalle", 6800, 3200, false};
+constexpr Columna kCentro{"Centro de Costo", 4840, 1600, false};
+// The longest detail of the demo company, "Ventas al contado de la semana, sala
+// de ventas", whole at 8 points.
+constexpr Columna kDetalle{"Detalle", 6500, 3500, false};
 constexpr Columna kCargos{"Cargos", 10060, 1400, true};
 constexpr Columna kAbonos{"Abonos", 11520, 1400, true};
 constexpr Columna kSaldo{"Saldo", 12980, 1460, true};

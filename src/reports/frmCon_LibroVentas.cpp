@@ -1,5 +1,7 @@
 #include "frmCon_LibroVentas.h"
 
+#include "ReportFrame.h"
+
 #include "shell/FuncionesDB.h"
 #include "shell/frmMenu.h"
 #include "shell/zCommon.h"
@@ -23,12 +25,8 @@ frmCon_LibroVentas::frmCon_LibroVentas()
     auto* layout = new QVBoxLayout(this);
     auto* fechas = new QHBoxLayout;
     auto* campos = new QFormLayout;
-    fInicial = new QDateEdit(this);
-    fFinal = new QDateEdit(this);
-    for (QDateEdit* d : {fInicial, fFinal}) {
-        d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    fInicial = SelectorFecha(this);
+    fFinal = SelectorFecha(this);
     campos->addRow(QStringLiteral("Fecha Inicial:"), fInicial);
     campos->addRow(QStringLiteral("Fecha Final:"), fFinal);
     fechas->addLayout(campos);

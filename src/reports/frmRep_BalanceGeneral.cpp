@@ -24,9 +24,7 @@ frmRep_BalanceGeneral::frmRep_BalanceGeneral()
     auto* campos = new QFormLayout;
     Niveles = new QLineEdit(this);
     Niveles->setMaxLength(2);
-    fFinal = new QDateEdit(this);
-    fFinal->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    fFinal->setCalendarPopup(true);
+    fFinal = SelectorFecha(this);
     chkSaldos = new QCheckBox(QStringLiteral("Solo saldos del periodo actual"), this);
     campos->addRow(QStringLiteral("Niveles (1,2,3-5):"), Niveles);
     campos->addRow(QStringLiteral("Fecha:"), fFinal);

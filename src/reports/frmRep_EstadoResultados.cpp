@@ -24,12 +24,8 @@ frmRep_EstadoResultados::frmRep_EstadoResultados()
     auto* campos = new QFormLayout;
     Niveles = new QLineEdit(this);
     Niveles->setMaxLength(2);
-    fInicial = new QDateEdit(this);
-    fFinal = new QDateEdit(this);
-    for (QDateEdit* d : {fInicial, fFinal}) {
-        d->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-        d->setCalendarPopup(true);
-    }
+    fInicial = SelectorFecha(this);
+    fFinal = SelectorFecha(this);
     campos->addRow(QStringLiteral("Niveles (1..3):"), Niveles);
     campos->addRow(QStringLiteral("Fecha Inicial:"), fInicial);
     campos->addRow(QStringLiteral("Fecha Final:"), fFinal);

@@ -6,6 +6,7 @@
 #include "zCommon.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/locale/Locale.h"
 #include "platform/ui/Keys.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ frmMenu::frmMenu()
 {
     setWindowTitle(QStringLiteral("Orvanta Contabilidad ®"));
     resize(820, 560);
+    setMainForm(this); // the forms of its options open over it
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     pLogo = new QLabel(this);
@@ -100,6 +102,7 @@ frmMenu::frmMenu()
 
     installSelectOnFocus(Consulta);
     installKeyFilter(Consulta, [this](QWidget*, int& k) { Consulta_KeyPress(k); });
+    keepEnter(Consulta);
     connect(lvMenu, &QTreeWidget::itemClicked, this, [this] { lvMenu_Click(); });
     lvOpciones->viewport()->installEventFilter(this);
 
@@ -112,7 +115,7 @@ frmMenu::frmMenu()
 void frmMenu::actualizarReloj()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    panels_[3]->setText(QLocale().toString(now.date(), QStringLiteral("dd-MMM-yyyy")));
+    panels_[3]->setText(platform::formatDate(now.date(), QStringLiteral("dd-MMM-yyyy")));
     panels_[4]->setText(QLocale().toString(now.time(), QStringLiteral("hh:mm AP")));
 }
 

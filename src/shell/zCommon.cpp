@@ -164,8 +164,13 @@ void PegarEnLibroNuevo(const QString& text)
     QApplication::clipboard()->setText(text);
     QString path;
     QString error;
-    if (!platform::spreadsheet::openInNewWorkbook(text, &path, &error))
+    if (platform::spreadsheet::openInNewWorkbook(text, &path, &error))
+        return;
+    // A workbook written but left for the user to open is news, not a failure.
+    if (path.isEmpty())
         MsgError(error);
+    else
+        MsgInfo(error);
 }
 
 void zCommon::ExportarXLS()

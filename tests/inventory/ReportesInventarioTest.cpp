@@ -360,6 +360,7 @@ TEST_F(ReportesInventario, CancellingTheSaveDialogSendsAndEmptiesNothing)
     EXPECT_TRUE(sentSinceMark().isEmpty());
     EXPECT_EQ(f.vsData->rows(), 3);
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Se canceló la exportación: no se guardó ningún archivo.")});
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Info")) << "a cancel is no error";
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.xls")}).isEmpty());
 }
 

@@ -165,11 +165,14 @@ TEST_F(PartidasTest, AFailedStatementIsShownAndTheFormsStayAsTheyWere)
     const QString failure = QStringLiteral("No se encuentra el archivo de la empresa \"%1\".").arg(missing);
     // Each failed statement is shown once, as an error.
     const auto shownFailures = [&](int count) {
-        EXPECT_EQ(messageTexts(), QStringList(count, failure)) << messageTexts().join(QLatin1Char('|')).toStdString();
-        for (const Shown& m : dialogs.messages()) {
-            EXPECT_EQ(m.title, QStringLiteral("Error"));
-            EXPECT_EQ(m.icon, Icon::Information);
-        }
+        QStringList failures;
+        for (const Shown& m : dialogs.messages())
+            if (m.buttons == Buttons::Ok) {
+                failures << m.text;
+                EXPECT_EQ(m.title, QStringLiteral("Error"));
+                EXPECT_EQ(m.icon, Icon::Information);
+            }
+        EXPECT_EQ(failures, QStringList(count, failure)) << messageTexts().join(QLatin1Char('|')).toStdString();
     };
     data.GetDiarioDet();
     shownFailures(1);
@@ -178,17 +181,38 @@ TEST_F(PartidasTest, AFailedStatementIsShownAndTheFormsStayAsTheyWere)
     shownFailures(2); // the right check fails; nothing more is sent
     EXPECT_TRUE(isLoaded<frmMov_PartidasData>());
     EXPECT_EQ(data.vsData->rows(), lines);
+    // Closing saves the header: it failed, and the entry stays open with what
+    // it holds unless the user chooses to leave it unsaved.
+    dialogs.answer(Answer::Ok);
+    dialogs.answer(Answer::No);
     data.btRegresar_Click();
-    shownFailures(4); // closing saves the header, then reloads the list
+    shownFailures(3);
+    EXPECT_TRUE(isLoaded<frmMov_PartidasData>());
+    dialogs.answer(Answer::Ok);
+    dialogs.answer(Answer::Yes);
+    data.btRegresar_Click();
+    shownFailures(5); // the header again, then the list's reload
     EXPECT_FALSE(isLoaded<frmMov_PartidasData>());
     list.Toolbar1->click(QStringLiteral("A"));
-    shownFailures(5);
+    shownFailures(6);
     EXPECT_EQ(list.vsData->rows(), rows);
     EXPECT_FALSE(ended.has_value());
     EXPECT_TRUE(printed().isEmpty());
 }
 
 // ---- The entry form -------------------------------------------------------------------------
+
+// The list shows a September date in three letters like every other month,
+// and "M" reads it back into the entry's date field.
+TEST_F(PartidasTest, SeptemberShowsInThreeLettersAndReadsBack)
+{
+    sql("UPDATE ContaDiario SET Fecha = '2026-09-29' WHERE IdDiario = 7");
+    frmMov_PartidasCon& list = openList();
+    EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 7), 4), QStringLiteral("29-sep-2026"));
+    frmMov_PartidasData& data = openEntry(list, 7);
+    EXPECT_EQ(data.Fecha->maskedText(), QStringLiteral("29-09-2026"));
+}
+
 
 TEST_F(PartidasTest, InsertNeedsATypeAndADateAndSavesTheHeaderOnce)
 {
@@ -358,6 +382,13 @@ TEST_F(PartidasTest, APostedEntryOpensClosesUnchangedAndRefusesChanges)
     QTest::keyClick(again.vsData, Qt::Key_Insert);
     EXPECT_EQ(messageTexts(), QStringList{"La partida 3 está contabilizada; no se puede modificar."});
     EXPECT_FALSE(isLoaded<frmMov_PartidasDet>());
+    // The changed detail is refused at the close too: the entry stays open
+    // until the user leaves it unsaved.
+    again.btRegresar_Click();
+    EXPECT_TRUE(isLoaded<frmMov_PartidasData>());
+    EXPECT_EQ(again.Detalle->text(), QStringLiteral("Otro detalle"));
+    dialogs.answer(Answer::Ok);
+    dialogs.answer(Answer::Yes);
     again.btRegresar_Click();
     EXPECT_FALSE(isLoaded<frmMov_PartidasData>());
     EXPECT_EQ(list.vsData->textMatrix(rowOf(list, 3), 5),

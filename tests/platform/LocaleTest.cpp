@@ -1,4 +1,5 @@
 #include "platform/locale/Locale.h"
+#include "platform/reportkit/Format.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -136,4 +137,31 @@ TEST(ToolkitTranslations, StandardButtonsSpeakSpanish)
     EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("&No"));
     EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimir"));
     EXPECT_TRUE(platform::loadToolkitTranslations()) << "installed once, and kept";
+}
+
+// Every month the user reads is three letters, September too, and what is
+// shown reads back; the toolkit's own "sept" is read as well.
+TEST(MonthsShown, AreThreeLettersAndReadBack)
+{
+    const char* const months[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
+    for (int m = 1; m <= 12; ++m) {
+        const QDate date(2026, m, 28);
+        const QString expected = QStringLiteral("28-%1-2026").arg(QLatin1String(months[m - 1]));
+        EXPECT_EQ(platform::monthAbbreviation(m), QLatin1String(months[m - 1]));
+        EXPECT_EQ(platform::formatDate(date, QStringLiteral("dd-MMM-yyyy")), expected);
+        EXPECT_EQ(platform::parseDate(expected, QStringLiteral("dd-MMM-yyyy")), date) << expected.toStdString();
+    }
+    EXPECT_EQ(platform::formatDateTime(QDateTime(QDate(2026, 9, 29), QTime(15, 4, 5)),
+                                       QStringLiteral("dd-MMM-yyyy hh:mm:ss")),
+              QStringLiteral("29-sep-2026 15:04:05"));
+    // Quoted text and the long month name are left as they are.
+    EXPECT_EQ(platform::formatDate(QDate(2026, 9, 29), QStringLiteral("'MMM' d 'de' MMMM")),
+              QStringLiteral("MMM 29 de septiembre"));
+    EXPECT_EQ(platform::parseDate(QStringLiteral("29-sept-2026"), QStringLiteral("dd-MMM-yyyy")), QDate(2026, 9, 29));
+    EXPECT_FALSE(platform::parseDate(QStringLiteral("31-feb-2026"), QStringLiteral("dd-MMM-yyyy")).isValid());
+    // The reports' output formats, in both letter cases the layouts use.
+    EXPECT_EQ(platform::reportkit::formatValue(QDate(2026, 9, 29), QStringLiteral("dd-MMM-yyyy")),
+              QStringLiteral("29-sep-2026"));
+    EXPECT_EQ(platform::reportkit::formatValue(QDate(2026, 9, 29), QStringLiteral("dd-mmm-yyyy")),
+              QStringLiteral("29-sep-2026"));
 }

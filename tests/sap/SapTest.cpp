@@ -598,7 +598,8 @@ TEST_F(SapForms, AnEmptyLogShowsItsHeaderAndACancelledSaveWritesNothing)
     dialogs.answerSave(std::nullopt);
     f.xlsExport->click();
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Se canceló la exportación: no se guardó ningún archivo.")});
-    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
+    // The user's own choice: told, and not as an error.
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Info"));
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.xls")}).isEmpty());
     EXPECT_TRUE(isLoaded<frmCon_ErroresSAP>());
 

@@ -57,6 +57,9 @@ TEST_F(Export, FailuresAreShown)
     ASSERT_EQ(dialogs.messages().size(), 1u);
     ASSERT_EQ(dialogs.opened().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].text.contains(dialogs.opened()[0])) << "the user learns where the file is";
+    // The workbook is there for the user to open: news, not an error.
+    EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Info"));
+    EXPECT_EQ(dialogs.messages()[0].icon, platform::ui::Icon::Information);
     QFile::remove(dialogs.opened()[0]);
 
     dialogs.clear();

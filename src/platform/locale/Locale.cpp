@@ -30,10 +30,53 @@ void initProcessLocale()
     loadToolkitTranslations();
 }
 
+namespace {
+
+// The texts of the print and file dialogs that the toolkit's Spanish
+// catalogue leaves in English. Asked before the catalogue; an empty answer
+// lets the catalogue speak.
+class MissingTranslations final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        struct Text {
+            const char* context;
+            const char* english;
+            const char* spanish;
+        };
+        static const Text texts[] = {
+            {"QAbstractFileIconProvider", "Folder", "Carpeta"},
+            {"QAbstractFileIconProvider", "Drive", "Unidad"},
+            {"QAbstractFileIconProvider", "File", "Archivo"},
+            {"QAbstractFileIconProvider", "%1 File", "Archivo %1"},
+            {"QAbstractFileIconProvider", "Unknown", "Desconocido"},
+            {"QPrintSettingsOutput", "Pages", "Páginas"},
+            {"QPrintSettingsOutput", "Double Sided Printing", "Impresión a doble cara"},
+            {"QPrintSettingsOutput", "Long side binding", "Encuadernado por el lado largo"},
+            {"QPrintSettingsOutput", "Short side binding", "Encuadernado por el lado corto"},
+            {"QPrintSettingsOutput", "Off", "No"},
+        };
+        if (!context || !sourceText)
+            return {};
+        for (const Text& t : texts)
+            if (qstrcmp(context, t.context) == 0 && qstrcmp(sourceText, t.english) == 0)
+                return QString::fromUtf8(t.spanish);
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
 bool loadToolkitTranslations()
 {
     // Standard buttons ("Sí", "No"), the print and file dialogs: the
-    // toolkit's own Spanish catalogue, installed once for the process.
+    // toolkit's own Spanish catalogue, installed once for the process, and
+    // what it lacks.
     static QTranslator* installed = nullptr;
     if (installed)
         return true;
@@ -46,11 +89,92 @@ bool loadToolkitTranslations()
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    // Installed last, asked first.
+    QCoreApplication::installTranslator(new MissingTranslations(QCoreApplication::instance()));
     installed = translator;
     return true;
 }
 
 QLocale processLocale() { return theLocale(); }
+
+QString monthAbbreviation(int month)
+{
+    if (month < 1 || month > 12)
+        return {};
+    QString name = theLocale().monthName(month, QLocale::ShortFormat);
+    name.remove(QLatin1Char('.'));
+    return name.left(3);
+}
+
+namespace {
+
+// The format with each "MMM" (three letters exactly, outside quotes) made
+// the quoted text `replace` gives for it.
+template <class Replace>
+QString withMonthAbbreviation(const QString& format, Replace replace)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        if (!quoted && c == QLatin1Char('M') && run == 3)
+            out += replace();
+        else
+            out += format.mid(i, run);
+        i += run;
+    }
+    return out;
+}
+
+} // namespace
+
+QString formatDate(const QDate& date, const QString& format)
+{
+    if (!date.isValid())
+        return {};
+    return theLocale().toString(date, withMonthAbbreviation(format, [&] {
+        return QLatin1Char('\'') + monthAbbreviation(date.month()) + QLatin1Char('\'');
+    }));
+}
+
+QString formatDateTime(const QDateTime& dateTime, const QString& format)
+{
+    if (!dateTime.isValid())
+        return {};
+    return theLocale().toString(dateTime, withMonthAbbreviation(format, [&] {
+        return QLatin1Char('\'') + monthAbbreviation(dateTime.date().month()) + QLatin1Char('\'');
+    }));
+}
+
+QDate parseDate(const QString& text, const QString& format)
+{
+    const QDate direct = theLocale().toDate(text, format);
+    if (direct.isValid())
+        return direct;
+    // The month's name becomes its number, for a format reading "MM" there.
+    const QString numeric = withMonthAbbreviation(format, [] { return QStringLiteral("MM"); });
+    if (numeric == format)
+        return {};
+    for (int month = 1; month <= 12; ++month) {
+        const QString abbreviation = monthAbbreviation(month);
+        const qsizetype at = text.indexOf(abbreviation, 0, Qt::CaseInsensitive);
+        if (at < 0 || (at + 3 < text.size() && text[at + 3].isLetter()))
+            continue;
+        QString rewritten = text;
+        rewritten.replace(at, 3, QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')));
+        return theLocale().toDate(rewritten, numeric);
+    }
+    return {};
+}
 
 QString numberToText(double value)
 {

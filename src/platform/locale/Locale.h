@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 
@@ -29,6 +31,18 @@ bool loadToolkitTranslations();
 
 // The locale used for every display and every parse.
 QLocale processLocale();
+
+// A month (1 to 12) abbreviated as users read it here: its first three
+// letters ("ene" .. "dic"; "sep", never "sept").
+QString monthAbbreviation(int month);
+
+// A date or date and time in the process locale, through a Qt format whose
+// "MMM" gives monthAbbreviation: "dd-MMM-yyyy" -> "29-sep-2026".
+QString formatDate(const QDate& date, const QString& format);
+QString formatDateTime(const QDateTime& dateTime, const QString& format);
+// Reads back what formatDate wrote (also the locale's own abbreviations);
+// an invalid date when the text is none.
+QDate parseDate(const QString& text, const QString& format);
 
 // Shortest text that reads back as the same double, with a point and never an
 // exponent: 1234567.89 -> "1234567.89", 1e15 -> "1000000000000000".

@@ -409,7 +409,7 @@ QString formatDate(const DateParts& dt, const DatePattern& pattern)
             break;
         case DateToken::Month: out += two(d.month(), t.width); break;
         case DateToken::MonthName:
-            out += locale.monthName(d.month(), t.width >= 4 ? QLocale::LongFormat : QLocale::ShortFormat);
+            out += t.width >= 4 ? locale.monthName(d.month(), QLocale::LongFormat) : monthAbbreviation(d.month());
             break;
         case DateToken::Year:
             out += t.width >= 3 ? QString::number(d.year()) : two(d.year() % 100, 2);

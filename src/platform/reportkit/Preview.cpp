@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -51,8 +54,11 @@ protected:
         paintPage(p, *document_, page_, scale_);
     }
 
-private:
+public:
+    // The grey around the paper, on each side.
     static constexpr int kDesk = 16;
+
+private:
     const Document* document_ = nullptr;
     int page_ = 0;
     double scale_ = 1;
@@ -129,8 +135,29 @@ PreviewWindow::PreviewWindow(Report& report) : QWidget(nullptr), report_(&report
     layout->addWidget(scroll_, 1);
 
     zoom_ = report.Zoom;
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-    resize(std::min(screen.width() - 40, 1000), std::min(screen.height() - 40, 900));
+}
+
+void PreviewWindow::place()
+{
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    // Room for the window manager's frame and title, which are not known
+    // before the window shows.
+    const QSize frame(12, 40);
+    const double dpi = view_->logicalDpiX() > 0 ? view_->logicalDpiX() : 96;
+    const double scale = dpi / 1440.0 * zoom_ / 100.0;
+    const Document& document = report_->pages();
+    const int chrome = 2 * PageView::kDesk + 2 * scroll_->frameWidth()
+        + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
+    const int pageWidth = static_cast<int>(document.paperWidth * scale) + chrome;
+    const int pageHeight = static_cast<int>(document.paperHeight * scale) + chrome + toolbar_->sizeHint().height();
+    // The whole width of a page at the report's zoom, as far as the screen goes.
+    const QSize size(std::min(pageWidth, area.width() - frame.width()),
+                     std::min(pageHeight, area.height() - frame.height()));
+    resize(size);
+    const QSize outer = size + frame;
+    move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+         area.top() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -154,6 +181,12 @@ void PreviewWindow::refresh()
         setWindowTitle(report_->Caption);
     zoom_ = std::clamp(report_->Zoom, 10, 800);
     page_ = 1;
+    if (!placed_) {
+        // Centred on the screen, where no form it was opened from is covered
+        // by chance of the window manager's placement.
+        placed_ = true;
+        place();
+    }
     updatePageControls();
 }
 

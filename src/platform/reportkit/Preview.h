@@ -55,6 +55,9 @@ protected:
 
 private:
     void updatePageControls(bool repaintPage = true);
+    // Size and place of the first showing: centred on the screen, a whole
+    // page wide at the report's zoom.
+    void place();
 
     QPointer<Report> report_;
     QToolBar* toolbar_;
@@ -73,6 +76,7 @@ private:
     PageView* view_;
     int page_ = 1;
     int zoom_ = 100;
+    bool placed_ = false;
 };
 
 } // namespace platform::reportkit

@@ -2,10 +2,15 @@
 
 #include "Forms.h"
 
+#include "platform/locale/Locale.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -19,6 +24,28 @@ namespace {
 
 // The box stays above the window it speaks for.
 QWidget* parentWindow() { return speakingWindow(); }
+
+// The folder of the file last saved: the save dialog starts there.
+QString& lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The file dialog's list with its dates as the program writes them: the
+// toolkit's list follows the system's locale, English on many machines.
+class DatesShown final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == 3)
+            if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel()))
+                return formatDateTime(files->lastModified(mapToSource(index)), QStringLiteral("dd-MMM-yyyy hh:mm"));
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 class RealDialogs final : public Dialogs {
 public:
@@ -64,9 +91,20 @@ public:
     std::optional<QString> saveFile(const QString& title, const QString& fileName,
                                     const QString& filter) override
     {
-        const QString path = QFileDialog::getSaveFileName(parentWindow(), title, fileName, filter);
+        // The toolkit's own dialog, which speaks the program's Spanish.
+        const QString start = lastFolder().isEmpty() || QFileInfo(fileName).isAbsolute()
+            ? fileName
+            : QDir(lastFolder()).filePath(fileName);
+        QFileDialog dialog(parentWindow(), title, start, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new DatesShown(&dialog));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString path = dialog.selectedFiles().constFirst();
         if (path.isEmpty())
             return std::nullopt;
+        lastFolder() = QFileInfo(path).absolutePath();
         return path;
     }
 

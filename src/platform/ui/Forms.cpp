@@ -2,12 +2,17 @@
 
 #include "Keys.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -49,6 +54,46 @@ QPointer<Form>& speaker()
     return form;
 }
 
+QPointer<Form>& mainForm()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
+// The form the program has just shown or returned to, and since when: the
+// activation it asked for may yet be taken away by the click that opened it.
+struct Opening {
+    QPointer<Form> form;
+    QElapsedTimer since;
+};
+
+Opening& opening()
+{
+    static Opening o;
+    return o;
+}
+
+void opened(Form* form)
+{
+    opening().form = form;
+    opening().since.start();
+}
+
+// The second click of a double-click that opened a form lands where its
+// opener was, on the bare desktop, and the window manager then activates
+// nothing: the form just opened takes the activation back.
+void keepOpeningActive()
+{
+    Opening& o = opening();
+    const int window = 2 * QApplication::doubleClickInterval();
+    if (o.form.isNull() || !o.since.isValid() || o.since.elapsed() > window)
+        return;
+    Form* form = o.form.data();
+    o.form.clear();
+    if (form->isVisible() && form->isEnabled() && !QApplication::activeModalWidget())
+        form->activateWindow();
+}
+
 // The user's activating a form by a click makes it the one spoken for.
 void followActivation()
 {
@@ -57,12 +102,46 @@ void followActivation()
         return;
     following = true;
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow* window) {
-        if (!window)
+        if (!window) {
+            keepOpeningActive();
             return;
+        }
         for (const Entry& e : registry())
             if (!e.form.isNull() && e.form->windowHandle() == window)
                 speaker() = e.form;
     });
+}
+
+// The loaded form whose window is that one.
+Form* formOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (const Entry& e : registry())
+        if (!e.form.isNull() && e.form->windowHandle() == window)
+            return e.form.data();
+    return nullptr;
+}
+
+// The form a disabled form waits for: its child above it, or that child's
+// own child when the child waits in turn.
+Form* waitedFor(const Form* form)
+{
+    for (int depth = 0; form && depth < 32; ++depth) {
+        const Form* next = nullptr;
+        for (const Entry& e : registry()) {
+            Form* child = e.form.data();
+            if (!child || child == form || !child->isVisible() || !child->windowHandle())
+                continue;
+            if (child->windowHandle()->transientParent() != form->windowHandle())
+                continue;
+            if (child->isEnabled())
+                return child;
+            next = child;
+        }
+        form = next;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -129,19 +208,67 @@ bool Form::Unload()
 void Form::Show()
 {
     if (!placed_) {
-        // First showing: centred on the screen, as the forms were designed.
         placed_ = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            ensurePolished();
-            const QSize size = isVisible() ? this->size() : sizeHint().expandedTo(this->size());
-            move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
-        }
+        ensurePolished();
+        // A form never sized by its code takes the size of its contents.
+        if (!isVisible() && !testAttribute(Qt::WA_Resized))
+            adjustSize();
+        move(firstPlace(size()));
     }
     show();
     raise();
     activateWindow();
     speaker() = this;
+    opened(this);
     Form_Activate();
+}
+
+// Where a form shows the first time: centred over its opener, else over the
+// main form, else on the screen; always whole on the screen.
+QPoint Form::firstPlace(QSize size) const
+{
+    const Form* over = windowHandle() ? formOf(windowHandle()->transientParent()) : nullptr;
+    if (!over && mainForm() && mainForm() != this && mainForm()->placed_)
+        over = mainForm().data();
+    QScreen* screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return pos();
+    const QRect area = screen->availableGeometry();
+    const QPoint centre = over ? over->frameGeometry().center() : area.center();
+    QPoint at = centre - QPoint(size.width() / 2, size.height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    return at;
+}
+
+bool Form::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !isEnabled()) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        } else if (Form* child = waitedFor(this)) {
+            child->raise();
+            child->activateWindow();
+        }
+    }
+    return QWidget::event(event);
+}
+
+void Form::keyPressEvent(QKeyEvent* event)
+{
+    // Reached only when the focused control let the key go by.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* field = QApplication::focusWidget();
+    const bool textField = qobject_cast<QLineEdit*>(field) || qobject_cast<QAbstractSpinBox*>(field)
+        || qobject_cast<QComboBox*>(field);
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && textField && field->window() == this
+        && !keepsEnter(field)) {
+        focusNextField(this, field);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event)
@@ -163,6 +290,8 @@ QList<Form*> loadedForms()
             out << e.form.data();
     return out;
 }
+
+void setMainForm(Form* form) { mainForm() = form; }
 
 void showAbove(Form& opener, Form& child)
 {
@@ -221,6 +350,7 @@ void returnTo(Form* opener, QWidget* field)
                                         : opener;
     focusByKeyboard(target);
     speaker() = opener;
+    opened(opener);
     opener->Form_Activate();
 }
 

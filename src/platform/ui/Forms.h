@@ -40,12 +40,20 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window system activating a form that waits for another (a click on
+    // it while greyed) hands the activation on to the form it waits for.
+    bool event(QEvent* event) override;
+    // Enter in a text or date field that has no use of its own for it moves
+    // on to the next field, as the Tab key does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend void endProgram(int);
     friend void returnTo(Form*, QWidget*);
     friend void disable(Form&);
     static void trackFocus();
+    // Where the form shows the first time, at that size.
+    QPoint firstPlace(QSize size) const;
     bool unloading_ = false;
     bool placed_ = false;
     // The control that last had the focus here: disabling the form takes the
@@ -82,6 +90,10 @@ QList<Form*> loadedForms();
 
 // The form that shared dialogs return to; the last opener wins.
 extern QPointer<Form> FormOrigen;
+
+// The form that forms with no opener of their own open centred over (the
+// menu); until it exists, they open centred on the screen.
+void setMainForm(Form* form);
 
 // Shows the child modeless and keeps it above its opener (a transient window
 // of it), so that a click on the opener cannot hide the child.

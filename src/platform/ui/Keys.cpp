@@ -44,6 +44,10 @@ public:
         filter_(box_, code);
         if (code == original)
             return false;
+        // A filter that drops Enter only keeps it out of the text: the form
+        // may still move on with it, unless the box acted on it.
+        if (original == KeyEnter && code == 0 && !keepsEnter(box_))
+            return false;
         if (code != 0) {
             QKeyEvent changed(QEvent::KeyPress, key->key(), key->modifiers(), QString(QChar(code)),
                               key->isAutoRepeat(), static_cast<quint16>(key->count()));
@@ -181,6 +185,12 @@ void installKeyFilter(QWidget* box, KeyFilter filter)
 }
 
 void installKeyPreview(QWidget* form) { new KeyPreviewObject(form); }
+
+void focusNextField(QWidget* form, QWidget* from) { moveFocus(form, from, true); }
+
+void keepEnter(QWidget* box) { box->setProperty("keepsEnter", true); }
+
+bool keepsEnter(const QWidget* box) { return box && box->property("keepsEnter").toBool(); }
 
 void installSelectOnFocus(QWidget* box) { box->installEventFilter(new SelectOnFocusObject(box)); }
 

@@ -26,6 +26,15 @@ void installKeyFilter(QWidget* box, KeyFilter filter);
 // previous one, in tab order; both keys are swallowed before any field sees them.
 void installKeyPreview(QWidget* form);
 
+// Moves the focus from `from` to the next field of the form in tab order, as
+// the Tab key does.
+void focusNextField(QWidget* form, QWidget* from);
+
+// Enter in the box does work of its own (a search): it keeps the focus there
+// instead of moving on to the next field.
+void keepEnter(QWidget* box);
+bool keepsEnter(const QWidget* box);
+
 // The box selects its whole text whenever it gets the focus, by keyboard or by
 // a mouse click.
 void installSelectOnFocus(QWidget* box);

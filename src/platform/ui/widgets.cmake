@@ -1,5 +1,6 @@
 target_sources(orvanta_platform PRIVATE
   ui/AmountInput.cpp ui/AmountInput.h
+  ui/DateEdit.cpp ui/DateEdit.h
   ui/Fields.cpp ui/Fields.h
   ui/Grid.cpp ui/Grid.h
   ui/MaskedEdit.cpp ui/MaskedEdit.h
