@@ -13,6 +13,7 @@
 
 using platform::InvalidValue;
 using platform::numberToText;
+using platform::shownNumber;
 
 struct NumberCase {
     double value;
@@ -49,6 +50,26 @@ TEST(NumberToText, ReadsTypedDecimals)
     EXPECT_EQ(numberToText(QStringLiteral("+0.10")), QStringLiteral("0.1"));
     EXPECT_EQ(numberToText(QStringLiteral("-5")), QStringLiteral("-5"));
     EXPECT_EQ(numberToText(QStringLiteral(".5")), QStringLiteral("0.5"));
+}
+
+// Printed amounts and pasted cells read back as numbers; codes, masked codes
+// and anything a spreadsheet keeps as text do not.
+TEST(ShownNumber, AmountsAreNumbersCodesStayText)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"1234.5", 1234.5},     {"-1,234.50", -1234.5},    {"1,234,567.89", 1234567.89}, {"1,000,000", 1e6},
+        {"0", 0.0},             {"0.25", 0.25},            {"-0.25", -0.25},             {".5", 0.5},
+        {"7", 7.0},             {"12", 12.0},              {"0101", std::nullopt},       {"00", std::nullopt},
+        {"1,23", std::nullopt}, {"12,34", std::nullopt},   {"12,3456", std::nullopt},    {"1.1.01", std::nullopt},
+        {"1-1-01", std::nullopt}, {"1-1-01-01-001", std::nullopt}, {"abc", std::nullopt}, {"Q1.00", std::nullopt},
+        {"(1.00)", std::nullopt}, {"1e5", std::nullopt},   {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shownNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }
 
 struct AmountCase {

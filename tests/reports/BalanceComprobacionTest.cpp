@@ -9,7 +9,7 @@
 #include "reports/frmRep_BalanceComprobacion.h"
 
 #include "lookups/zCuentasConta.h"
-#include "platform/reportkit/Format.h"
+#include "platform/locale/Locale.h"
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
 
@@ -68,7 +68,7 @@ const Fila kEsperado[] = {
 const char* const kAmountFields[] = {"Inicial", "Cargos", "Abonos", "Saldo"};
 const char* const kAllFields[] = {"IdCuenta", "Cuenta", "Inicial", "Cargos", "Abonos", "Saldo"};
 
-double monto(const QString& text) { return platform::reportkit::printedNumber(text).value_or(-999999.0); }
+double monto(const QString& text) { return platform::shownNumber(text).value_or(-999999.0); }
 
 } // namespace
 

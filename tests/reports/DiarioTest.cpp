@@ -7,6 +7,7 @@
 #include "reports/arDiario.h"
 #include "reports/frmRep_Diario.h"
 
+#include "platform/locale/Locale.h"
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
 #include "support/Xlsx.h"
@@ -69,7 +70,7 @@ const QList<Partida> kLibro = {
 };
 const char* const kTotal = "1,751.25";
 
-double monto(const QString& text) { return platform::reportkit::printedNumber(text).value_or(-999999.0); }
+double monto(const QString& text) { return platform::shownNumber(text).value_or(-999999.0); }
 
 } // namespace
 

@@ -472,19 +472,6 @@ std::optional<double> numericValue(const QVariant& value)
     return std::nullopt;
 }
 
-std::optional<double> printedNumber(const QString& text)
-{
-    static const QRegularExpression printed(QStringLiteral(R"(^-?(\d{1,3}(,\d{3})+|\d+)(\.\d+)?$)"));
-    const QString t = text.trimmed();
-    if (!printed.match(t).hasMatch())
-        return std::nullopt;
-    QString plain = t;
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
-}
-
 namespace {
 
 struct ParsedFormat {
