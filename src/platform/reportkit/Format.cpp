@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include "platform/locale/AccountMask.h"
 #include "platform/locale/Locale.h"
 
 #include <QDateTime>
@@ -445,18 +446,6 @@ QString formatDate(const DateParts& dt, const DatePattern& pattern)
     return out;
 }
 
-QString applyMask(const QString& text, const QString& mask)
-{
-    const qsizetype places = mask.count(QLatin1Char('#'));
-    if (text.size() != places)
-        return text;
-    QString out;
-    qsizetype next = 0;
-    for (const QChar c : mask)
-        out += c == QLatin1Char('#') ? text[next++] : c;
-    return out;
-}
-
 } // namespace
 
 std::optional<double> numericValue(const QVariant& value)
@@ -514,7 +503,7 @@ QString formatValue(const QVariant& value, const QString& format)
         return plainText(value);
     case ParsedFormat::Kind::Mask:
         if (!isNumberType(value))
-            return applyMask(plainText(value), format);
+            return AccountMask(format).lay(plainText(value), AccountMask::Layout::EveryPosition);
         break;
     case ParsedFormat::Kind::Number:
         break;
