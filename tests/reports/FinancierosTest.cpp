@@ -58,7 +58,9 @@ protected:
     void crearEjemplo()
     {
         ShellTest::sql(testing_support::periodoEstadosSql().toUtf8().constData());
-        ASSERT_EQ(testing_support::crearAsientosEstados([this](const QString& s) { return direct(s); }), QString());
+        ASSERT_EQ(testing_support::registrarAsientos(testing_support::kAsientosEstados,
+                                                     [this](const QString& s) { return direct(s); }),
+                  QString());
     }
 
     static arBalanceGeneral& estado()
