@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -32,6 +33,44 @@ QString accountCodeFromClient(QStringView code, QStringView mask)
         if (!ch.isDigit() && ch != QLatin1Char('#') && mask.contains(ch))
             continue;
         out.append(ch);
+    }
+    return out;
+}
+
+AccountStructure::AccountStructure(const QString& mask_, int length_) : mask(mask_), length(length_)
+{
+    int positions = 0;
+    bool inGroup = false;
+    for (const QChar ch : mask) {
+        if (ch == QLatin1Char('#')) {
+            ++positions;
+            inGroup = true;
+        } else if (inGroup) {
+            groupEnds.append(positions);
+            inGroup = false;
+        }
+    }
+    if (inGroup)
+        groupEnds.append(positions);
+    valid = length > 0 && positions == length;
+    if (!valid)
+        groupEnds = {std::max(length, 0)};
+}
+
+QString AccountStructure::shown(const QString& code, Shown how) const
+{
+    const bool whole = how == Shown::WholeCode;
+    if (whole ? !valid || code.size() != length : mask.count(QLatin1Char('#')) != code.size())
+        return code;
+    QString out;
+    int k = 0;
+    for (const QChar ch : mask) {
+        if (ch == QLatin1Char('#'))
+            out.append(code.at(k++));
+        else if (whole && k == code.size())
+            break; // nothing after the last group
+        else
+            out.append(ch);
     }
     return out;
 }

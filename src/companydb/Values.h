@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -25,6 +26,35 @@ inline QString foldPassword(QStringView text) { return foldKey(text); }
 // mask as typed) -> the plain code: surrounding blanks, "-", "_" and the mask's
 // other separators removed; digits and anything the mask does not use are kept.
 QString accountCodeFromClient(QStringView code, QStringView mask);
+
+// The company's account codes: SYSDATA's display mask ("#" one character of the
+// code, anything else a separator) and code length. Groups are the runs of "#";
+// a mask without exactly `length` positions leaves one level only, and writes
+// refuse it.
+struct AccountStructure {
+    QString mask;
+    int length = 0;
+    QList<int> groupEnds; // end (exclusive) of each group in the plain code
+    bool valid = false;
+
+    AccountStructure() = default;
+    AccountStructure(const QString& mask, int length);
+
+    // How the answers and messages show a plain code through the mask.
+    enum class Shown {
+        // The chart's catalogue and messages: a code of the company's length in
+        // a valid structure, up to its last group (no trailing separator);
+        // any other code plain.
+        WholeCode,
+        // The journal's messages: a code with as many characters as the mask
+        // has "#" fills the whole mask; any other code plain.
+        EveryPosition,
+    };
+    QString shown(const QString& code, Shown how) const;
+
+    // A code as the client sends it -> the plain code (accountCodeFromClient).
+    QString fromClient(QStringView code) const { return accountCodeFromClient(code, mask); }
+};
 
 // ---- Amounts ----------------------------------------------------------------
 // Amounts are exact: whole numbers of ten-thousandths (SQL Server's money),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportacionRejilla.h"
+#include "reports/ExportacionRejilla.h"
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grid.h"

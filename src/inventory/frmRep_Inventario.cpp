@@ -1,8 +1,8 @@
 #include "frmRep_Inventario.h"
 
-#include "ExportacionRejilla.h"
 #include "arRep_Inventario00.h"
 
+#include "reports/ExportacionRejilla.h"
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"

@@ -1,10 +1,10 @@
 #include "frmRep_InventarioCosteado.h"
 
-#include "ExportacionRejilla.h"
 #include "arInventario.h"
 
 #include "lookups/Consultas.h"
 #include "lookups/zConsultas.h"
+#include "reports/ExportacionRejilla.h"
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"

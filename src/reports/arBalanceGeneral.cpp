@@ -2,7 +2,7 @@
 
 #include "shell/Funciones.h"
 
-#include "platform/reportkit/Format.h"
+#include "platform/locale/Locale.h"
 
 #include <QLineEdit>
 
@@ -99,7 +99,7 @@ void arBalanceGeneral::Detail_Format()
     fIdCuenta->Font.Bold = false;
     for (Field* f : {fCuenta, fTotal3, fTotal4, fTotal5})
         f->Font.Bold = total;
-    const std::optional<double> nivel = printedNumber(lNivel->Caption.trimmed());
+    const std::optional<double> nivel = platform::shownNumber(lNivel->Caption.trimmed());
     if (nivel && *nivel == 5) {
         const bool resumen = LeeComoCero(fTotal1->Text)
             && !(LeeComoCero(fTotal3->Text) && LeeComoCero(fTotal4->Text) && LeeComoCero(fTotal5->Text));

@@ -1,7 +1,7 @@
 #include "frmCon_ErroresSAP.h"
 
-#include "inventory/ExportacionRejilla.h"
 #include "ledger/Catalogos.h"
+#include "reports/ExportacionRejilla.h"
 #include "shell/FuncionesDB.h"
 #include "shell/frmMenu.h"
 

@@ -1,5 +1,6 @@
 #include "Funciones.h"
 
+#include "platform/locale/AccountMask.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
@@ -239,22 +240,7 @@ QString FormatoCuenta(const QString& Cuenta) { return FormatoCuentaMascara(Conta
 
 QString FormatoCuentaMascara(const QString& mask, const QString& Cuenta)
 {
-    if (mask.isEmpty())
-        return {};
-    QString result;
-    qsizetype k = 0;
-    for (const QChar c : mask) {
-        if (c == QLatin1Char('#')) {
-            ++k;
-            if (k <= Cuenta.size())
-                result += Cuenta.at(k - 1);
-        } else {
-            if (Cuenta.size() == k)
-                break;
-            result += c;
-        }
-    }
-    return Cuenta.size() == k ? result : QStringLiteral("Error");
+    return platform::AccountMask(mask).lay(Cuenta, platform::AccountMask::Layout::Groups);
 }
 
 QString QuitarFormato(const QString& Cuenta)

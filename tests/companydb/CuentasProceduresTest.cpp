@@ -5,6 +5,7 @@
 
 #include "companydb/Values.h"
 #include "support/CuentasPrueba.h"
+#include "support/PartidasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -415,12 +416,6 @@ TEST_F(CuentasRanges, CodesWithDotsInTheMaskArrivePlain)
 // that must not count - a draft, one posted for tomorrow and one for 2090.
 class CuentasBalances : public CompanyDbTest {
 protected:
-    struct Linea {
-        const char* cuenta;
-        const char* debe;
-        const char* haber;
-    };
-
     void SetUp() override
     {
         CompanyDbTest::SetUp();
@@ -430,14 +425,18 @@ protected:
         const QDate hoy = QDate::currentDate();
         for (const QDate& mes : {QDate(2020, 3, 1), QDate(2020, 4, 1), hoy, hoy.addDays(1), QDate(2090, 6, 1)})
             abrirMes(mes);
-        asiento(101, "2020-03-10", {{"910101001", "0.10", "0"}, {"930101001", "0", "0.10"}});
-        asiento(102, "2020-03-20", {{"910101001", "0.20", "0"}, {"930101001", "0", "0.20"}});
-        asiento(103, "2020-04-02", {{"910101002", "1000.00", "0"}, {"930101001", "0", "1000.00"}});
-        asiento(104, "2020-04-15", {{"920101002", "250.50", "0"}, {"910101002", "0", "250.50"}});
-        asiento(105, isoDate(hoy), {{"910101002", "40.00", "0"}, {"920101001", "0", "40.00"}});
-        asiento(106, "2020-04-20", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false);
-        asiento(107, isoDate(hoy.addDays(1)), {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}});
-        asiento(108, "2090-06-01", {{"910101002", "9.99", "0"}, {"920101001", "0", "9.99"}});
+        const QList<testing_support::AsientoPrueba> asientos = {
+            {101, "2020-03-10", "Prueba", {{"910101001", "0.10", "0"}, {"930101001", "0", "0.10"}}},
+            {102, "2020-03-20", "Prueba", {{"910101001", "0.20", "0"}, {"930101001", "0", "0.20"}}},
+            {103, "2020-04-02", "Prueba", {{"910101002", "1000.00", "0"}, {"930101001", "0", "1000.00"}}},
+            {104, "2020-04-15", "Prueba", {{"920101002", "250.50", "0"}, {"910101002", "0", "250.50"}}},
+            {105, isoDate(hoy), "Prueba", {{"910101002", "40.00", "0"}, {"920101001", "0", "40.00"}}},
+            {106, "2020-04-20", "Prueba", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false},
+            {107, isoDate(hoy.addDays(1)), "Prueba", {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}}},
+            {108, "2090-06-01", "Prueba", {{"910101002", "9.99", "0"}, {"920101001", "0", "9.99"}}},
+        };
+        ASSERT_EQ(testing_support::registrarAsientos(asientos, [this](const QString& s) { return run(s); }),
+                  QString());
     }
 
     // The month open in a fiscal period of its own when the demo has none for it.
@@ -456,26 +455,6 @@ protected:
                            .arg(fecha.month()));
         }
         exec(db(), QStringLiteral("UPDATE ContaPeriodosMeses SET Estado = 'A' WHERE ") + mes);
-    }
-
-    void asiento(int id, const QString& fecha, std::initializer_list<Linea> lineas, bool contabilizar = true)
-    {
-        run(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = %1,@Fecha = '%2',@IdUsuario = 'admin'"
-                           ",@Detalle = 'Prueba',@IdTipoPartida = 'DIA'")
-                .arg(id)
-                .arg(fecha));
-        for (const Linea& l : lineas)
-            run(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=%1,@IdCuenta='%2',@IdSucursal=''"
-                               ",@IdCentroCosto='',@IdSeccion='',@Debe=%3,@Haber=%4")
-                    .arg(id)
-                    .arg(QLatin1String(l.cuenta), QLatin1String(l.debe), QLatin1String(l.haber)));
-        if (contabilizar) {
-            ASSERT_EQ(error(db(), QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,"
-                                                 "@IdUsuario='admin'")
-                                      .arg(id)),
-                      QString())
-                << id;
-        }
     }
 
     // Saldo by account code.

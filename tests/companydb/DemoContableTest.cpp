@@ -4,6 +4,8 @@
 // payroll uses.
 #include "Fixture.h"
 
+#include "support/PartidasPrueba.h"
+
 #include <QDate>
 #include <QHash>
 #include <gtest/gtest.h>
@@ -69,10 +71,7 @@ protected:
     void postDrafts()
     {
         for (const int id : {7, 8, 9})
-            ASSERT_EQ(field(run(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,@IdUsuario='admin'")
-                                    .arg(id)),
-                            0, QStringLiteral("Error"))
-                          .toString(),
+            ASSERT_EQ(field(run(testing_support::sentenciaContabilizar(id)), 0, QStringLiteral("Error")).toString(),
                       QString())
                 << id;
     }

@@ -70,7 +70,9 @@ protected:
     {
         CompanyDbTest::SetUp();
         exec(db(), testing_support::periodoEstadosSql());
-        ASSERT_EQ(testing_support::crearAsientosEstados([this](const QString& s) { return run(s); }), QString());
+        ASSERT_EQ(testing_support::registrarAsientos(testing_support::kAsientosEstados,
+                                                     [this](const QString& s) { return run(s); }),
+                  QString());
     }
 
     // The amount of the line whose text is `cuenta` (a total or a result).

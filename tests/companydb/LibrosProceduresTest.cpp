@@ -5,6 +5,7 @@
 
 #include "companydb/Migrations.h"
 #include "support/CuentasPrueba.h"
+#include "support/PartidasPrueba.h"
 
 #include <gtest/gtest.h>
 
@@ -18,32 +19,20 @@ using namespace companydb::test;
 namespace {
 
 // The posted entries, in the order they post (entry 105 before 104: on the same
-// date its printed number comes first). Amounts in cents.
-struct Linea {
-    const char* cuenta;
-    int debe, haber;
-};
-struct Asiento {
-    int id;
-    const char* fecha;
-    const char* detalle;
-    QList<Linea> lineas;
-    bool contabilizar = true;
-};
-const QList<Asiento> kAsientos = {
-    {101, "2040-06-10", "Aporte inicial", {{"910101001", 100000, 0}, {"930101001", 0, 100000}}},
-    {102, "2040-07-05", "Compra de papeleria", {{"920101002", 25050, 0}, {"910101001", 0, 25050}}},
-    {103, "2040-07-20", "Venta", {{"910101001", 40000, 0}, {"910101002", 10000, 0}, {"920101001", 0, 50000}}},
-    {105, "2040-08-03", "Venta de contado", {{"910101001", 2000, 0}, {"920101001", 0, 2000}}},
-    {104, "2040-08-03", "Pago de luz", {{"920101002", 9999, 0}, {"910101001", 0, 9999}}},
-    {106, "2040-08-15", "Borrador", {{"910101001", 500000, 0}, {"920101001", 0, 500000}}, false},
-    {107, "2040-09-02", "Despues del rango", {{"910101001", 700, 0}, {"920101001", 0, 700}}},
+// date its printed number comes first).
+const QList<testing_support::AsientoPrueba> kAsientos = {
+    {101, "2040-06-10", "Aporte inicial", {{"910101001", "1000.00", "0"}, {"930101001", "0", "1000.00"}}},
+    {102, "2040-07-05", "Compra de papeleria", {{"920101002", "250.50", "0"}, {"910101001", "0", "250.50"}}},
+    {103, "2040-07-20", "Venta",
+     {{"910101001", "400.00", "0"}, {"910101002", "100.00", "0"}, {"920101001", "0", "500.00"}}},
+    {105, "2040-08-03", "Venta de contado", {{"910101001", "20.00", "0"}, {"920101001", "0", "20.00"}}},
+    {104, "2040-08-03", "Pago de luz", {{"920101002", "99.99", "0"}, {"910101001", "0", "99.99"}}},
+    {106, "2040-08-15", "Borrador", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false},
+    {107, "2040-09-02", "Despues del rango", {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}}},
     // The last day of a month and the first of the next.
-    {108, "2040-07-31", "Deposito de cierre", {{"910101002", 500, 0}, {"920101001", 0, 500}}},
-    {109, "2040-08-01", "Deposito de apertura", {{"910101002", 300, 0}, {"920101001", 0, 300}}},
+    {108, "2040-07-31", "Deposito de cierre", {{"910101002", "5.00", "0"}, {"920101001", "0", "5.00"}}},
+    {109, "2040-08-01", "Deposito de apertura", {{"910101002", "3.00", "0"}, {"920101001", "0", "3.00"}}},
 };
-
-QString cents(int c) { return QString::number(c / 100) + QLatin1Char('.') + QString::number(c % 100).rightJustified(2, QLatin1Char('0')); }
 
 // The statements as the forms send them: the ledger's dates in the
 // workstation's default date text, the trial balance's as "yyyy-MM-dd" with the
@@ -90,26 +79,8 @@ protected:
                        .arg(2040 * 12 + 5)
                        .arg(2040 * 12 + 6)
                        .arg(2041 * 12 + 5));
-        for (const Asiento& a : kAsientos) {
-            run(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = %1,@Fecha = '%2',@IdUsuario = 'admin'"
-                               ",@Detalle = '%3',@IdTipoPartida = 'DIA'")
-                    .arg(a.id)
-                    .arg(QLatin1String(a.fecha), QLatin1String(a.detalle)));
-            for (const Linea& l : a.lineas)
-                run(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=%1,@IdCuenta='%2',@IdSucursal=''"
-                                   ",@IdCentroCosto='',@IdSeccion='',@Debe=%3,@Haber=%4")
-                        .arg(a.id)
-                        .arg(QLatin1String(l.cuenta), cents(l.debe), cents(l.haber)));
-            if (a.contabilizar) {
-                ASSERT_EQ(field(run(QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,"
-                                                   "@IdUsuario='admin'")
-                                        .arg(a.id)),
-                                0, "Error")
-                              .toString(),
-                          QString())
-                    << a.id;
-            }
-        }
+        ASSERT_EQ(testing_support::registrarAsientos(kAsientos, [this](const QString& s) { return run(s); }),
+                  QString());
     }
 
     // The trial balance's rows by account code.

@@ -11,6 +11,7 @@
 #include "companydb/Values.h"
 #include "support/CuentasPrueba.h"
 #include "support/OlderSchema.h"
+#include "support/PartidasPrueba.h"
 
 #include <QDate>
 #include <QFile>
@@ -38,19 +39,15 @@ constexpr const char* kGastos = "920101002";
 constexpr const char* kPosteo[] = {kCaja, kBanco, kVentas, kGastos};
 constexpr int kPeriodo = 903;
 
-// A line as the entry form sends it; amounts in cents; branch and cost centre
-// as the organisation map allows them ("" for none).
+// A line of the random mix, amounts in cents for its sums; branch and cost
+// centre as the organisation map allows them ("" for none). It goes out as a
+// LineaPrueba.
 struct Linea {
     const char* cuenta;
     qlonglong debe, haber;
     const char* sucursal = "";
     const char* centro = "";
 };
-
-QString cents(qlonglong c)
-{
-    return QString::number(c / 100) + QLatin1Char('.') + QString::number(c % 100).rightJustified(2, QLatin1Char('0'));
-}
 
 class Saldos : public CompanyDbTest {
 protected:
@@ -71,21 +68,16 @@ protected:
 
     void encabezado(int id, const QString& fecha, bool nueva = true)
     {
-        run(QStringLiteral("Exec juvSetContaDiario @Opcion='%1', @IdDiario=%2, @Fecha='%3', @IdUsuario='admin',"
-                           " @Detalle='Prueba', @IdTipoPartida='DIA'")
-                .arg(QLatin1String(nueva ? "01" : "02"))
-                .arg(id)
-                .arg(fecha));
+        run(testing_support::sentenciaEncabezado({id, fecha, QStringLiteral("Prueba")}, nueva));
     }
 
     void linea(int id, const Linea& l, qlonglong tabla = 0)
     {
-        run(QStringLiteral("Exec juvSetContaDiario @Opcion='%1', @IdDiario=%2, @IdCuenta='%3', @IdSucursal='%4',"
-                           " @IdCentroCosto='%5', @IdSeccion='', @Debe=%6, @Haber=%7%8")
-                .arg(QLatin1String(tabla ? "04" : "03"))
-                .arg(id)
-                .arg(QLatin1String(l.cuenta), QLatin1String(l.sucursal), QLatin1String(l.centro), cents(l.debe),
-                     cents(l.haber), tabla ? QStringLiteral(", @IdTabla=%1").arg(tabla) : QString()));
+        using testing_support::montoPrueba;
+        run(testing_support::sentenciaLinea(id,
+                                            {QLatin1String(l.cuenta), montoPrueba(l.debe), montoPrueba(l.haber),
+                                             QLatin1String(l.sucursal), QLatin1String(l.centro)},
+                                            tabla));
     }
 
     void partida(int id, const QString& fecha, const QList<Linea>& lineas)
@@ -97,9 +89,7 @@ protected:
 
     QString contabilizar(int id)
     {
-        return field(run(QStringLiteral("Exec juvSetContaDiario @Opcion='07', @IdDiario=%1, @IdUsuario='admin'").arg(id)),
-                     0, "Error")
-            .toString();
+        return field(run(testing_support::sentenciaContabilizar(id)), 0, "Error").toString();
     }
 
     // The trial balance's figures of the posting accounts, in cents.

@@ -67,6 +67,57 @@ INSTANTIATE_TEST_SUITE_P(
                       AccountCodeCase{"A-1/2", "#-#", "A1/2"}, AccountCodeCase{"", "#", ""},
                       AccountCodeCase{"ñ·1", "#·#", "ñ1"}));
 
+// The company's structure and the two ways its answers show a code: the
+// chart's (a code of the company's length in a valid structure, no trailing
+// separator) and the journal's (as many characters as the mask has "#").
+struct StructureCase {
+    const char* mask;
+    int length;
+    const char* code;
+    QList<int> groupEnds;
+    bool valid;
+    const char* wholeCode;
+    const char* everyPosition;
+};
+
+void PrintTo(const StructureCase& c, std::ostream* os)
+{
+    *os << '"' << c.code << "\" in " << c.mask << '/' << c.length;
+}
+
+class AccountStructureShown : public ::testing::TestWithParam<StructureCase> {};
+
+TEST_P(AccountStructureShown, LaysTheCodeAsEachAnswerShowsIt)
+{
+    const StructureCase& c = GetParam();
+    const AccountStructure e(QString::fromUtf8(c.mask), c.length);
+    EXPECT_EQ(e.groupEnds, c.groupEnds);
+    EXPECT_EQ(e.valid, c.valid);
+    const QString code = QString::fromUtf8(c.code);
+    EXPECT_EQ(e.shown(code, AccountStructure::Shown::WholeCode), QString::fromUtf8(c.wholeCode));
+    EXPECT_EQ(e.shown(code, AccountStructure::Shown::EveryPosition), QString::fromUtf8(c.everyPosition));
+    EXPECT_EQ(e.fromClient(e.shown(code, AccountStructure::Shown::WholeCode)), code) << "back to the plain code";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccountStructureShown,
+    ::testing::Values(
+        StructureCase{"#-#-##-##-###", 9, "110101001", {1, 2, 4, 6, 9}, true, "1-1-01-01-001", "1-1-01-01-001"},
+        StructureCase{"#-#-##-##-###", 9, "1101", {1, 2, 4, 6, 9}, true, "1101", "1101"},
+        StructureCase{"#-#-##-##-###", 9, "1101010011", {1, 2, 4, 6, 9}, true, "1101010011", "1101010011"},
+        StructureCase{"#.#.##", 4, "1101", {1, 2, 4}, true, "1.1.01", "1.1.01"},
+        // A separator at the end: the chart stops after the last group.
+        StructureCase{"#.##.", 3, "123", {1, 3}, true, "1.23", "1.23."},
+        StructureCase{"-##", 2, "12", {2}, true, "-12", "-12"},
+        // A mask that does not describe the company's length: one level, the
+        // chart shows codes plain, the journal lays those that fill the mask.
+        StructureCase{"#.#.##", 5, "1101", {5}, false, "1101", "1.1.01"},
+        StructureCase{"#.#.##", 5, "11011", {5}, false, "11011", "11011"},
+        StructureCase{"", 4, "1101", {4}, false, "1101", "1101"},
+        StructureCase{"", 0, "", {0}, false, "", ""},
+        StructureCase{"#.#", 0, "11", {0}, false, "11", "1.1"},
+        StructureCase{"#.#", -3, "11", {0}, false, "11", "1.1"}));
+
 struct AmountCase {
     const char* text;
     std::int64_t tenThousandths;

@@ -1,3 +1,4 @@
+#include "platform/locale/AccountMask.h"
 #include "platform/locale/Locale.h"
 #include "platform/reportkit/Format.h"
 
@@ -12,8 +13,10 @@
 #include <limits>
 #include <string>
 
+using platform::AccountMask;
 using platform::InvalidValue;
 using platform::numberToText;
+using platform::shownNumber;
 
 struct NumberCase {
     double value;
@@ -50,6 +53,75 @@ TEST(NumberToText, ReadsTypedDecimals)
     EXPECT_EQ(numberToText(QStringLiteral("+0.10")), QStringLiteral("0.1"));
     EXPECT_EQ(numberToText(QStringLiteral("-5")), QStringLiteral("-5"));
     EXPECT_EQ(numberToText(QStringLiteral(".5")), QStringLiteral("0.5"));
+}
+
+// Printed amounts and pasted cells read back as numbers; codes, masked codes
+// and anything a spreadsheet keeps as text do not.
+TEST(ShownNumber, AmountsAreNumbersCodesStayText)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> number;
+    };
+    const Case cases[] = {
+        {"1234.5", 1234.5},     {"-1,234.50", -1234.5},    {"1,234,567.89", 1234567.89}, {"1,000,000", 1e6},
+        {"0", 0.0},             {"0.25", 0.25},            {"-0.25", -0.25},             {".5", 0.5},
+        {"7", 7.0},             {"12", 12.0},              {"0101", std::nullopt},       {"00", std::nullopt},
+        {"1,23", std::nullopt}, {"12,34", std::nullopt},   {"12,3456", std::nullopt},    {"1.1.01", std::nullopt},
+        {"1-1-01", std::nullopt}, {"1-1-01-01-001", std::nullopt}, {"abc", std::nullopt}, {"Q1.00", std::nullopt},
+        {"(1.00)", std::nullopt}, {"1e5", std::nullopt},   {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shownNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+}
+
+// The account mask as the client lays codes into it: the lists' and books'
+// groups (FormatoCuenta) and a report field's output format.
+struct MaskCase {
+    const char* mask;
+    const char* code;
+    const char* groups;
+    const char* everyPosition;
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << '"' << c.code << "\" in \"" << c.mask << '"'; }
+
+class AccountMaskLayout : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(AccountMaskLayout, LaysTheCodeAsEachPlaceShowsIt)
+{
+    const AccountMask mask(QString::fromUtf8(GetParam().mask));
+    const QString code = QString::fromUtf8(GetParam().code);
+    EXPECT_EQ(mask.lay(code, AccountMask::Layout::Groups), QString::fromUtf8(GetParam().groups));
+    EXPECT_EQ(mask.lay(code, AccountMask::Layout::EveryPosition), QString::fromUtf8(GetParam().everyPosition));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AccountMaskLayout,
+    ::testing::Values(MaskCase{"#.#.##", "1101", "1.1.01", "1.1.01"}, MaskCase{"#.#.##", "11", "1.1", "11"},
+                      MaskCase{"#.#.##", "1", "1", "1"}, MaskCase{"#.#.##", "110", "Error", "110"},
+                      MaskCase{"#.#.##", "11011", "Error", "11011"}, MaskCase{"#.#.##", "", "Error", ""},
+                      MaskCase{"#-#-##-##-###", "110101001", "1-1-01-01-001", "1-1-01-01-001"},
+                      MaskCase{"##-##-####", "1234", "12-34", "1234"},
+                      // Separators at the ends.
+                      MaskCase{"#.##.", "123", "1.23", "1.23."}, MaskCase{"-##", "12", "-12", "-12"},
+                      MaskCase{"-##", "", "", ""},
+                      // No mask, or no "#" in it.
+                      MaskCase{"", "1101", "", "1101"}, MaskCase{"", "", "", ""}, MaskCase{"..", "", "", ".."},
+                      MaskCase{"..", "1", "Error", "1"},
+                      // Letters are laid like digits.
+                      MaskCase{"#.#.##", "A1B2", "A.1.B2", "A.1.B2"}));
+
+TEST(AccountMask, EditsInQtsMaskLanguage)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("#.#.##"), QStringLiteral("9\\.9\\.99;_")},
+        {QStringLiteral("99-99-9999"), QStringLiteral("99\\-99\\-9999;_")},
+        {QStringLiteral("#A>#"), QStringLiteral("9\\A\\>9;_")}, // Qt's own mask characters are separators
+        {QStringLiteral("#;#"), QStringLiteral("9\\") + AccountMask::kSemicolonStandIn + QStringLiteral("9;_")},
+    };
+    for (const auto& [mask, qt] : cases)
+        EXPECT_EQ(AccountMask(mask).inputMask(), qt) << mask.toStdString();
 }
 
 struct AmountCase {

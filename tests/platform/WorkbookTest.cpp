@@ -8,24 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using platform::spreadsheet::pastedNumber;
 using testing_support::readXlsx;
-
-TEST(PastedNumber, NumbersBecomeNumbersCodesStayText)
-{
-    struct Case {
-        const char* text;
-        std::optional<double> number;
-    };
-    const Case cases[] = {
-        {"1234.5", 1234.5}, {"-1,234.50", -1234.5}, {"1,234,567.89", 1234567.89}, {"0", 0.0},
-        {"0.25", 0.25},     {".5", 0.5},            {"7", 7.0},                  {"0101", std::nullopt},
-        {"00", std::nullopt}, {"1,23", std::nullopt}, {"12,3456", std::nullopt}, {"1.1.01", std::nullopt},
-        {"abc", std::nullopt}, {"1e5", std::nullopt}, {"", std::nullopt},        {"1-1-01-01-001", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(pastedNumber(QString::fromUtf8(c.text)), c.number) << c.text;
-}
 
 TEST(PastedText, ReadsBackCellByCellWithTypes)
 {

@@ -9,7 +9,7 @@
 #include "reports/frmRep_BalanceComprobacion.h"
 
 #include "lookups/zCuentasConta.h"
-#include "platform/reportkit/Format.h"
+#include "platform/locale/Locale.h"
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
 
@@ -23,13 +23,13 @@ using platform::reportkit::PageItem;
 namespace {
 
 // Before the range, in it, a draft in it, and after it.
-const QList<LibrosTest::Asiento> kAsientos = {
-    {201, "2040-06-10", {{"910101001", "1000.00", "0"}, {"930101001", "0", "1000.00"}}, true, "DIA", "Prueba"},
-    {202, "2040-07-05", {{"920101002", "250.50", "0"}, {"910101001", "0", "250.50"}}, true, "DIA", "Prueba"},
-    {203, "2040-08-20", {{"910101001", "400.00", "0"}, {"910101002", "100.00", "0"}, {"920101001", "0", "500.00"}},
-     true, "DIA", "Prueba"},
-    {204, "2040-08-25", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false, "DIA", "Prueba"},
-    {205, "2040-09-02", {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}}, true, "DIA", "Prueba"},
+const QList<testing_support::AsientoPrueba> kAsientos = {
+    {201, "2040-06-10", "Prueba", {{"910101001", "1000.00", "0"}, {"930101001", "0", "1000.00"}}},
+    {202, "2040-07-05", "Prueba", {{"920101002", "250.50", "0"}, {"910101001", "0", "250.50"}}},
+    {203, "2040-08-20", "Prueba",
+     {{"910101001", "400.00", "0"}, {"910101002", "100.00", "0"}, {"920101001", "0", "500.00"}}},
+    {204, "2040-08-25", "Prueba", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false},
+    {205, "2040-09-02", "Prueba", {{"910101001", "7.00", "0"}, {"920101001", "0", "7.00"}}},
 };
 
 // The trial balance from 1 July to 31 August 2040, by hand: cash opens with
@@ -68,7 +68,7 @@ const Fila kEsperado[] = {
 const char* const kAmountFields[] = {"Inicial", "Cargos", "Abonos", "Saldo"};
 const char* const kAllFields[] = {"IdCuenta", "Cuenta", "Inicial", "Cargos", "Abonos", "Saldo"};
 
-double monto(const QString& text) { return platform::reportkit::printedNumber(text).value_or(-999999.0); }
+double monto(const QString& text) { return platform::shownNumber(text).value_or(-999999.0); }
 
 } // namespace
 

@@ -10,7 +10,7 @@
 
 #include "lookups/Consultas.h"
 #include "lookups/zConsultas.h"
-#include "platform/reportkit/Format.h"
+#include "platform/locale/Locale.h"
 #include "platform/reportkit/Preview.h"
 #include "support/Captions.h"
 #include "support/CxPPrueba.h"
@@ -28,7 +28,7 @@ using platform::reportkit::PageItem;
 
 namespace {
 
-double monto(const QString& text) { return platform::reportkit::printedNumber(text).value_or(-999999.0); }
+double monto(const QString& text) { return platform::shownNumber(text).value_or(-999999.0); }
 
 // The printed figures of a control, over the whole report.
 QList<double> montos(const Document& d, const char* control)

@@ -7,6 +7,7 @@
 #include "reports/arDiario.h"
 #include "reports/frmRep_Diario.h"
 
+#include "platform/locale/Locale.h"
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
 #include "support/Xlsx.h"
@@ -24,16 +25,16 @@ namespace {
 // draft in it, an entry of type "ING" in it and one after it. Posting gives
 // each type its numbers in the year in the order posted: 301 is "DIA" 1, 302
 // is 2, ..., 307 is 5, 308 is 6; 306 is "ING" 1.
-const QList<LibrosTest::Asiento> kAsientos = {
-    {301, "2040-06-28", {{"910101001", "900.00", "0"}, {"930101001", "0", "900.00"}}, true, "DIA", "Antes"},
-    {302, "2040-07-01", {{"910101001", "1000.00", "0"}, {"930101001", "0", "1000.00"}}, true, "DIA", "Aporte inicial"},
-    {303, "2040-07-20", {{"920101002", "250.50", "0"}, {"910101001", "0", "250.50"}}, true, "DIA", "Compra de papeleria"},
-    {304, "2040-08-10", {{"910101001", "400.00", "0"}, {"910101002", "100.00", "0"}, {"920101001", "0", "500.00"}},
-     true, "DIA", "Ventas de agosto"},
-    {305, "2040-08-15", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false, "DIA", "Borrador"},
-    {306, "2040-08-20", {{"910101002", "75.25", "0"}, {"920101001", "0", "75.25"}}, true, "ING", "Cobro"},
-    {307, "2040-08-31", {{"920101002", "0.75", "0"}, {"910101001", "0", "0.75"}}, true, "DIA", "Ajuste de caja"},
-    {308, "2040-09-01", {{"910101001", "8.00", "0"}, {"920101001", "0", "8.00"}}, true, "DIA", "Despues"},
+const QList<testing_support::AsientoPrueba> kAsientos = {
+    {301, "2040-06-28", "Antes", {{"910101001", "900.00", "0"}, {"930101001", "0", "900.00"}}},
+    {302, "2040-07-01", "Aporte inicial", {{"910101001", "1000.00", "0"}, {"930101001", "0", "1000.00"}}},
+    {303, "2040-07-20", "Compra de papeleria", {{"920101002", "250.50", "0"}, {"910101001", "0", "250.50"}}},
+    {304, "2040-08-10", "Ventas de agosto",
+     {{"910101001", "400.00", "0"}, {"910101002", "100.00", "0"}, {"920101001", "0", "500.00"}}},
+    {305, "2040-08-15", "Borrador", {{"910101001", "5000.00", "0"}, {"920101001", "0", "5000.00"}}, false},
+    {306, "2040-08-20", "Cobro", {{"910101002", "75.25", "0"}, {"920101001", "0", "75.25"}}, true, "ING"},
+    {307, "2040-08-31", "Ajuste de caja", {{"920101002", "0.75", "0"}, {"910101001", "0", "0.75"}}},
+    {308, "2040-09-01", "Despues", {{"910101001", "8.00", "0"}, {"920101001", "0", "8.00"}}},
 };
 
 // The book of type "DIA" from 1 July to 31 August 2040, by hand: entries 302,
@@ -69,7 +70,7 @@ const QList<Partida> kLibro = {
 };
 const char* const kTotal = "1,751.25";
 
-double monto(const QString& text) { return platform::reportkit::printedNumber(text).value_or(-999999.0); }
+double monto(const QString& text) { return platform::shownNumber(text).value_or(-999999.0); }
 
 } // namespace
 

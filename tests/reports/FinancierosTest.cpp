@@ -11,7 +11,7 @@
 #include "reports/frmRep_BalanceGeneral.h"
 #include "reports/frmRep_EstadoResultados.h"
 
-#include "platform/reportkit/Format.h"
+#include "platform/locale/Locale.h"
 #include "platform/reportkit/Preview.h"
 #include "platform/reportkit/Xls.h"
 #include "support/Captions.h"
@@ -26,7 +26,7 @@ using platform::reportkit::PageItem;
 
 namespace {
 
-double monto(const QString& text) { return platform::reportkit::printedNumber(text).value_or(-999999.0); }
+double monto(const QString& text) { return platform::shownNumber(text).value_or(-999999.0); }
 
 // The items a control printed, row by row (one per detail line).
 std::vector<const PageItem*> impresos(const Document& d, const char* control) { return d.findAll(QLatin1String(control)); }
@@ -58,7 +58,9 @@ protected:
     void crearEjemplo()
     {
         ShellTest::sql(testing_support::periodoEstadosSql().toUtf8().constData());
-        ASSERT_EQ(testing_support::crearAsientosEstados([this](const QString& s) { return direct(s); }), QString());
+        ASSERT_EQ(testing_support::registrarAsientos(testing_support::kAsientosEstados,
+                                                     [this](const QString& s) { return direct(s); }),
+                  QString());
     }
 
     static arBalanceGeneral& estado()

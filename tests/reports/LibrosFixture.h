@@ -7,26 +7,12 @@
 #include "platform/reportkit/Report.h"
 #include "support/Captions.h"
 #include "support/CuentasPrueba.h"
+#include "support/PartidasPrueba.h"
 
 #include <QCoreApplication>
 #include <QList>
 
 class LibrosTest : public ShellTest {
-public:
-    struct Linea {
-        const char* cuenta;
-        const char* debe;
-        const char* haber;
-    };
-    struct Asiento {
-        int id;
-        const char* fecha;
-        QList<Linea> lineas;
-        bool contabilizar;
-        const char* tipo;
-        const char* detalle;
-    };
-
 protected:
     static constexpr const char* kMascara = "#-#-##-##-###";
 
@@ -49,28 +35,15 @@ protected:
 
     // The small company: its accounts, the fiscal year 2040 and the entries
     // (posted in the order given, unless drafts).
-    void crearEmpresaPequena(const QList<Asiento>& asientos)
+    void crearEmpresaPequena(const QList<testing_support::AsientoPrueba>& asientos)
     {
         for (const testing_support::CuentaPrueba& c : testing_support::kCuentasPrueba)
-            ASSERT_EQ(error(direct(testing_support::crearCuentaPrueba(c))), QString()) << c.codigo;
+            ASSERT_EQ(testing_support::errorRespuesta(direct(testing_support::crearCuentaPrueba(c))), QString())
+                << c.codigo;
         direct(testing_support::kRangoTotalDisponible);
         crearPeriodo2040();
-        for (const Asiento& a : asientos) {
-            direct(QStringLiteral("Exec juvSetContaDiario @Opcion = '01',@IdDiario = %1,@Fecha = '%2',"
-                                  "@IdUsuario = 'admin',@Detalle = '%3',@IdTipoPartida = '%4'")
-                       .arg(a.id)
-                       .arg(QLatin1String(a.fecha), QString::fromUtf8(a.detalle), QLatin1String(a.tipo)));
-            for (const Linea& l : a.lineas)
-                direct(QStringLiteral("Exec juvSetContaDiario @Opcion='03',@IdDiario=%1,@IdCuenta='%2',@IdSucursal=''"
-                                      ",@IdCentroCosto='',@IdSeccion='',@Debe=%3,@Haber=%4")
-                           .arg(a.id)
-                           .arg(QLatin1String(l.cuenta), QLatin1String(l.debe), QLatin1String(l.haber)));
-            if (a.contabilizar) {
-                const companydb::Result r = direct(
-                    QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=%1,@IdUsuario='admin'").arg(a.id));
-                ASSERT_EQ(error(r), QString()) << a.id;
-            }
-        }
+        ASSERT_EQ(testing_support::registrarAsientos(asientos, [this](const QString& s) { return direct(s); }),
+                  QString());
     }
 
     // The fiscal year 2040, open from June to September.
@@ -84,12 +57,6 @@ protected:
                 .arg(2040 * 12 + 11)
                 .toUtf8()
                 .constData());
-    }
-
-    static QString error(const companydb::Result& r)
-    {
-        const qsizetype i = r.columns.indexOf(QStringLiteral("Error"));
-        return i < 0 || r.rows.isEmpty() ? QString() : r.rows[0][i].toString();
     }
 
     void sql(const QByteArray& statements) { ShellTest::sql(statements.constData()); }

@@ -130,15 +130,8 @@ protected:
     void registrar(const QList<AsientoPrueba>& asientos)
     {
         auto db = companydb::Database::open(company, testing_support::fastCompanyOptions());
-        for (const AsientoPrueba& a : asientos) {
-            const QStringList sentencias = testing_support::sentenciasAsiento(a);
-            for (const QString& s : sentencias) {
-                const companydb::Result r = db->execute(s);
-                if (a.contabilizar && &s == &sentencias.last()) {
-                    ASSERT_EQ(error(r), QString()) << a.id;
-                }
-            }
-        }
+        ASSERT_EQ(testing_support::registrarAsientos(asientos, [&db](const QString& s) { return db->execute(s); }),
+                  QString());
     }
 
     void crearEjemplo()

@@ -18,42 +18,7 @@ namespace {
 
 // ---- The structure of a code ---------------------------------------------------
 
-// The company's mask and code length, from SYSDATA. Groups are the runs of "#"
-// in the mask; a mask that does not describe a code of the configured length
-// leaves one level only, and writes refuse it.
-struct Estructura {
-    int largo = 0;
-    QString mascara;
-    QList<int> finGrupos; // end (exclusive) of each group in the plain code
-    bool valida = false;
-};
-
-Estructura estructura(const Context& c)
-{
-    Estructura e;
-    sql::Statement s = c.prepare("SELECT ContaFormatoCuentas, ContaLargoCuentas FROM SYSDATA WHERE IdEmpresa = 1");
-    if (s.step()) {
-        e.mascara = s.isNull(0) ? QString() : s.text(0);
-        e.largo = s.isNull(1) ? 0 : int(s.integer(1));
-    }
-    int posiciones = 0;
-    bool enGrupo = false;
-    for (const QChar ch : e.mascara) {
-        if (ch == QLatin1Char('#')) {
-            ++posiciones;
-            enGrupo = true;
-        } else if (enGrupo) {
-            e.finGrupos.append(posiciones);
-            enGrupo = false;
-        }
-    }
-    if (enGrupo)
-        e.finGrupos.append(posiciones);
-    e.valida = e.largo > 0 && posiciones == e.largo;
-    if (!e.valida)
-        e.finGrupos = {std::max(e.largo, 0)};
-    return e;
-}
+using Estructura = AccountStructure;
 
 bool soloDigitos(const QString& text)
 {
@@ -62,28 +27,11 @@ bool soloDigitos(const QString& text)
 
 bool esCodigo(const QString& codigo, const Estructura& e)
 {
-    return e.largo > 0 && codigo.size() == e.largo && soloDigitos(codigo);
+    return e.length > 0 && codigo.size() == e.length && soloDigitos(codigo);
 }
 
-// The code laid into the mask, for the printed catalogue and for messages; the
-// plain code when it does not fit the mask.
-QString mostrar(const QString& codigo, const Estructura& e)
-{
-    if (!e.valida || codigo.size() != e.largo)
-        return codigo;
-    QString out;
-    int k = 0;
-    for (const QChar ch : e.mascara) {
-        if (ch == QLatin1Char('#')) {
-            out.append(codigo.at(k++));
-        } else if (k == codigo.size()) {
-            break;
-        } else {
-            out.append(ch);
-        }
-    }
-    return out;
-}
+// The code laid into the mask, for the printed catalogue and for messages.
+QString mostrar(const QString& codigo, const Estructura& e) { return e.shown(codigo, Estructura::Shown::WholeCode); }
 
 // Where a code stands in the tree: zero (no group but zeros), top level, or
 // under the parent made by setting its last non-zero group to zeros.
@@ -96,8 +44,8 @@ Posicion posicion(const QString& codigo, const Estructura& e)
 {
     int inicio = 0;
     int ultimo = -1;
-    for (int g = 0; g < e.finGrupos.size(); ++g) {
-        const int fin = e.finGrupos[g];
+    for (int g = 0; g < e.groupEnds.size(); ++g) {
+        const int fin = e.groupEnds[g];
         for (int i = inicio; i < fin && i < codigo.size(); ++i)
             if (codigo.at(i) != QLatin1Char('0')) {
                 ultimo = g;
@@ -114,14 +62,14 @@ Posicion posicion(const QString& codigo, const Estructura& e)
     }
     p.nivel = Posicion::Nivel::Hijo;
     p.padre = codigo;
-    for (int i = e.finGrupos[ultimo - 1]; i < e.finGrupos[ultimo]; ++i)
+    for (int i = e.groupEnds[ultimo - 1]; i < e.groupEnds[ultimo]; ++i)
         p.padre[i] = QLatin1Char('0');
     return p;
 }
 
 QString codigoArgumento(const Context& c, const char* parametro, const Estructura& e)
 {
-    return accountCodeFromClient(c.args().optionalText(parametro).value_or(QString()), e.mascara);
+    return e.fromClient(c.args().optionalText(parametro).value_or(QString()));
 }
 
 QString ahora() { return isoDateTime(QDateTime::currentDateTime()); }
@@ -137,17 +85,17 @@ QString usuario(const Context& c)
 // Why a code cannot be an account of this company, or an empty text.
 QString problemaCodigo(const QString& codigo, const Estructura& e)
 {
-    if (e.largo <= 0)
+    if (e.length <= 0)
         return QStringLiteral("El largo de las cuentas no está definido en los parámetros de la empresa.");
-    if (!e.valida)
+    if (!e.valid)
         return QStringLiteral("La máscara de cuentas '%1' no tiene %2 posiciones; corrija los parámetros de la empresa.")
-            .arg(e.mascara)
-            .arg(e.largo);
+            .arg(e.mask)
+            .arg(e.length);
     if (!soloDigitos(codigo))
         return QStringLiteral("El código de la cuenta '%1' solo admite dígitos.").arg(codigo);
-    if (codigo.size() != e.largo)
+    if (codigo.size() != e.length)
         return QStringLiteral("El código de la cuenta debe tener %1 dígitos; '%2' tiene %3.")
-            .arg(e.largo)
+            .arg(e.length)
             .arg(codigo)
             .arg(codigo.size());
     return {};
@@ -189,9 +137,9 @@ Result conError(const QString& error) { return oneRow({"Error"}, {error}); }
 // mask's separators) or whose name contains it, without regard to case.
 Result listaFiltrada(Context& c, const char* sqlText)
 {
-    const Estructura e = estructura(c);
+    const Estructura e = estructuraCuentas(c);
     const QString filtro = c.args().optionalText("Cuenta").value_or(QString()).trimmed();
-    const QString codigo = accountCodeFromClient(filtro, e.mascara);
+    const QString codigo = e.fromClient(filtro);
     sql::Statement s = c.prepare(sqlText);
     s.bind(1, foldKey(filtro)).bind(2, soloDigitos(codigo) ? codigo : QString());
     return sql::readAll(s);
@@ -270,7 +218,7 @@ Result juvGetContaCuentas(Context& c)
                                 " JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta" CUENTAS_FILTRO
                                 " ORDER BY c.IdCuenta");
     if (option == QLatin1String("02")) {
-        const Estructura e = estructura(c);
+        const Estructura e = estructuraCuentas(c);
         sql::Statement s = c.prepare(
             "SELECT c.Cuenta, t.TipoCuenta, c.IdTipoCuenta, c.Diario, c.Suma, c.Presupuesto, c.Sucursal,"
             " c.CentroCosto, c.Seccion, c.IdUsuarioCrea, c.FechaCrea, c.IdUsuarioModifica, c.FechaModifica,"
@@ -292,7 +240,7 @@ Result juvGetContaCuentas(Context& c)
                                 " JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta" CUENTAS_FILTRO
                                 " AND c.Suma = 'N' AND c.Diario = 'S' ORDER BY c.IdCuenta");
     if (option == QLatin1String("04")) {
-        const Estructura e = estructura(c);
+        const Estructura e = estructuraCuentas(c);
         sql::Statement s =
             c.prepare("SELECT IdTabla, Desde, Hasta FROM ContaCuentasRangos WHERE IdCuenta = ?1 ORDER BY Desde");
         s.bind(1, codigoArgumento(c, "IdCuenta", e));
@@ -301,7 +249,7 @@ Result juvGetContaCuentas(Context& c)
     // Account checks of a journal line and of an inventory mapping: no row unless
     // the account exists and takes journal lines.
     if (option == QLatin1String("06") || option == QLatin1String("07")) {
-        const Estructura e = estructura(c);
+        const Estructura e = estructuraCuentas(c);
         sql::Statement s = c.prepare(
             option == QLatin1String("06")
                 ? "SELECT Cuenta, Sucursal, CentroCosto, Seccion FROM ContaCuentas"
@@ -313,7 +261,7 @@ Result juvGetContaCuentas(Context& c)
     if (option == QLatin1String("08"))
         return saldos(c);
     if (option == QLatin1String("10")) {
-        const Estructura e = estructura(c);
+        const Estructura e = estructuraCuentas(c);
         sql::Statement s = c.prepare("SELECT c.IdCuenta, c.Cuenta, t.TipoCuenta, c.Suma FROM ContaCuentas c"
                                      " JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta"
                                      " ORDER BY c.IdCuenta");
@@ -348,7 +296,7 @@ QString sn(bool value) { return value ? QStringLiteral("S") : QStringLiteral("N"
 // '01' adds and '02' changes an account; the answer's Error says why a change is refused.
 Result guardarCuenta(Context& c, bool nueva)
 {
-    const Estructura e = estructura(c);
+    const Estructura e = estructuraCuentas(c);
     const QString codigo = codigoArgumento(c, "IdCuenta", e);
     if (const QString problema = problemaCodigo(codigo, e); !problema.isEmpty())
         return conError(problema);
@@ -443,7 +391,7 @@ Result guardarCuenta(Context& c, bool nueva)
 
 Result eliminarCuenta(Context& c)
 {
-    const Estructura e = estructura(c);
+    const Estructura e = estructuraCuentas(c);
     const QString codigo = codigoArgumento(c, "IdCuenta", e);
     const QString cuenta = mostrar(codigo, e);
     if (!existe(c, codigo))
@@ -465,7 +413,7 @@ Result eliminarCuenta(Context& c)
 // refusal is raised.
 Result guardarRango(Context& c, bool nuevo)
 {
-    const Estructura e = estructura(c);
+    const Estructura e = estructuraCuentas(c);
     const QString codigo = codigoArgumento(c, "IdCuenta", e);
     const QString desde = codigoArgumento(c, "Desde", e);
     const QString hasta = codigoArgumento(c, "Hasta", e);
@@ -482,7 +430,7 @@ Result guardarRango(Context& c, bool nuevo)
         if (!esCodigo(extremo, e))
             throw Error(QStringLiteral("La cuenta '%1' del rango no es un código de %2 dígitos.")
                             .arg(extremo)
-                            .arg(e.largo));
+                            .arg(e.length));
     if (desde > hasta)
         throw Error(QStringLiteral("La cuenta desde %1 es mayor que la cuenta hasta %2.")
                         .arg(mostrar(desde, e), mostrar(hasta, e)));
@@ -538,7 +486,7 @@ Result eliminarRango(Context& c)
 // "" for a text that is no code of this company (the client's length check tells).
 Result cuentaMayor(Context& c)
 {
-    const Estructura e = estructura(c);
+    const Estructura e = estructuraCuentas(c);
     const QString codigo = codigoArgumento(c, "IdCuenta", e);
     const auto respuesta = [](const char* valida, QVariantList padre) {
         QVariantList row{QString::fromLatin1(valida)};
@@ -737,12 +685,20 @@ QStringList cuentasCubiertas(const Context& c, const QString& codigo)
     return out;
 }
 
-QString codigoCuenta(const Context& c, const QString& dado)
+AccountStructure estructuraCuentas(const Context& c)
 {
-    return accountCodeFromClient(dado, estructura(c).mascara);
+    sql::Statement s = c.prepare("SELECT ContaFormatoCuentas, ContaLargoCuentas FROM SYSDATA WHERE IdEmpresa = 1");
+    if (!s.step())
+        return AccountStructure(QString(), 0);
+    return AccountStructure(s.isNull(0) ? QString() : s.text(0), s.isNull(1) ? 0 : int(s.integer(1)));
 }
 
-QString cuentaMostrada(const Context& c, const QString& codigo) { return mostrar(codigo, estructura(c)); }
+QString codigoCuenta(const Context& c, const QString& dado)
+{
+    return estructuraCuentas(c).fromClient(dado);
+}
+
+QString cuentaMostrada(const Context& c, const QString& codigo) { return mostrar(codigo, estructuraCuentas(c)); }
 
 void registerCuentas(ProcedureRegistry& r)
 {

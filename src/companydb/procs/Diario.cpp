@@ -28,36 +28,6 @@ QString texto(const Context& c, const char* parametro)
     return c.args().optionalText(parametro).value_or(QString());
 }
 
-// ---- Account codes as the messages show them ---------------------------------------
-
-struct Mascara {
-    QString mascara;
-    int largo = 0;
-};
-
-Mascara mascara(const Context& c)
-{
-    Mascara m;
-    sql::Statement s = c.prepare("SELECT ContaFormatoCuentas, ContaLargoCuentas FROM SYSDATA WHERE IdEmpresa = 1");
-    if (s.step()) {
-        m.mascara = s.isNull(0) ? QString() : s.text(0);
-        m.largo = s.isNull(1) ? 0 : int(s.integer(1));
-    }
-    return m;
-}
-
-// The code laid into the mask; the plain code when it does not fit.
-QString mostrarCuenta(const QString& codigo, const Mascara& m)
-{
-    if (m.mascara.count(QLatin1Char('#')) != codigo.size())
-        return codigo;
-    QString out;
-    int k = 0;
-    for (const QChar ch : m.mascara)
-        out.append(ch == QLatin1Char('#') ? codigo.at(k++) : ch);
-    return out;
-}
-
 // ---- The header -------------------------------------------------------------------------
 
 struct Encabezado {
@@ -224,13 +194,14 @@ Result guardarLinea(Context& c, bool nueva)
         if (s.integer(0) != id)
             throw Error(QStringLiteral("La línea %1 no es de la partida %2.").arg(linea).arg(id));
     }
-    const Mascara m = mascara(c);
-    const QString cuenta = accountCodeFromClient(texto(c, "IdCuenta"), m.mascara);
+    const AccountStructure m = estructuraCuentas(c);
+    const QString cuenta = m.fromClient(texto(c, "IdCuenta"));
     {
         sql::Statement s = c.prepare("SELECT 1 FROM ContaCuentas WHERE IdCuenta = ?1");
         s.bind(1, cuenta);
         if (cuenta.isEmpty() || !s.step())
-            throw Error(QStringLiteral("La cuenta '%1' no existe.").arg(mostrarCuenta(cuenta, m)));
+            throw Error(QStringLiteral("La cuenta '%1' no existe.")
+                            .arg(m.shown(cuenta, AccountStructure::Shown::EveryPosition)));
     }
     const QVariant sucursal =
         dimension(c, "IdSucursal", "SELECT 1 FROM ContaSucursales WHERE IdSucursalKey = ?1", "La sucursal");
@@ -324,7 +295,7 @@ QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
     if (!fecha.isValid())
         return QStringLiteral("La partida %1 no tiene fecha.").arg(id);
 
-    const Mascara m = mascara(c);
+    const AccountStructure m = estructuraCuentas(c);
     sql::Statement l = c.prepare(
         "SELECT l.IdCuenta, c.Suma, c.Diario, c.Sucursal, c.CentroCosto, c.Seccion,"
         " s.IdSucursal, k.IdCentroCosto, x.IdSeccion, l.Debe, l.Haber,"
@@ -347,7 +318,7 @@ QString motivoRechazo(const Context& c, std::int64_t id, const QString& usuario)
     const auto nombre = [&l](int col) { return l.isNull(col) ? QString() : l.text(col); };
     while (l.step()) {
         conLineas = true;
-        const QString cuenta = mostrarCuenta(l.text(0), m);
+        const QString cuenta = m.shown(l.text(0), AccountStructure::Shown::EveryPosition);
         const QString sucursal = nombre(6), centro = nombre(7), seccion = nombre(8);
         if (si(1))
             return QStringLiteral("La cuenta %1 es totalizadora; no recibe líneas de partida.").arg(cuenta);

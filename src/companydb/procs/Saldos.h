@@ -6,6 +6,7 @@
 // balances count from.
 
 #include "companydb/Procedures.h"
+#include "companydb/Values.h"
 
 #include <QDate>
 #include <QString>
@@ -66,6 +67,9 @@ void bindLineasDelTipo(sql::Statement& s, int primero, const QString& tipo, cons
 // accounts a summary account covers (as above). Empty when the code is no
 // account of the company.
 QStringList cuentasCubiertas(const Context& c, const QString& codigo);
+
+// The company's account mask and code length, from SYSDATA.
+AccountStructure estructuraCuentas(const Context& c);
 
 // An account code as the client sends it (plain or masked) -> the plain code.
 QString codigoCuenta(const Context& c, const QString& dado);

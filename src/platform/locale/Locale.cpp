@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <array>
@@ -222,6 +223,20 @@ QString numberToText(const QString& value)
     if (ec != std::errc() || ptr != bytes.constData() + bytes.size())
         throw InvalidValue(QStringLiteral("\"%1\" no es un número válido.").arg(text));
     return numberToText(number);
+}
+
+std::optional<double> shownNumber(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(^-?(0|[1-9]\d*|[1-9]\d{0,2}(,\d{3})+)(\.\d+)?$|^-?\.\d+$)"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return std::nullopt;
+    QString plain = t;
+    plain.remove(QLatin1Char(','));
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 void roundedDigits(double value, int decimals, QString& integer, QString& fraction)

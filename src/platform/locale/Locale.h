@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -52,6 +53,13 @@ QString numberToText(double value);
 // The same for a typed value: blanks around it are ignored; an empty text or
 // anything that is not a plain decimal number throws InvalidValue.
 QString numberToText(const QString& value);
+
+// The number a shown text stands for, read as a spreadsheet reads a pasted
+// cell: a plain or thousands-grouped decimal number ("1234.5", "-1,234.50",
+// ".5") gives its value; anything else gives nullopt, codes with leading zeros
+// ("0101") and laid into a mask ("1-1-01") included. The report export and the
+// pasted workbook read printed and pasted cells through it.
+std::optional<double> shownNumber(const QString& text);
 
 // The decimal digits of |value| rounded half away from zero to `decimals`
 // places, taken from its shortest round-trip text, so that 2.675 (held as

@@ -8,6 +8,7 @@
 
 #include "platform/db/Background.h"
 #include "platform/db/Connection.h"
+#include "platform/locale/Locale.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QElapsedTimer>
@@ -430,7 +431,7 @@ private:
                                           field->DataValue.typeId() != QMetaType::QString &&
                                           numericValue(field->DataValue).has_value());
                 if (numberValue) {
-                    if (const auto n = printedNumber(field->Text)) {
+                    if (const auto n = shownNumber(field->Text)) {
                         item.numeric = true;
                         item.number = *n;
                     }

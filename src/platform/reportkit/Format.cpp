@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include "platform/locale/AccountMask.h"
 #include "platform/locale/Locale.h"
 
 #include <QDateTime>
@@ -445,18 +446,6 @@ QString formatDate(const DateParts& dt, const DatePattern& pattern)
     return out;
 }
 
-QString applyMask(const QString& text, const QString& mask)
-{
-    const qsizetype places = mask.count(QLatin1Char('#'));
-    if (text.size() != places)
-        return text;
-    QString out;
-    qsizetype next = 0;
-    for (const QChar c : mask)
-        out += c == QLatin1Char('#') ? text[next++] : c;
-    return out;
-}
-
 } // namespace
 
 std::optional<double> numericValue(const QVariant& value)
@@ -470,19 +459,6 @@ std::optional<double> numericValue(const QVariant& value)
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
         return plainNumber(value.toString());
     return std::nullopt;
-}
-
-std::optional<double> printedNumber(const QString& text)
-{
-    static const QRegularExpression printed(QStringLiteral(R"(^-?(\d{1,3}(,\d{3})+|\d+)(\.\d+)?$)"));
-    const QString t = text.trimmed();
-    if (!printed.match(t).hasMatch())
-        return std::nullopt;
-    QString plain = t;
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
 }
 
 namespace {
@@ -527,7 +503,7 @@ QString formatValue(const QVariant& value, const QString& format)
         return plainText(value);
     case ParsedFormat::Kind::Mask:
         if (!isNumberType(value))
-            return applyMask(plainText(value), format);
+            return AccountMask(format).lay(plainText(value), AccountMask::Layout::EveryPosition);
         break;
     case ParsedFormat::Kind::Number:
         break;

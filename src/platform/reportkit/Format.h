@@ -20,11 +20,6 @@ namespace platform::reportkit {
 //   plain text (numbers without exponent).
 QString formatValue(const QVariant& value, const QString& format);
 
-// The number a printed amount stands for: grouping commas removed; nullopt
-// when the text is no plain number ("1,234.50" -> 1234.5, "0101" -> 101,
-// "1-1-01" -> nullopt).
-std::optional<double> printedNumber(const QString& text);
-
 // A value read as a number when it is one (integer, double or a numeric text).
 std::optional<double> numericValue(const QVariant& value);
 

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -34,22 +33,6 @@ QByteArray cellText(const QString& text)
 
 } // namespace
 
-std::optional<double> pastedNumber(const QString& text)
-{
-    static const QRegularExpression number(
-        QStringLiteral(R"(^-?(0|[1-9]\d*|[1-9]\d{0,2}(,\d{3})+)(\.\d+)?$|^-?\.\d+$)"));
-    const QString t = text.trimmed();
-    if (!number.match(t).hasMatch())
-        return std::nullopt;
-    QString plain = t;
-    plain.remove(QLatin1Char(','));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
-
 bool writePastedText(const QString& path, const QString& text, QString* error)
 {
     const QByteArray file = QDir::toNativeSeparators(path).toUtf8();
@@ -72,7 +55,7 @@ bool writePastedText(const QString& path, const QString& text, QString* error)
         for (int c = 0; c < cells.size() && status == LXW_NO_ERROR; ++c) {
             if (cells[c].isEmpty())
                 continue;
-            if (const auto n = pastedNumber(cells[c]))
+            if (const auto n = shownNumber(cells[c]))
                 status = worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), *n,
                                                 nullptr);
             else

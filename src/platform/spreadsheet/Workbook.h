@@ -12,13 +12,9 @@
 // Workbooks handed to the desktop's spreadsheet program.
 namespace platform::spreadsheet {
 
-// How a spreadsheet reads a pasted cell: a plain or thousands-grouped decimal
-// number ("1234.5", "-1,234.50") becomes a number; anything else stays text,
-// codes with leading zeros ("0101") included.
-std::optional<double> pastedNumber(const QString& text);
-
 // Writes tab-separated text (rows ended by CR, LF or CRLF) into the first sheet
-// of a new .xlsx file, cell by cell from A1, as a paste would lay it out.
+// of a new .xlsx file, cell by cell from A1, as a paste would lay it out: a
+// cell that shownNumber reads as a number is written as one, the rest as text.
 // Returns false and sets *error when the file cannot be written (nothing is
 // left then).
 [[nodiscard]] bool writePastedText(const QString& path, const QString& text, QString* error);

@@ -2,30 +2,18 @@
 
 #include "Fields.h"
 
+#include "platform/locale/AccountMask.h"
+
 #include <algorithm>
 
 namespace platform::ui {
 
 namespace {
 
-// Qt ends an input mask at its first ";", escaped or not, so a ";" separator
-// travels through the edit as a look-alike and is turned back when read.
+// A ";" separator travels through the edit as a look-alike and is turned back
+// when read.
 constexpr QChar Semicolon = u';';
-constexpr QChar SemicolonStandIn = u'\u037E'; // GREEK QUESTION MARK
-
-QString toQtMask(const QString& mask)
-{
-    QString qtMask;
-    for (const QChar c : mask) {
-        if (c == u'#' || c == u'9') {
-            qtMask += u'9'; // a digit required
-        } else {
-            qtMask += u'\\'; // every other character is a separator, even Qt's meta ones
-            qtMask += c == Semicolon ? SemicolonStandIn : c;
-        }
-    }
-    return qtMask + QStringLiteral(";_");
-}
+constexpr QChar SemicolonStandIn = AccountMask::kSemicolonStandIn;
 
 } // namespace
 
@@ -39,7 +27,7 @@ void MaskedEdit::setMask(const QString& mask)
     clear();
     if (mask.isEmpty())
         return;
-    setInputMask(toQtMask(mask));
+    setInputMask(AccountMask(mask).inputMask());
     setCursorPosition(0);
 }
 

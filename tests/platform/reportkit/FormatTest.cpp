@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 using platform::reportkit::formatValue;
-using platform::reportkit::printedNumber;
 
 TEST(FieldFormat, ValuesPrintThroughTheirOutputFormat)
 {
@@ -46,17 +45,4 @@ TEST(FieldFormat, ValuesPrintThroughTheirOutputFormat)
     for (const Case& c : cases)
         EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.text))
             << c.value.toString().toStdString() << " / " << c.format;
-}
-
-TEST(FieldFormat, PrintedAmountsReadBackAsNumbersCodesDoNot)
-{
-    struct Case {
-        const char* text;
-        std::optional<double> number;
-    };
-    const Case cases[] = {{"1,234.50", 1234.5}, {"-0.25", -0.25}, {"1,000,000", 1e6}, {"12", 12.0},
-                          {"1-1-01", std::nullopt}, {"12,34", std::nullopt}, {"Q1.00", std::nullopt},
-                          {"", std::nullopt}, {"(1.00)", std::nullopt}};
-    for (const Case& c : cases)
-        EXPECT_EQ(printedNumber(QString::fromUtf8(c.text)), c.number) << c.text;
 }

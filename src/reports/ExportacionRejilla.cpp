@@ -1,6 +1,6 @@
 #include "ExportacionRejilla.h"
 
-#include "reports/ExportacionCeldas.h"
+#include "ExportacionCeldas.h"
 #include "shell/Funciones.h"
 
 #include "platform/db/Recordset.h"
