@@ -956,7 +956,7 @@ TEST_F(Diario, LongAnswersComeInPartsThatTogetherAreTheWholeAnswer)
     for (int id = 100; id < 400; ++id) {
         run(encabezado("01", id, "{Y}-02-10", "admin", "Venta", "DIA"));
         run(linea(id, "110101001", "", "", "", "10.25", "0"));
-        run(linea(id, "410101001", "", "", "", "0", "10.25"));
+        run(linea(id, "410101001", "CEN", "", "", "0", "10.25"));
         ASSERT_EQ(errorOf(contabilizar(id)), QString()) << id;
     }
     const QStringList largas = {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace platform::db {
 
@@ -47,9 +48,9 @@ public:
     Lane& operator=(const Lane&) = delete;
 
     // Runs the job on the lane's thread with its handle (`stop` stops it if
-    // the lane closes meanwhile); false when the lane is busy with another
-    // statement.
-    bool tryRun(Job job, std::function<void()> stop)
+    // the lane closes meanwhile), then `after` once the lane is free again;
+    // false when the lane is busy with another statement.
+    bool tryRun(Job job, std::function<void()> stop, std::function<void()> after)
     {
         {
             const std::lock_guard lock(mutex_);
@@ -58,6 +59,7 @@ public:
             busy_ = true;
             job_ = std::move(job);
             stop_ = std::move(stop);
+            after_ = std::move(after);
         }
         woken_.notify_all();
         return true;
@@ -75,21 +77,25 @@ private:
         std::shared_ptr<Driver> handle;
         for (;;) {
             Job job;
+            std::function<void()> after;
             {
                 std::unique_lock lock(mutex_);
                 woken_.wait(lock, [this] { return stopping_ || job_; });
                 if (!job_)
                     break;
-                job = std::move(job_);
-                job_ = nullptr;
+                job = std::exchange(job_, nullptr);
+                after = std::exchange(after_, nullptr);
             }
             job(handle);
             job = nullptr;
-            std::function<void()> stop;
-            const std::lock_guard lock(mutex_);
-            stop.swap(stop_); // released after the lock
-            open_ = handle != nullptr;
-            busy_ = false;
+            {
+                std::function<void()> stop;
+                const std::lock_guard lock(mutex_);
+                stop.swap(stop_); // released after the lock
+                open_ = handle != nullptr;
+                busy_ = false;
+            }
+            after();
         }
         handle.reset();
     }
@@ -97,7 +103,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable woken_;
     Job job_;
-    std::function<void()> stop_;
+    std::function<void()> stop_, after_;
     bool busy_ = false;
     bool stopping_ = false;
     bool open_ = false;
@@ -145,6 +151,7 @@ struct BackgroundStatement::State {
     std::shared_ptr<Driver> driver; // while the statement runs
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
+    bool released = false; // the statement's thread no longer uses its owner
     bool started = false;
     bool hasColumns = false;
     QStringList columns;
@@ -157,9 +164,11 @@ struct BackgroundStatement::State {
 
 namespace {
 
+// Once: a statement stopped already is not told again.
 void stopStatement(BackgroundStatement::State& state)
 {
-    state.cancel.store(true);
+    if (state.cancel.exchange(true))
+        return;
     const std::lock_guard lock(state.mutex);
     if (state.driver)
         state.driver->interrupt();
@@ -216,7 +225,7 @@ BackgroundStatement::~BackgroundStatement()
     cancel();
     {
         std::unique_lock lock(state_->mutex);
-        state_->ended.wait(lock, [this] { return state_->done.load(); });
+        state_->ended.wait(lock, [this] { return state_->released; });
     }
     if (state_->thread) {
         state_->thread->wait();
@@ -241,7 +250,7 @@ void BackgroundStatement::start()
     state_->started = true;
     logStatement(state_->statement);
     // Runs on the lane's thread or on a thread of its own; `self` outlives it:
-    // its owner waits for `done` before it goes.
+    // its owner waits for `released` before it goes.
     const auto work = [state = state_, self = this](std::shared_ptr<Driver>& handle) {
         Arrivals arrivals(*state, *self);
         try {
@@ -288,10 +297,15 @@ void BackgroundStatement::start()
         // serves the next statement.
         if (handle && state->cancel.load() && !handle->resume())
             handle.reset();
+    };
+    // Once the lane is free again for the next statement.
+    const auto tell = [state = state_, self = this] {
+        // Told after it is so: whoever asks from then on sees it finished.
+        state->done.store(true);
         emit self->finished();
         {
             const std::lock_guard lock(state->mutex);
-            state->done.store(true);
+            state->released = true;
         }
         state->ended.notify_all();
     };
@@ -300,13 +314,14 @@ void BackgroundStatement::start()
         if (const auto state = stopping.lock())
             stopStatement(*state);
     };
-    if (laneFor(state_->connectionString)->tryRun(work, stop))
+    if (laneFor(state_->connectionString)->tryRun(work, stop, tell))
         return;
-    state_->thread = QThread::create([work] {
+    state_->thread = QThread::create([work, tell] {
         std::shared_ptr<Driver> own;
         work(own);
         // Closed on this thread: a server handle belongs to the thread that opened it.
         own.reset();
+        tell();
     });
     state_->thread->start();
 }

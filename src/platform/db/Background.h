@@ -64,6 +64,7 @@ signals:
     // Streaming: rows arrived while none were waiting to be taken.
     void rowsArrived();
 
+public:
     struct State; // shared with the statement's thread (Background.cpp)
 
 private:

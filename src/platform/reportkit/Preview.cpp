@@ -133,7 +133,13 @@ PreviewWindow::PreviewWindow(Report& report) : QWidget(nullptr), report_(&report
     resize(std::min(screen.width() - 40, 1000), std::min(screen.height() - 40, 900));
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow()
+{
+    // The zoom box's line edit tells its focus going while the toolbar goes,
+    // when this window is no longer one.
+    disconnect(zoomBox_, nullptr, this, nullptr);
+    disconnect(zoomBox_->lineEdit(), nullptr, this, nullptr);
+}
 
 void PreviewWindow::refresh()
 {

@@ -287,6 +287,7 @@ struct StreamingHandle final : platform::db::Driver {
     {
         const std::lock_guard lock(mutex);
         stop = true;
+        ++interrupted;
         woken.notify_all();
     }
 
@@ -318,7 +319,7 @@ struct StreamingHandle final : platform::db::Driver {
     std::mutex mutex;
     std::condition_variable woken;
     bool holding = false, released = false, stop = false;
-    int statements = 0;
+    int statements = 0, interrupted = 0;
     QString failure;
 };
 
@@ -399,7 +400,7 @@ TEST_F(StreamingTest, CancelWhileTheStatementRunsStopsItKeepsNothingAndTheHandle
     r.preview()->cancelAction()->trigger();
     EXPECT_TRUE(r.isUnloaded());
     EXPECT_FALSE(r.isBuilding());
-    EXPECT_TRUE(handle->stop) << "the statement was told to stop";
+    EXPECT_EQ(handle->interrupted, 1) << "the statement was told to stop";
     EXPECT_FALSE(r.log.contains(QStringLiteral("ReportEnd")));
     flush();
     EXPECT_TRUE(layout.isNull());
