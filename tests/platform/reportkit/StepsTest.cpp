@@ -39,6 +39,20 @@ QList<QVariantList> lineas(int n)
     return out;
 }
 
+const QStringList kColumnas = {QStringLiteral("IdCuenta"), QStringLiteral("Numero"), QStringLiteral("Debe"),
+                               QStringLiteral("Suma")};
+
+// A new layout on the statement, started and shown as the report frame does.
+arMovimientos& startedRun()
+{
+    auto& r = create<arMovimientos>();
+    r.dcRepo->ConnectionString = kConexion;
+    r.dcRepo->Source = kSql;
+    r.Start();
+    r.Show();
+    return r;
+}
+
 void flush()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -55,15 +69,8 @@ protected:
 
     arMovimientos& started(int n)
     {
-        server.answers[kSql] = platform::db::Answer{
-            {QStringLiteral("IdCuenta"), QStringLiteral("Numero"), QStringLiteral("Debe"), QStringLiteral("Suma")},
-            lineas(n)};
-        auto& r = create<arMovimientos>();
-        r.dcRepo->ConnectionString = kConexion;
-        r.dcRepo->Source = kSql;
-        r.Start();
-        r.Show();
-        return r;
+        server.answers[kSql] = platform::db::Answer{kColumnas, lineas(n)};
+        return startedRun();
     }
 
     FakeServer server;
@@ -312,8 +319,7 @@ struct StreamingHandle final : platform::db::Driver {
         return holding;
     }
 
-    const QStringList columns{QStringLiteral("IdCuenta"), QStringLiteral("Numero"), QStringLiteral("Debe"),
-                              QStringLiteral("Suma")};
+    const QStringList columns = kColumnas;
     const QList<QVariantList> rows;
     const qsizetype firstPart;
     std::mutex mutex;
@@ -339,15 +345,7 @@ protected:
         platform::db::setDriverFactory({});
     }
 
-    arMovimientos& started()
-    {
-        auto& r = create<arMovimientos>();
-        r.dcRepo->ConnectionString = kConexion;
-        r.dcRepo->Source = kSql;
-        r.Start();
-        r.Show();
-        return r;
-    }
+    arMovimientos& started() { return startedRun(); }
 
     const int n = 6000;
     std::shared_ptr<StreamingHandle> handle = std::make_shared<StreamingHandle>(lineas(n), 100);
