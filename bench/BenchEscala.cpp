@@ -110,6 +110,21 @@ bool medir(const Cifra& c)
         std::fprintf(stderr, "%s: %s\n", c.que, qPrintable(e.message()));
         std::exit(1);
     }
+    if (c.plano.isEmpty()) {
+        // No plain query gives this answer whole yet: timed alone, told so.
+        qlonglong filas = 0;
+        olvidarMaximo();
+        const double ms1 = mediana(
+            [&c] {
+                platform::db::Recordset rs = nuestra(c.sentencia);
+                return bench::leer(rs);
+            },
+            &filas);
+        std::printf("%-44s %7.0f %10.2f %10s %9s %8lld %8s %6.0f %6.1f  %s  sin gemela: no comparada\n", c.que,
+                    c.meta, ms1, "-", "-", filas, "-", double(memoriaMaximaKb()) / 1024.0, bench::cargaDeLaMaquina(),
+                    ms1 <= c.meta ? "ok" : "PASA DE LA META");
+        return true;
+    }
     platform::db::Recordset plana = bench::filasPlanas(gPlano, c.plano, c.valores);
     const QString distinta =
         bench::diferencia(bench::huella(propia, c.claves, c.montos), bench::huella(plana, c.claves, c.montos));
@@ -216,6 +231,13 @@ std::vector<Cifra> cifras()
          {QStringLiteral("Saldo")}, saldosPlano,
          {qlonglong(hoy.year()) * 12 + hoy.month() - 1, QDate(hoy.year(), hoy.month(), 1).toString(Qt::ISODate),
           hoy.toString(Qt::ISODate)}},
+        {"Balance general (al 17 ago)", 10,
+         QStringLiteral("Exec juvRepContaFinancieros @Opcion='01', @fFinal='%1', @Nivel=4,@PSaldos='N'").arg(hasta),
+         {}, {}, {}, {}},
+        {"Estado de resultados (14 feb - 17 ago)", 10,
+         QStringLiteral("Exec juvRepContaFinancieros @Opcion='02',@fInicial='%1',@fFinal='%2', @Nivel=4")
+             .arg(desde, hasta),
+         {}, {}, {}, {}},
         {"Informe anual consolidado", 10,
          QStringLiteral("Exec juvRepContaDiario @Opcion='01', @IdPeriodo=%1,@TiposCuentas = '4,5,6',@DetRes='C'")
              .arg(periodo),

@@ -136,7 +136,7 @@ void frmMov_PartidasCon::GetDiarioEnc()
         MsgError(e.message());
         return;
     }
-    vsData->setDataRows(std::move(filas));
+    vsData->setPreparedRows(std::move(filas));
     vsData->autoSize();
 }
 

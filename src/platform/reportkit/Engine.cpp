@@ -78,7 +78,7 @@ public:
     Engine(Report& report, Document& target, int& pageNumber) : r_(report), doc_(target), pageNumber_(pageNumber) {}
 
     // The answer's columns; its rows follow through feed(), the last followed
-    // by endOfRows(). `total` is how many rows there are, when known.
+    // by endOfRows(). The first page begins with the first step.
     void begin(const QStringList& columns)
     {
         columns_ = columns;

@@ -223,10 +223,10 @@ void Grid::setDataRows(const QList<QStringList>& rows)
     GridRows cells;
     for (const QStringList& texts : rows)
         cells.append(texts);
-    setDataRows(std::move(cells));
+    setPreparedRows(std::move(cells));
 }
 
-void Grid::setDataRows(GridRows&& rows)
+void Grid::setPreparedRows(GridRows&& rows)
 {
     GridRows taken = std::move(rows);
     const int count = static_cast<int>(taken.size());

@@ -69,7 +69,7 @@ public:
     // Replaces the data rows: row r gets rows[r - 1], its texts from column 1.
     void setDataRows(const QList<QStringList>& rows);
     // The same with rows made ready beforehand; the grid takes their cells.
-    void setDataRows(GridRows&& rows);
+    void setPreparedRows(GridRows&& rows);
 
     // Columns fit their contents (header included), as they are shown.
     void autoSize();
