@@ -435,10 +435,9 @@ int main(int argc, char** argv)
     if (!empresa)
         return 1;
     gEmpresa = *empresa;
-    if (sqlite3_open_v2(gEmpresa.path.toUtf8().constData(), &gPlano, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "open: %s\n", sqlite3_errmsg(gPlano));
+    gPlano = bench::abrirPlana(gEmpresa.path);
+    if (!gPlano)
         return 1;
-    }
     gConexion = QStringLiteral("Provider=SQLOLEDB.1;Data Source=")
         + platform::db::connectionStringValue(gEmpresa.path);
     std::printf("Empresa: %s\nLineas contabilizadas: %lld, partidas generadas: %lld, anos %d-%d\n\n",

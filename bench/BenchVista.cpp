@@ -360,11 +360,9 @@ Medida gemela(Figura f, const Datos& datos, qlonglong filas)
     Medida m;
     QElapsedTimer reloj;
     reloj.start();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(datos.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "open: %s\n", sqlite3_errmsg(db));
+    sqlite3* db = bench::abrirPlana(datos.path);
+    if (!db)
         std::exit(1);
-    }
     const QString ano = QString::number(datos.ano);
     platform::db::Recordset rs;
     QStringList montos;

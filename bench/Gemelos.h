@@ -118,6 +118,21 @@ inline QString diferencia(const Huella& nuestra, const Huella& plana)
     return QString();
 }
 
+// A plain read-only handle on the file with the page cache the company's
+// handles keep (64 MB): the twin at its best. Null (the reason told) when it
+// cannot be opened.
+inline sqlite3* abrirPlana(const QString& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_exec(db, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "open: %s\n", sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
 // The machine's load average over the last minute, as uptime shows it.
 inline double cargaDeLaMaquina()
 {
