@@ -1,14 +1,15 @@
 // A company of five million posted lines (or the size given): each figure the
 // books must meet, through the statement path the forms use (a Connection,
-// every field of every row read), beside the best plain SQLite query for the
-// same answer on the same file (a read-only handle with SQLite's defaults,
-// summing the posted lines as a file without kept balances must), and the
-// ratio. Posting runs last, on a copy: the client's statements for an entry
+// every field of every row read), beside its plain twin (Gemelos.h: the best
+// plain SQLite query for the same answer on the same file, reading the same
+// kept tables, its rows read the same way), the two answers compared before
+// timing, the ratio ours / plain and the machine's load. Posting runs last, on a copy: the client's statements for an entry
 // of ten lines, each its own durable commit, beside the same writes sent
 // plainly, with the statements and commits counted.
 //
 //   bench_escala [LINEAS]        (default 5000000; the company is cached)
 #include "EmpresaGrande.h"
+#include "Gemelos.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
@@ -52,54 +53,22 @@ double mediana(const std::function<qlonglong()>& una, qlonglong* filas)
     return veces[veces.size() / 2];
 }
 
-qlonglong nuestra(const QString& sentencia)
+platform::db::Recordset nuestra(const QString& sentencia)
 {
     platform::db::Connection connection;
     connection.open(gConexion);
     platform::db::Recordset rs = connection.execute(sentencia);
-    qlonglong filas = 0;
-    for (; !rs.eof(); rs.moveNext(), ++filas)
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            static_cast<void>(rs.field(i));
     connection.close();
-    return filas;
-}
-
-void bindText(sqlite3_stmt* s, int i, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
-qlonglong plana(const QByteArray& sqlText, const QStringList& valores)
-{
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(gPlano, sqlText.constData(), -1, &s, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "plain query: %s\n%s\n", sqlite3_errmsg(gPlano), sqlText.constData());
-        std::exit(1);
-    }
-    for (int i = 0; i < valores.size(); ++i)
-        bindText(s, i + 1, valores[i]);
-    qlonglong filas = 0;
-    const int columnas = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        ++filas;
-        for (int i = 0; i < columnas; ++i)
-            if (sqlite3_column_type(s, i) == SQLITE_TEXT)
-                static_cast<void>(sqlite3_column_text(s, i));
-            else
-                static_cast<void>(sqlite3_column_int64(s, i));
-    }
-    sqlite3_finalize(s);
-    return filas;
+    return rs;
 }
 
 struct Cifra {
     const char* que;
     double meta; // ms
     QString sentencia;
-    QByteArray plano;
-    QStringList valores;
+    QStringList claves, montos; // the columns both answers are compared by
+    QByteArray plano;           // the twin: the same columns under the same names
+    QVariantList valores;
 };
 
 // The process's peak memory since the last reset (Linux: /proc/self/status).
@@ -121,33 +90,65 @@ void olvidarMaximo()
         refs.write("5");
 }
 
+// Ours beside the plain twin: ratio ours / plain (under 1: ours is faster).
 void linea(const char* que, double meta, double propia, qlonglong filasPropias, double simple, qlonglong filasPlanas,
-           double megas = 0)
+           const QString& acuerdo, double megas = 0)
 {
-    std::printf("%-44s %7.0f %10.2f %10.2f %8.1fx %8lld %8lld %6.0f  %s\n", que, meta, propia, simple,
-                simple / propia, filasPropias, filasPlanas, megas, propia <= meta ? "ok" : "PASA DE LA META");
+    std::printf("%-44s %7.0f %10.2f %10.2f %8.2fx %8lld %8lld %6.0f %6.1f  %s  %s\n", que, meta, propia, simple,
+                propia / simple, filasPropias, filasPlanas, megas, bench::cargaDeLaMaquina(),
+                propia <= meta ? "ok" : "PASA DE LA META", qPrintable(acuerdo));
+    std::fflush(stdout);
 }
 
-void medir(const Cifra& c)
+// Both answers compared first; a difference is told and the figure still timed.
+bool medir(const Cifra& c)
 {
-    qlonglong filasPropias = 0, filasPlanas = 0;
-    double propia = 0;
-    olvidarMaximo();
+    platform::db::Recordset propia;
     try {
-        propia = mediana([&c] { return nuestra(c.sentencia); }, &filasPropias);
+        propia = nuestra(c.sentencia);
     } catch (const platform::db::DbError& e) {
         std::fprintf(stderr, "%s: %s\n", c.que, qPrintable(e.message()));
         std::exit(1);
     }
+    if (c.plano.isEmpty()) {
+        // No plain query gives this answer whole yet: timed alone, told so.
+        qlonglong filas = 0;
+        olvidarMaximo();
+        const double ms1 = mediana(
+            [&c] {
+                platform::db::Recordset rs = nuestra(c.sentencia);
+                return bench::leer(rs);
+            },
+            &filas);
+        std::printf("%-44s %7.0f %10.2f %10s %9s %8lld %8s %6.0f %6.1f  %s  sin gemela: no comparada\n", c.que,
+                    c.meta, ms1, "-", "-", filas, "-", double(memoriaMaximaKb()) / 1024.0, bench::cargaDeLaMaquina(),
+                    ms1 <= c.meta ? "ok" : "PASA DE LA META");
+        return true;
+    }
+    platform::db::Recordset plana = bench::filasPlanas(gPlano, c.plano, c.valores);
+    const QString distinta =
+        bench::diferencia(bench::huella(propia, c.claves, c.montos), bench::huella(plana, c.claves, c.montos));
+    const QString acuerdo = distinta.isEmpty()
+        ? QStringLiteral("iguales: %1 filas, %2 montos al centavo").arg(propia.recordCount()).arg(c.montos.size())
+        : QStringLiteral("DISTINTAS: ") + distinta;
+    qlonglong filasPropias = 0, filasPlanas = 0;
+    olvidarMaximo();
+    const double ms1 = mediana(
+        [&c] {
+            platform::db::Recordset rs = nuestra(c.sentencia);
+            return bench::leer(rs);
+        },
+        &filasPropias);
     const double megas = double(memoriaMaximaKb()) / 1024.0;
-    const double simple = mediana([&c] { return plana(c.plano, c.valores); }, &filasPlanas);
-    linea(c.que, c.meta, propia, filasPropias, simple, filasPlanas, megas);
+    const double ms2 = mediana(
+        [&c] {
+            platform::db::Recordset rs = bench::filasPlanas(gPlano, c.plano, c.valores);
+            return bench::leer(rs);
+        },
+        &filasPlanas);
+    linea(c.que, c.meta, ms1, filasPropias, ms2, filasPlanas, acuerdo, megas);
+    return distinta.isEmpty();
 }
-
-// The posted lines of the posting accounts summed to a date, as a file
-// without kept balances must (its summary accounts left out).
-#define PLANO_A_LA_FECHA(columnas, donde) \
-    "SELECT l.IdCuenta, " columnas " FROM ContaDiarioLineas l WHERE l.Fecha IS NOT NULL " donde " GROUP BY l.IdCuenta"
 
 std::vector<Cifra> cifras()
 {
@@ -159,74 +160,107 @@ std::vector<Cifra> cifras()
                                           .toUtf8()
                                           .constData()));
     const QString desde = ano + QStringLiteral("-02-14"), hasta = ano + QStringLiteral("-08-17");
-    const QByteArray balancePlano = PLANO_A_LA_FECHA(
-        "SUM(CASE WHEN l.Fecha < ?1 THEN l.Debe - l.Haber ELSE 0 END),"
-        " SUM(CASE WHEN l.Fecha >= ?1 THEN l.Debe ELSE 0 END), SUM(CASE WHEN l.Fecha >= ?1 THEN l.Haber ELSE 0 END)",
-        "AND l.Fecha <= ?2");
-    const QByteArray mayorPlano =
-        "SELECT d.IdDiario, d.Numero, t.TipoPartida, d.Fecha, d.Detalle, l.Debe, -l.Haber,"
-        " (SELECT SUM(o.Debe - o.Haber) FROM ContaDiarioLineas o WHERE o.IdCuenta = ?1 AND o.Fecha < ?2)"
-        " FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
-        " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey"
-        " WHERE l.IdCuenta = ?1 AND l.Fecha BETWEEN ?2 AND ?3 ORDER BY l.Fecha, d.Numero, d.IdDiario, l.IdTabla";
-    const QByteArray anualPlano =
-        "SELECT l.IdCuenta, l.IdCentroCostoKey, substr(l.Fecha, 6, 2), SUM(l.Debe - l.Haber)"
-        " FROM ContaDiarioLineas l JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta"
-        " WHERE l.Fecha >= ?1 AND l.Fecha < ?2 AND c.IdTipoCuenta IN (4, 5, 6)";
+    const qlonglong enero = qlonglong(y) * 12;
+    const QStringList balance = {QStringLiteral("Inicial"), QStringLiteral("Cargos"), QStringLiteral("Abonos"),
+                                 QStringLiteral("Saldo")};
+    // Opening (a), debits (d) and credits (h) of 14 Feb - 17 Aug: whole months
+    // from the monthly balances, the days the dates cut from the daily ones.
+    const QByteArray balancePlano = bench::porCuenta(
+        "SELECT IdCuenta, SUM(a) AS a, SUM(d) AS d, SUM(h) AS h FROM ("
+        " SELECT IdCuenta, Debe - Haber AS a, 0 AS d, 0 AS h FROM ContaSaldosMes WHERE Mes < ?1"
+        " UNION ALL SELECT IdCuenta, Debe - Haber, 0, 0 FROM ContaSaldosDia WHERE Fecha >= ?2 AND Fecha < ?3"
+        " UNION ALL SELECT IdCuenta, 0, Debe, Haber FROM ContaSaldosDia"
+        "  WHERE (Fecha >= ?3 AND Fecha < ?4) OR (Fecha >= ?5 AND Fecha <= ?6)"
+        " UNION ALL SELECT IdCuenta, 0, Debe, Haber FROM ContaSaldosMes WHERE Mes >= ?7 AND Mes <= ?8"
+        ") GROUP BY IdCuenta",
+        "IFNULL(SUM(f.a), 0) / 10000.0 AS Inicial, IFNULL(SUM(f.d), 0) / 10000.0 AS Cargos,"
+        " IFNULL(SUM(f.h), 0) / 10000.0 AS Abonos, IFNULL(SUM(f.a + f.d - f.h), 0) / 10000.0 AS Saldo",
+        "");
+    const QVariantList balanceValores = {enero + 1,
+                                         ano + QStringLiteral("-02-01"),
+                                         desde,
+                                         ano + QStringLiteral("-03-01"),
+                                         ano + QStringLiteral("-08-01"),
+                                         hasta,
+                                         enero + 2,
+                                         enero + 6};
+    const QDate hoy = QDate::currentDate();
+    // Up to today: the months before this one, this month's days.
+    const QByteArray saldosPlano =
+        bench::porCuenta("SELECT IdCuenta, SUM(Debe - Haber) AS s FROM (SELECT IdCuenta, Debe, Haber"
+                         " FROM ContaSaldosMes WHERE Mes < ?1 UNION ALL SELECT IdCuenta, Debe, Haber"
+                         " FROM ContaSaldosDia WHERE Fecha >= ?2 AND Fecha <= ?3) GROUP BY IdCuenta",
+                         "IFNULL(SUM(f.s), 0) / 10000.0 AS Saldo", "");
+    // A period's month by month, in the natural sign of the account's class.
+    QByteArray meses;
+    QStringList montosAnuales;
+    const char* const nombres[] = {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
+                                   "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+    for (int m = 0; m < 12; ++m) {
+        const QByteArray columna(nombres[m]);
+        montosAnuales.append(QString::fromUtf8(columna));
+        meses += " SUM(CASE WHEN m.Mes = ?1 + " + QByteArray::number(m) + " THEN m.Debe - m.Haber ELSE 0 END) * g.s"
+                 " / 10000.0 AS " + columna + ",";
+    }
+    montosAnuales.append(QStringLiteral("Acumulado"));
+    const auto anualPlano = [&meses](bool centros) {
+        return "SELECT IFNULL(cc.IdCentroCosto, '') AS CC, m.IdCuenta," + meses
+            + " SUM(m.Debe - m.Haber) * g.s / 10000.0 AS Acumulado, c.Cuenta, c.IdTipoCuenta"
+              " FROM " + QByteArray(centros ? "ContaSaldosMesCentro" : "ContaSaldosMes")
+            + " m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
+              " JOIN (SELECT t.IdTipoCuenta, CASE WHEN t.Clase IN ('P', 'K', 'I') THEN -1 ELSE 1 END AS s"
+              "  FROM ContaTiposCuentas t) g ON g.IdTipoCuenta = c.IdTipoCuenta"
+            + (centros ? " LEFT JOIN ContaCentroCosto cc ON cc.IdCentroCostoKey = m.IdCentroCostoKey"
+                       : " LEFT JOIN (SELECT NULL AS IdCentroCosto) cc ON 1")
+            + " WHERE m.Mes BETWEEN ?1 AND ?1 + 11 AND c.IdTipoCuenta IN (4, 5, 6)"
+            + (centros ? " GROUP BY CC, m.IdCuenta ORDER BY CC = '', CC, c.IdTipoCuenta, m.IdCuenta"
+                       : " GROUP BY m.IdCuenta ORDER BY c.IdTipoCuenta, m.IdCuenta");
+    };
     const QString mayor = QStringLiteral("Exec juvGetContaMayor @Opcion='01', @Inicial='01/01/%1', @Final='31/12/%1', "
                                          "@IdCuenta='%2', @PSaldos='N'");
-    const QStringList ano1 = {ano + QStringLiteral("-01-01"), QString::number(y + 1) + QStringLiteral("-01-01")};
+    const QStringList lineas = {QStringLiteral("SaldoInicial"), QStringLiteral("Debe"), QStringLiteral("Haber")};
+    const QString primero = ano + QStringLiteral("-01-01"), ultimo = ano + QStringLiteral("-12-31");
+    const QStringList porDiario = {QStringLiteral("IdDiario")};
     return {
         {"Balance de comprobacion (14 feb - 17 ago)", 10,
          QStringLiteral("Exec juvRepContaBalanceComprobacion @fInicial='%1', @fFInal='%2', @IdCuentaInicial='',"
                         " @IdCuentaFinal='', @PSaldos='N'")
              .arg(desde, hasta),
-         balancePlano, {desde, hasta}},
-        {"Saldos '08' (hoy)", 10, QStringLiteral("Exec juvGetContaCuentas @Opcion='08'"),
-         PLANO_A_LA_FECHA("SUM(l.Debe - l.Haber)", "AND l.Fecha <= ?1"),
-         {QDate::currentDate().toString(Qt::ISODate)}},
+         {QStringLiteral("IdCuenta")}, balance, balancePlano, balanceValores},
+        {"Saldos '08' (hoy)", 10, QStringLiteral("Exec juvGetContaCuentas @Opcion='08'"), {QStringLiteral("IdCuenta")},
+         {QStringLiteral("Saldo")}, saldosPlano,
+         {qlonglong(hoy.year()) * 12 + hoy.month() - 1, QDate(hoy.year(), hoy.month(), 1).toString(Qt::ISODate),
+          hoy.toString(Qt::ISODate)}},
         {"Balance general (al 17 ago)", 10,
          QStringLiteral("Exec juvRepContaFinancieros @Opcion='01', @fFinal='%1', @Nivel=4,@PSaldos='N'").arg(hasta),
-         PLANO_A_LA_FECHA("SUM(l.Debe - l.Haber)", "AND l.Fecha <= ?1"), {hasta}},
+         {}, {}, {}, {}},
         {"Estado de resultados (14 feb - 17 ago)", 10,
          QStringLiteral("Exec juvRepContaFinancieros @Opcion='02',@fInicial='%1',@fFinal='%2', @Nivel=4")
              .arg(desde, hasta),
-         balancePlano, {desde, hasta}},
+         {}, {}, {}, {}},
         {"Informe anual consolidado", 10,
          QStringLiteral("Exec juvRepContaDiario @Opcion='01', @IdPeriodo=%1,@TiposCuentas = '4,5,6',@DetRes='C'")
              .arg(periodo),
-         anualPlano + " GROUP BY 1, 3", ano1},
+         {QStringLiteral("IdCuenta")}, montosAnuales, anualPlano(false), {enero}},
         {"Informe anual por centro de costo", 10,
          QStringLiteral("Exec juvRepContaDiario @Opcion='01', @IdPeriodo=%1,@TiposCuentas = '4,5,6',@DetRes='D'")
              .arg(periodo),
-         anualPlano + " GROUP BY 1, 2, 3", ano1},
-        {"Mayor de un ano, cuenta tranquila", 5, mayor.arg(ano, QLatin1String(bench::kCuentaTranquila)), mayorPlano,
-         {QLatin1String(bench::kCuentaTranquila), ano + QStringLiteral("-01-01"), ano + QStringLiteral("-12-31")}},
+         {QStringLiteral("CC"), QStringLiteral("IdCuenta")}, montosAnuales, anualPlano(true), {enero}},
+        {"Mayor de un ano, cuenta tranquila", 5, mayor.arg(ano, QLatin1String(bench::kCuentaTranquila)), porDiario,
+         lineas, bench::mayorPlano(), {QLatin1String(bench::kCuentaTranquila), primero, ultimo, enero}},
         {"Mayor de un ano, cuenta mas concurrida", 400, mayor.arg(ano, QLatin1String(bench::kCuentaConcurrida)),
-         mayorPlano,
-         {QLatin1String(bench::kCuentaConcurrida), ano + QStringLiteral("-01-01"), ano + QStringLiteral("-12-31")}},
+         porDiario, lineas, bench::mayorPlano(), {QLatin1String(bench::kCuentaConcurrida), primero, ultimo, enero}},
         {"Libro diario de junio (todos los tipos)", 300,
          QStringLiteral("Exec juvGetContaDiario @Opcion='04', @Inicial='%1-06-01', @Final='%1-06-30', "
                         "@IdTipoPartida=''")
              .arg(ano),
-         "SELECT d.IdDiario, d.Numero, d.Fecha, d.IdUsuarioCrea, d.FechaCrea, d.IdUsuarioActualiza,"
-         " d.FechaActualiza, t.TipoPartida, l.IdCuenta, c.Cuenta, l.IdSucursalKey, l.IdCentroCostoKey,"
-         " l.IdSeccionKey, l.Debe, l.Haber, d.Detalle FROM ContaDiario d"
-         " JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta"
-         " JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey"
-         " WHERE d.Estado = 'C' AND d.Fecha BETWEEN ?1 AND ?2"
-         " ORDER BY d.Fecha, d.IdTipoPartidaKey, d.Numero, d.IdDiario, l.IdTabla",
-         {ano + QStringLiteral("-06-01"), ano + QStringLiteral("-06-30")}},
+         porDiario, {QStringLiteral("Debe"), QStringLiteral("Haber")}, bench::diarioPlano(),
+         {ano + QStringLiteral("-06-01"), ano + QStringLiteral("-06-30"), QString()}},
         {"Lista de partidas de un usuario", 300,
          QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='%1'").arg(QLatin1String(bench::kUsuarioDeLista)),
-         "SELECT d.IdDiario, t.IdTipoPartida, t.TipoPartida, d.Fecha, d.Detalle, d.Estado, d.IdUsuarioCrea, d.FechaCrea"
-         " FROM ContaDiario d LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey"
-         " WHERE d.IdUsuarioCreaKey = ?1 ORDER BY d.IdDiario DESC",
-         {QLatin1String(bench::kUsuarioDeLista)}},
+         porDiario, {}, bench::listaPlana(), {QString::fromLatin1(bench::kUsuarioDeLista).toLower()}},
     };
 }
-
-#undef PLANO_A_LA_FECHA
 
 // ---- Posting ---------------------------------------------------------------------------------
 
@@ -371,8 +405,9 @@ bool contabilizar(const QString& path, bool durable, qlonglong& id)
         return v[v.size() / 2];
     };
     linea(durable ? "Contabilizar partida de 10 lineas (durable)" : "Contabilizarla sin esperar al disco", 3,
-          medianaDe(propiasPosteo), 1, medianaDe(planasPosteo), 1);
-    linea("  guardada linea a linea y contabilizada", 3, medianaDe(propias), 12, medianaDe(planas), 12);
+          medianaDe(propiasPosteo), 1, medianaDe(planasPosteo), 1, QStringLiteral("las mismas escrituras"));
+    linea("  guardada linea a linea y contabilizada", 3, medianaDe(propias), 12, medianaDe(planas), 12,
+          QStringLiteral("las mismas escrituras"));
     if (durable)
         std::printf("  por partida: %lld sentencias del cliente, %.1f commits, %.1f sentencias en total"
                     " (%.1f de disparadores)\n",
@@ -400,23 +435,25 @@ int main(int argc, char** argv)
     if (!empresa)
         return 1;
     gEmpresa = *empresa;
-    if (sqlite3_open_v2(gEmpresa.path.toUtf8().constData(), &gPlano, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "open: %s\n", sqlite3_errmsg(gPlano));
+    gPlano = bench::abrirPlana(gEmpresa.path);
+    if (!gPlano)
         return 1;
-    }
     gConexion = QStringLiteral("Provider=SQLOLEDB.1;Data Source=")
         + platform::db::connectionStringValue(gEmpresa.path);
     std::printf("Empresa: %s\nLineas contabilizadas: %lld, partidas generadas: %lld, anos %d-%d\n\n",
                 qPrintable(gEmpresa.path), bench::lineasContabilizadas(gPlano), gEmpresa.partidas, gEmpresa.primerAno,
                 gEmpresa.primerAno + bench::kAnos - 1);
-    std::printf("%-44s %7s %10s %10s %9s %8s %8s %6s\n", "cifra", "meta ms", "nuestra ms", "plana ms", "plana/n.",
-                "filas", "planas", "MB");
+    std::printf("%-44s %7s %10s %10s %9s %8s %8s %6s %6s  %s\n", "cifra", "meta ms", "nuestra ms", "plana ms",
+                "n./plana", "filas", "planas", "MB", "carga", "respuestas");
+    bool iguales = true;
     for (const Cifra& c : cifras())
         if (elegida(c.que))
-            medir(c);
+            iguales = medir(c) && iguales;
     sqlite3_close(gPlano);
+    if (!iguales)
+        std::printf("\nAlguna respuesta difiere de su gemela plana: esas cifras no valen.\n");
     if (!elegida("Contabilizar"))
-        return 0;
+        return iguales ? 0 : 1;
 
     // Posting changes the company: on a copy beside the cached one.
     QTemporaryDir dir(QFileInfo(gEmpresa.path).absolutePath() + QStringLiteral("/copia-XXXXXX"));
@@ -437,5 +474,5 @@ int main(int argc, char** argv)
                     distintos.isEmpty() ? "coinciden con el recuento" : qPrintable(distintos.join(QLatin1Char(' '))));
         bien = distintos.isEmpty();
     }
-    return bien ? 0 : 1;
+    return bien && iguales ? 0 : 1;
 }

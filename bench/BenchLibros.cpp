@@ -7,6 +7,7 @@
 // the cent); a difference ends the program.
 #include "BenchSesion.h"
 #include "EmpresaGrande.h"
+#include "Gemelos.h"
 
 #include "platform/db/Connection.h"
 #include "platform/reportkit/Report.h"
@@ -122,42 +123,7 @@ sqlite3_stmt* preparar(const Caso& caso)
     return s;
 }
 
-void bindText(sqlite3_stmt* s, int i, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-}
-
 // ---- The cases -----------------------------------------------------------------------
-
-// The figures of every account: a posting account's from `propias` (IdCuenta
-// and its amount columns), a summary account's over the posting accounts of
-// its ranges when it has any, else of its descendants.
-QByteArray porCuenta(const QByteArray& propias, const QByteArray& columnas, const QByteArray& donde)
-{
-    return "WITH RECURSIVE f AS (" + propias + "),"
-           " arriba (IdCuenta, Ancestro) AS (SELECT IdCuenta, IdCuentaPadre FROM ContaCuentas"
-           "   WHERE Suma = 'N' AND IdCuentaPadre IS NOT NULL"
-           "   UNION ALL SELECT a.IdCuenta, c.IdCuentaPadre FROM arriba a JOIN ContaCuentas c ON c.IdCuenta = a.Ancestro"
-           "   WHERE c.IdCuentaPadre IS NOT NULL),"
-           " cubre (Cuenta, Propia) AS (SELECT IdCuenta, IdCuenta FROM ContaCuentas WHERE Suma = 'N'"
-           "   UNION ALL SELECT Ancestro, IdCuenta FROM arriba"
-           "   WHERE Ancestro NOT IN (SELECT IdCuenta FROM ContaCuentasRangos)"
-           "   UNION ALL SELECT r.IdCuenta, p.IdCuenta FROM ContaCuentasRangos r"
-           "   JOIN ContaCuentas s ON s.IdCuenta = r.IdCuenta AND s.Suma = 'S'"
-           "   JOIN ContaCuentas p ON p.IdCuenta BETWEEN r.Desde AND r.Hasta AND p.Suma = 'N')"
-           " SELECT c.IdCuenta, " + columnas + ", c.Cuenta, c.Suma FROM ContaCuentas c"
-           " LEFT JOIN cubre ON cubre.Cuenta = c.IdCuenta LEFT JOIN f ON f.IdCuenta = cubre.Propia"
-           + donde + " GROUP BY c.IdCuenta ORDER BY c.IdCuenta";
-}
-
-#define DIMENSIONES_PLANAS \
-    " substr(IFNULL(' / ' || s.IdSucursal, '') || IFNULL(' / ' || k.IdCentroCosto, '')" \
-    " || IFNULL(' / ' || x.IdSeccion, ''), 4) AS CentroDeCosto"
-#define UNIONES_PLANAS \
-    " LEFT JOIN ContaSucursales s ON s.IdSucursalKey = l.IdSucursalKey" \
-    " LEFT JOIN ContaCentroCosto k ON k.IdCentroCostoKey = l.IdCentroCostoKey" \
-    " LEFT JOIN ContaSecciones x ON x.IdSeccionKey = l.IdSeccionKey"
 
 // A whole year of one account as the ledger's form sends it, and plainly.
 Caso mayor(const char* nombre, const char* cuenta, int ano)
@@ -171,15 +137,15 @@ Caso mayor(const char* nombre, const char* cuenta, int ano)
             {QStringLiteral("SaldoInicial"), QStringLiteral("Debe"), QStringLiteral("Haber")},
             "SELECT d.IdDiario, (SELECT IFNULL(SUM(Debe - Haber), 0) FROM ContaSaldosMes WHERE IdCuenta = ?1"
             " AND Mes < ?4) AS SaldoInicial, l.Debe, -l.Haber, l.IdCuenta, c.Cuenta, d.Numero, t.TipoPartida, d.Fecha,"
-            DIMENSIONES_PLANAS ", d.Detalle FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
+            BENCH_DIMENSIONES_PLANAS ", d.Detalle FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
             " JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta"
-            " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" UNIONES_PLANAS
+            " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" BENCH_UNIONES_PLANAS
             " WHERE l.IdCuenta = ?1 AND d.Estado = 'C' AND d.Fecha BETWEEN ?2 AND ?3"
             " ORDER BY d.Fecha, d.Numero, d.IdDiario, l.IdTabla",
             [cuenta, y, ano](sqlite3_stmt* s) {
                 sqlite3_bind_text(s, 1, cuenta, -1, SQLITE_STATIC);
-                bindText(s, 2, y + QStringLiteral("-01-01"));
-                bindText(s, 3, y + QStringLiteral("-12-31"));
+                bench::bindText(s, 2, y + QStringLiteral("-01-01"));
+                bench::bindText(s, 3, y + QStringLiteral("-12-31"));
                 sqlite3_bind_int64(s, 4, qlonglong(ano) * 12);
             }};
 }
@@ -191,7 +157,7 @@ void armarCasos(const QString& balance)
     gCasos.push_back(
         {"Balance", balance, QStringLiteral("IdCuenta"),
          {QStringLiteral("Inicial"), QStringLiteral("Cargos"), QStringLiteral("Abonos"), QStringLiteral("Saldo")},
-         porCuenta("SELECT IdCuenta, SUM(CASE WHEN Mes < ?1 THEN Debe - Haber ELSE 0 END) AS a,"
+         bench::porCuenta("SELECT IdCuenta, SUM(CASE WHEN Mes < ?1 THEN Debe - Haber ELSE 0 END) AS a,"
                    " SUM(CASE WHEN Mes < ?1 THEN 0 ELSE Debe END) AS d,"
                    " SUM(CASE WHEN Mes < ?1 THEN 0 ELSE Haber END) AS h"
                    " FROM ContaSaldosMes WHERE Mes <= ?2 GROUP BY IdCuenta",
@@ -212,33 +178,30 @@ void armarCasos(const QString& balance)
          QStringLiteral("IdDiario"),
          {QStringLiteral("Debe"), QStringLiteral("Haber")},
          "SELECT d.IdDiario, l.Debe, l.Haber, d.Numero, d.Fecha, d.IdUsuarioCrea, d.FechaCrea, d.IdUsuarioActualiza,"
-         " d.FechaActualiza, t.TipoPartida, l.IdCuenta, c.Cuenta," DIMENSIONES_PLANAS ", d.Detalle"
+         " d.FechaActualiza, t.TipoPartida, l.IdCuenta, c.Cuenta," BENCH_DIMENSIONES_PLANAS ", d.Detalle"
          " FROM ContaDiario d JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
          " JOIN ContaCuentas c ON c.IdCuenta = l.IdCuenta"
-         " JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" UNIONES_PLANAS
+         " JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" BENCH_UNIONES_PLANAS
          " WHERE d.Estado = 'C' AND d.Fecha BETWEEN ?1 AND ?2 AND d.IdTipoPartidaKey = 'dia'"
          " ORDER BY d.Fecha, d.IdTipoPartidaKey, d.Numero, d.IdDiario, l.IdTabla",
          [ano](sqlite3_stmt* s) {
-             bindText(s, 1, QStringLiteral("%1-06-01").arg(ano));
-             bindText(s, 2, QStringLiteral("%1-06-30").arg(ano));
+             bench::bindText(s, 1, QStringLiteral("%1-06-01").arg(ano));
+             bench::bindText(s, 2, QStringLiteral("%1-06-30").arg(ano));
          }});
     gCasos.push_back(
         {"Saldos", QStringLiteral("Exec juvGetContaCuentas @Opcion='08'"), QStringLiteral("IdCuenta"),
          {QStringLiteral("Saldo")},
-         porCuenta("SELECT IdCuenta, SUM(Debe - Haber) AS s FROM (SELECT IdCuenta, Debe, Haber FROM ContaSaldosMes"
+         bench::porCuenta("SELECT IdCuenta, SUM(Debe - Haber) AS s FROM (SELECT IdCuenta, Debe, Haber FROM ContaSaldosMes"
                    " WHERE Mes < ?1 UNION ALL SELECT l.IdCuenta, l.Debe, l.Haber FROM ContaDiario d"
                    " JOIN ContaDiarioLineas l ON l.IdDiario = d.IdDiario"
                    " WHERE d.Estado = 'C' AND d.Fecha >= ?2 AND d.Fecha <= ?3) GROUP BY IdCuenta",
                    "IFNULL(SUM(f.s), 0)", ""),
          [hoy](sqlite3_stmt* s) {
              sqlite3_bind_int64(s, 1, qlonglong(hoy.year()) * 12 + hoy.month() - 1);
-             bindText(s, 2, QDate(hoy.year(), hoy.month(), 1).toString(Qt::ISODate));
-             bindText(s, 3, hoy.toString(Qt::ISODate));
+             bench::bindText(s, 2, QDate(hoy.year(), hoy.month(), 1).toString(Qt::ISODate));
+             bench::bindText(s, 3, hoy.toString(Qt::ISODate));
          }});
 }
-
-#undef DIMENSIONES_PLANAS
-#undef UNIONES_PLANAS
 
 const Caso& caso(const char* nombre)
 {

@@ -1,12 +1,31 @@
-// What the user waits for on screen, on synthetic answers handed over by a
-// driver of the bench's own (the statement's own time is the company benches'
-// business):
+// What the user waits for on screen.
+//
+// On the generated company of five million lines (`bench_vista --empresa
+// [LINEAS]`), each figure from a new process on the real file, timed from the
+// user's action ("Imprimir" on the ledger's or the journal book's form, the
+// entry list opened) to the first page painted, beside its plain twin (a new
+// process reading the same rows with plain SQLite into rows, Gemelos.h); the
+// rows on the first page are compared with the twin's before anything is
+// timed. The same process then runs the action again (the warm handle).
+//
+// On synthetic answers handed over by a driver of the bench's own (the
+// statement's own time is the company benches' business):
 // - a 100,000-line report: from the start of the run to its first preview page
 //   painted, and to the last page built with the event loop turning;
 // - the journal entry list of 50,000 entries: the grid filled, sized and painted;
 // - the peak memory of a 100,000-line report built and printed, and of
 //   exporting its rows to .xlsx (with what was resident before).
+#include "BenchSesion.h"
+#include "EmpresaGrande.h"
+#include "Gemelos.h"
 #include "LibroSintetico.h"
+
+#include "ledger/frmMov_PartidasCon.h"
+#include "shell/Funciones.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "reports/frmRep_Diario.h"
+#include "reports/frmRep_Mayor.h"
 
 #include "platform/db/Driver.h"
 #include "platform/reportkit/Output.h"
@@ -16,13 +35,17 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 using namespace bench;
 
@@ -219,6 +242,274 @@ void RowsExportedToXlsx(benchmark::State& state)
     }
 }
 
+// ---- On the real company, each figure from a new process -----------------------------
+
+// The figures: the busiest account's year in the ledger's preview, a month of
+// the journal book (type DIA) in its preview, a user's entry list.
+enum class Figura { Mayor, Diario, Lista };
+
+struct Medida {
+    double ms = 0;       // from the action to the first page painted
+    double otraMs = 0;   // the same action again in that process
+    double enteraMs = 0; // to the last page built (reports)
+    qlonglong filas = 0; // rows on the first page (the whole list)
+    qlonglong centavos = 0;
+    qlonglong paginas = 0;
+};
+
+struct Datos {
+    QString path;
+    int ano = 0;
+};
+
+// Rows and cents printed in the detail bands of page 1, by the amount fields named.
+std::pair<qlonglong, qlonglong> primeraPagina(const Document& d, const QStringList& montos)
+{
+    qlonglong filas = 0, centavos = 0;
+    if (d.pages.empty())
+        return {0, 0};
+    const Page& p = d.pages.front();
+    for (const PrintedBand& b : p.bands) {
+        if (d.names[b.section] != QLatin1String("Detail"))
+            continue;
+        ++filas;
+        for (size_t i = b.first; i < b.first + b.count; ++i)
+            if (montos.contains(d.controlName(p.items[i])) && p.items[i].numeric)
+                centavos += std::llround(p.items[i].number * 100);
+    }
+    return {filas, centavos};
+}
+
+// The action a user takes, timed to its first page painted.
+Medida accion(Figura f, const Datos& datos)
+{
+    Medida m;
+    const auto informe = [&](const std::function<void()>& imprimir, const QStringList& montos, bool primera) {
+        QElapsedTimer reloj;
+        reloj.start();
+        imprimir();
+        const QList<Report*> hechos = loadedReports();
+        Report* r = hechos.isEmpty() ? nullptr : hechos.last();
+        if (!r || !r->preview()) {
+            std::fprintf(stderr, "no preview\n");
+            std::exit(1);
+        }
+        r->preview()->repaint();
+        const double ms = double(reloj.nsecsElapsed()) / 1e6;
+        if (primera) {
+            m.ms = ms;
+            std::tie(m.filas, m.centavos) = primeraPagina(r->pages(), montos);
+            while (r->isBuilding())
+                QCoreApplication::processEvents();
+            m.enteraMs = double(reloj.nsecsElapsed()) / 1e6;
+            m.paginas = r->pages().pageCount();
+        } else {
+            m.otraMs = ms;
+        }
+        unloadAll();
+    };
+    switch (f) {
+    case Figura::Mayor: {
+        frmRep_Mayor& form = platform::ui::form<frmRep_Mayor>();
+        form.Show();
+        form.Inicial->setDate(QDate(datos.ano, 1, 1));
+        form.Final->setDate(QDate(datos.ano, 12, 31));
+        form.IdCuentaInicial->setMaskedText(FormatoCuenta(QLatin1String(bench::kCuentaConcurrida)));
+        for (bool primera : {true, false})
+            informe([&form] { form.cImprimir_Click(); }, {QStringLiteral("fDebe"), QStringLiteral("fHaber")}, primera);
+        break;
+    }
+    case Figura::Diario: {
+        frmRep_Diario& form = platform::ui::form<frmRep_Diario>();
+        form.Show();
+        form.Inicial->setDate(QDate(datos.ano, 6, 1));
+        form.Final->setDate(QDate(datos.ano, 6, 30));
+        for (int r = 0; r < form.IdTipoPartida->rowCount(); ++r)
+            if (form.IdTipoPartida->text(r, 1) == QLatin1String("DIA"))
+                form.IdTipoPartida->setRow(r);
+        for (bool primera : {true, false})
+            informe([&form] { form.cImprimir_Click(); }, {QStringLiteral("Debe"), QStringLiteral("Haber")}, primera);
+        break;
+    }
+    case Figura::Lista: {
+        IdUsuario = QLatin1String(bench::kUsuarioDeLista);
+        // Opened from the menu (the form loads its list), then reloaded.
+        QElapsedTimer reloj;
+        reloj.start();
+        frmMov_PartidasCon& lista = platform::ui::form<frmMov_PartidasCon>();
+        lista.Show();
+        lista.vsData->repaint();
+        m.ms = double(reloj.nsecsElapsed()) / 1e6;
+        m.filas = lista.vsData->rows() - 1;
+        for (int r = 1; r < lista.vsData->rows(); ++r)
+            m.centavos += lista.vsData->textMatrix(r, 1).toLongLong(); // the entries' numbers, as a check
+        reloj.restart();
+        lista.GetDiarioEnc();
+        lista.vsData->repaint();
+        m.otraMs = double(reloj.nsecsElapsed()) / 1e6;
+        break;
+    }
+    }
+    return m;
+}
+
+// The plain twin: a new handle on the file, the same rows read into rows (the
+// first `filas` of a report, the whole list).
+Medida gemela(Figura f, const Datos& datos, qlonglong filas)
+{
+    Medida m;
+    QElapsedTimer reloj;
+    reloj.start();
+    sqlite3* db = bench::abrirPlana(datos.path);
+    if (!db)
+        std::exit(1);
+    const QString ano = QString::number(datos.ano);
+    platform::db::Recordset rs;
+    QStringList montos;
+    switch (f) {
+    case Figura::Mayor:
+        rs = bench::filasPlanas(db, bench::mayorPlano(),
+                                {QLatin1String(bench::kCuentaConcurrida), ano + QStringLiteral("-01-01"),
+                                 ano + QStringLiteral("-12-31"), qlonglong(datos.ano) * 12},
+                                filas);
+        montos = QStringList{QStringLiteral("Debe"), QStringLiteral("Haber")};
+        break;
+    case Figura::Diario:
+        rs = bench::filasPlanas(db, bench::diarioPlano(),
+                                {ano + QStringLiteral("-06-01"), ano + QStringLiteral("-06-30"), QStringLiteral("dia")},
+                                filas);
+        montos = QStringList{QStringLiteral("Debe"), QStringLiteral("Haber")};
+        break;
+    case Figura::Lista:
+        rs = bench::filasPlanas(db, bench::listaPlana(), {QString::fromLatin1(bench::kUsuarioDeLista)});
+        break;
+    }
+    m.filas = bench::leer(rs);
+    m.ms = double(reloj.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (f == Figura::Lista)
+            m.centavos += rs.field(QStringLiteral("IdDiario")).toLongLong();
+        for (const QString& c : montos)
+            m.centavos += std::llround(rs.field(c).toDouble() * 100);
+    }
+    return m;
+}
+
+const char* nombre(Figura f)
+{
+    switch (f) {
+    case Figura::Mayor: return "mayor";
+    case Figura::Diario: return "diario";
+    case Figura::Lista: return "lista";
+    }
+    return "";
+}
+
+// One measure in a process of its own: "ms otra entera filas centavos paginas".
+std::optional<Medida> enOtroProceso(const QStringList& argumentos)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), argumentos);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+    if (v.size() < 6)
+        return std::nullopt;
+    return Medida{v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toLongLong(), v[4].toLongLong(),
+                  v[5].toLongLong()};
+}
+
+double medianaDe(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+int enLaEmpresa(qlonglong lineas)
+{
+    const std::optional<bench::EmpresaGrande> empresa = bench::empresaGrande(lineas);
+    if (!empresa)
+        return 1;
+    const QString ano = QString::number(empresa->primerAno + 2);
+    std::printf("Empresa: %s (%lld lineas pedidas); cada medida en un proceso nuevo, mediana de 5\n\n",
+                qPrintable(empresa->path), lineas);
+    std::printf("%-42s %6s %9s %9s %8s %9s %9s %6s %6s  %s\n", "cifra (accion -> primera pagina pintada)", "meta",
+                "nuestra", "plana", "n./plana", "otra vez", "entera", "carga", "filas", "respuestas");
+    struct Caso {
+        Figura figura;
+        const char* que;
+        double meta;
+    };
+    bool bien = true;
+    for (const Caso& c : {Caso{Figura::Mayor, "Mayor, cuenta mas concurrida, un ano", 50},
+                          Caso{Figura::Diario, "Libro diario de junio (DIA)", 300},
+                          Caso{Figura::Lista, "Lista de partidas de un usuario", 300}}) {
+        std::vector<double> propias, otras, enteras, planas;
+        std::optional<Medida> primera;
+        QString acuerdo;
+        for (int vez = 0; vez < 5; ++vez) {
+            const auto m = enOtroProceso({QStringLiteral("--una"), QString::fromLatin1(nombre(c.figura)),
+                                          empresa->path, ano});
+            if (!m) {
+                std::fprintf(stderr, "%s: the measuring process failed\n", c.que);
+                return 1;
+            }
+            const auto p = enOtroProceso({QStringLiteral("--gemela"), QString::fromLatin1(nombre(c.figura)),
+                                          empresa->path, ano, QString::number(m->filas)});
+            if (!p)
+                return 1;
+            if (!primera) {
+                primera = m;
+                acuerdo = m->filas == p->filas && m->centavos == p->centavos
+                    ? QStringLiteral("iguales: %1 filas, %2 centavos").arg(m->filas).arg(m->centavos)
+                    : QStringLiteral("DISTINTAS: %1 filas y %2 contra %3 filas y %4")
+                          .arg(m->filas)
+                          .arg(m->centavos)
+                          .arg(p->filas)
+                          .arg(p->centavos);
+                bien = bien && m->filas == p->filas && m->centavos == p->centavos;
+            }
+            propias.push_back(m->ms);
+            otras.push_back(m->otraMs);
+            enteras.push_back(m->enteraMs);
+            planas.push_back(p->ms);
+        }
+        const double propia = medianaDe(propias), plana = medianaDe(planas);
+        std::printf("%-42s %6.0f %9.1f %9.1f %7.1fx %9.1f %9.1f %6.1f %6lld  %s  %s\n", c.que, c.meta, propia, plana,
+                    propia / plana, medianaDe(otras), medianaDe(enteras), bench::cargaDeLaMaquina(), primera->filas,
+                    propia <= c.meta ? "ok" : "PASA DE LA META", qPrintable(acuerdo));
+        std::fflush(stdout);
+    }
+    return bien ? 0 : 1;
+}
+
+// The measuring process: `--una FIGURA ARCHIVO ANO` or `--gemela FIGURA ARCHIVO ANO FILAS`.
+int medirAqui(int argc, char** argv)
+{
+    const QString modo = QString::fromLatin1(argv[1]);
+    const QString que = QString::fromLatin1(argv[2]);
+    const Datos datos{QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt()};
+    const Figura f = que == QLatin1String("mayor") ? Figura::Mayor
+        : que == QLatin1String("diario")           ? Figura::Diario
+                                                   : Figura::Lista;
+    Medida m;
+    if (modo == QLatin1String("--gemela")) {
+        m = gemela(f, datos, argc > 5 ? QByteArray(argv[5]).toLongLong() : -1);
+    } else {
+        bench::sesionDemo(datos.path);
+        platform::ui::ScriptedDialogs dialogs; // a failure shows in its record, not on screen
+        m = accion(f, datos);
+        for (const platform::ui::Shown& s : dialogs.messages())
+            std::fprintf(stderr, "message: %s\n", qPrintable(s.text));
+        if (!dialogs.messages().empty())
+            return 1;
+    }
+    std::printf("%.3f %.3f %.3f %lld %lld %lld\n", m.ms, m.otraMs, m.enteraMs, m.filas, m.centavos, m.paginas);
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(FirstPreviewPage)->Arg(100000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -229,5 +520,18 @@ BENCHMARK(RowsExportedToXlsx)->Arg(100000)->Iterations(1)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
+    const QByteArray modo = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (modo == "--una" || modo == "--gemela") {
+        if (argc < 5)
+            return 2;
+        bench::sinPantalla();
+        QApplication app(argc, argv);
+        platform::initProcessLocale();
+        return medirAqui(argc, argv);
+    }
+    if (modo == "--empresa") {
+        QCoreApplication app(argc, argv);
+        return enLaEmpresa(argc > 2 ? QByteArray(argv[2]).toLongLong() : 5'000'000);
+    }
     return bench::runOffscreen(argc, argv);
 }

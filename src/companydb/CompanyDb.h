@@ -35,6 +35,16 @@ struct Result {
     QList<QVariantList> rows;
 };
 
+// Takes a long answer while it is read, on the statement's thread: the columns
+// once, then the rows in order, in parts (a page's worth first). The statement
+// still answers at its end: the same columns and the rows not yet handed over.
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    virtual void columns(const QStringList& names) = 0;
+    virtual void rows(QList<QVariantList>&& part) = 0;
+};
+
 struct Options {
     // Longest wait for another handle's write lock; kept between 0 and 60000 ms.
     int busyTimeoutMs = 5000;
@@ -69,6 +79,9 @@ public:
     // transaction of its own. Throws Error for a failed, refused or unknown
     // statement. One handle serves one thread at a time; open a handle per thread.
     Result execute(const QString& statement);
+    // The same, handing a long answer to `stream` as it is read (the ledger,
+    // the journal book, a user's entries); a short one comes whole at the end.
+    Result execute(const QString& statement, RowStream* stream);
 
     // True once the file at the opened path was deleted, renamed or replaced:
     // this handle then writes to a file nobody else sees. A file system that

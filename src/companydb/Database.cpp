@@ -166,7 +166,7 @@ struct Database::Impl {
         Impl& impl_;
     };
 
-    Result runCall(const QString& text)
+    Result runCall(const QString& text, RowStream* stream)
     {
         const reader::Call call = reader::parseCall(text);
         const ProcedureSpec* procedure = procedures().find(call.procedure);
@@ -174,7 +174,7 @@ struct Database::Impl {
             throw Error(QStringLiteral("No se encontró el procedimiento almacenado '%1'.").arg(call.procedure));
         const Arguments args(*procedure, call);
         Transaction transaction(*this, procedure->access == Access::Write);
-        Context context(db, procedure->access, args, *cache, *passwords);
+        Context context(db, procedure->access, args, *cache, *passwords, stream);
         Result result = procedure->run(context);
         transaction.commit();
         return result;
@@ -337,8 +337,13 @@ std::unique_ptr<Database> Database::openFile(const QString& path, const Options&
 
 Result Database::execute(const QString& statement)
 {
+    return execute(statement, nullptr);
+}
+
+Result Database::execute(const QString& statement, RowStream* stream)
+{
     if (reader::isCall(statement))
-        return impl_->runCall(statement);
+        return impl_->runCall(statement, stream);
     return impl_->runPlain(statement);
 }
 

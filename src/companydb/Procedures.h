@@ -74,13 +74,16 @@ private:
 // from the handle's cache and the password hasher.
 class Context {
 public:
-    Context(sqlite3* db, Access access, const Arguments& args, sql::StatementCache& cache, PasswordHasher& hasher)
-        : db_(db), access_(access), args_(args), cache_(cache), hasher_(hasher)
+    Context(sqlite3* db, Access access, const Arguments& args, sql::StatementCache& cache, PasswordHasher& hasher,
+            RowStream* stream = nullptr)
+        : db_(db), access_(access), args_(args), cache_(cache), hasher_(hasher), stream_(stream)
     {
     }
     const Arguments& args() const { return args_; }
     sqlite3* db() const { return db_; }
     PasswordHasher& passwords() const { return hasher_; }
+    // Where a long answer goes while it is read, or null (sql::RowParts).
+    RowStream* stream() const { return stream_; }
     // A prepared statement from the handle's cache. In a read procedure a
     // statement that writes throws Error.
     sql::Statement prepare(const char* sqlText) const;
@@ -91,6 +94,7 @@ private:
     const Arguments& args_;
     sql::StatementCache& cache_;
     PasswordHasher& hasher_;
+    RowStream* stream_;
 };
 
 // Builds a one-row answer.

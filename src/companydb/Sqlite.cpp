@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -345,19 +346,44 @@ QVariant AnswerReader::value(int i)
     return columnValue(stmt_, i, [&] { return columns_[size_t(i)].amount; }, [&] { return text(i); });
 }
 
-Result readAll(Statement& statement)
+namespace {
+
+// The first part is about a page of a report or a screenful of a list; the
+// parts then grow, so that a long answer costs few hand-overs.
+constexpr qsizetype kFirstPart = 64;
+constexpr qsizetype kLargestPart = 8192;
+
+} // namespace
+
+RowParts::RowParts(Result& result, RowStream* stream) : result_(result), stream_(stream), part_(kFirstPart)
+{
+    if (stream_)
+        stream_->columns(result_.columns);
+}
+
+void RowParts::add(QVariantList&& row)
+{
+    result_.rows.append(std::move(row));
+    if (!stream_ || result_.rows.size() < part_)
+        return;
+    stream_->rows(std::exchange(result_.rows, {}));
+    part_ = std::min(part_ * 2, kLargestPart);
+}
+
+Result readAll(Statement& statement, RowStream* stream)
 {
     Result result;
     const int n = statement.columnCount();
     for (int i = 0; i < n; ++i)
         result.columns.append(statement.columnName(i));
+    RowParts parts(result, stream);
     AnswerReader reader(statement);
     while (statement.step()) {
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)
             row.append(reader.value(i));
-        result.rows.append(std::move(row));
+        parts.add(std::move(row));
     }
     return result;
 }

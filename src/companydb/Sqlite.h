@@ -132,7 +132,23 @@ private:
     std::vector<Column> columns_;
 };
 
-// Reads every row of a prepared, bound statement into a Result with its column names.
-Result readAll(Statement& statement);
+// The rows of a long answer as they are read: kept in `result`, or, with a
+// stream, handed over in parts (a page's worth first, then larger parts), so
+// that the result keeps only the rows not yet handed over. `result.columns`
+// is set before the first row.
+class RowParts {
+public:
+    RowParts(Result& result, RowStream* stream);
+    void add(QVariantList&& row);
+
+private:
+    Result& result_;
+    RowStream* stream_;
+    qsizetype part_;
+};
+
+// Reads every row of a prepared, bound statement into a Result with its column
+// names; with a stream, in parts as RowParts hands them over.
+Result readAll(Statement& statement, RowStream* stream = nullptr);
 
 } // namespace companydb::sql

@@ -90,7 +90,22 @@ void frmMov_PartidasCon::GetDiarioEnc()
         QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
     // Only the newest answer is shown.
     detenerLectura();
+    // The rows are read and their cells made on the statement's thread: the
+    // window takes a long list whole without work per row.
+    GridRows filas;
     platform::db::BackgroundStatement lectura(CadenaConexion, sql);
+    lectura.setShaping([&filas](Recordset& rs) {
+        for (; !rs.eof(); rs.moveNext()) {
+            const QDate fecha = QDate::fromString(TextoCampo(rs, QStringLiteral("Fecha")).left(10), Qt::ISODate);
+            filas.append({TextoCampo(rs, QStringLiteral("IdDiario")), TextoCampo(rs, QStringLiteral("IdTipoPartida")),
+                          TextoCampo(rs, QStringLiteral("TipoPartida")),
+                          fecha.isValid() ? platform::formatDate(fecha, QStringLiteral("dd-MMM-yyyy"))
+                                          : TextoCampo(rs, QStringLiteral("Fecha")),
+                          TextoCampo(rs, QStringLiteral("Detalle")), TextoCampo(rs, QStringLiteral("Estado")),
+                          TextoCampo(rs, QStringLiteral("IdUsuarioCrea")),
+                          FechaHoraCatalogo(rs.field(QStringLiteral("FechaCrea")))});
+        }
+    });
     lectura_ = &lectura;
     const QPointer<frmMov_PartidasCon> self(this);
     std::unique_ptr<QProgressDialog> dialogo;
@@ -120,24 +135,13 @@ void frmMov_PartidasCon::GetDiarioEnc()
         return;
 
     // Read whole first: a failed statement leaves the list as it was.
-    QList<QStringList> filas;
     try {
-        Recordset rs = lectura.takeRows();
-        for (; !rs.eof(); rs.moveNext()) {
-            const QDate fecha = QDate::fromString(TextoCampo(rs, QStringLiteral("Fecha")).left(10), Qt::ISODate);
-            filas.append({TextoCampo(rs, QStringLiteral("IdDiario")), TextoCampo(rs, QStringLiteral("IdTipoPartida")),
-                          TextoCampo(rs, QStringLiteral("TipoPartida")),
-                          fecha.isValid() ? platform::formatDate(fecha, QStringLiteral("dd-MMM-yyyy"))
-                                          : TextoCampo(rs, QStringLiteral("Fecha")),
-                          TextoCampo(rs, QStringLiteral("Detalle")), TextoCampo(rs, QStringLiteral("Estado")),
-                          TextoCampo(rs, QStringLiteral("IdUsuarioCrea")),
-                          FechaHoraCatalogo(rs.field(QStringLiteral("FechaCrea")))});
-        }
+        lectura.throwIfFailed();
     } catch (const platform::db::DbError& e) {
         MsgError(e.message());
         return;
     }
-    vsData->setDataRows(filas);
+    vsData->setPreparedRows(std::move(filas));
     vsData->autoSize();
 }
 

@@ -932,3 +932,56 @@ INSTANTIATE_TEST_SUITE_P(
         ArchivoAntiguo{"MasAllaDelRangoEntero",
                        {{4, "2020-03-01", true, 9'000'000'000'000'000'000}, {5, "2020-03-02", true, 9'000'000'000'000'000'000}},
                        {std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::max()}}));
+
+namespace {
+
+// What a statement hands over while it is read.
+struct Partes final : RowStream {
+    void columns(const QStringList& names) override { columnas = names; }
+    void rows(QList<QVariantList>&& part) override
+    {
+        tamanos.append(part.size());
+        filas.append(std::move(part));
+    }
+    QStringList columnas;
+    QList<qsizetype> tamanos;
+    QList<QVariantList> filas;
+};
+
+} // namespace
+
+TEST_F(Diario, LongAnswersComeInPartsThatTogetherAreTheWholeAnswer)
+{
+    // 300 posted entries of two lines in February: long enough for several parts.
+    for (int id = 100; id < 400; ++id) {
+        run(encabezado("01", id, "{Y}-02-10", "admin", "Venta", "DIA"));
+        run(linea(id, "110101001", "", "", "", "10.25", "0"));
+        run(linea(id, "410101001", "CEN", "", "", "0", "10.25"));
+        ASSERT_EQ(errorOf(contabilizar(id)), QString()) << id;
+    }
+    const QStringList largas = {
+        QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='admin'"),
+        conAno("Exec juvGetContaDiario @Opcion='04', @Inicial='{Y}-02-01', @Final='{Y}-02-28', @IdTipoPartida=''"),
+        conAno("Exec juvGetContaMayor @Opcion='01', @Inicial='01/01/{Y}', @Final='31/12/{Y}', @IdCuenta='110101001',"
+               " @PSaldos='N'"),
+        conAno("Exec juvGetContaMayor @Opcion='02', @Inicial='01/01/{Y}', @Final='31/12/{Y}', @IdCuenta='410101001',"
+               " @PSaldos='N'")};
+    for (const QString& sentencia : largas) {
+        const Result entera = run(sentencia);
+        ASSERT_GT(entera.rows.size(), 300) << qPrintable(sentencia);
+        Partes partes;
+        const Result resto = db().execute(sentencia, &partes);
+        EXPECT_EQ(partes.columnas, entera.columns) << qPrintable(sentencia);
+        EXPECT_EQ(resto.columns, entera.columns) << qPrintable(sentencia);
+        ASSERT_GE(partes.tamanos.size(), 2) << qPrintable(sentencia);
+        EXPECT_EQ(partes.tamanos.value(0), 64) << "a page's worth first: " << qPrintable(sentencia);
+        EXPECT_EQ(partes.tamanos.value(1), 128) << qPrintable(sentencia);
+        EXPECT_EQ(partes.filas + resto.rows, entera.rows) << qPrintable(sentencia);
+    }
+
+    // A short answer comes whole at the end.
+    Partes ninguna;
+    const Result corta = db().execute(QStringLiteral("Exec juvGetContaDiario @Opcion='02', @IdDiario=100"), &ninguna);
+    EXPECT_TRUE(ninguna.tamanos.isEmpty());
+    EXPECT_EQ(corta.rows.size(), 2);
+}

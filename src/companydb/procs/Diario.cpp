@@ -461,7 +461,7 @@ Result juvGetContaDiario(Context& c)
             " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey"
             " WHERE d.IdUsuarioCreaKey = ?1 ORDER BY d.IdDiario DESC");
         s.bind(1, foldKey(texto(c, "IdUsuario")));
-        return sql::readAll(s);
+        return sql::readAll(s, c.stream());
     }
     if (option == QLatin1String("02")) {
         sql::Statement s = c.prepare(
@@ -496,7 +496,7 @@ Result juvGetContaDiario(Context& c)
             " WHERE d.Estado = 'C' AND d.Fecha BETWEEN ?1 AND ?2 AND (?3 = '' OR d.IdTipoPartidaKey = ?3)"
             " ORDER BY d.Fecha, d.IdTipoPartidaKey, d.Numero, d.IdDiario, l.IdTabla");
         s.bind(1, fecha("Inicial")).bind(2, fecha("Final")).bind(3, foldKey(texto(c, "IdTipoPartida")));
-        return sql::readAll(s);
+        return sql::readAll(s, c.stream());
     }
     if (option == QLatin1String("06")) {
         // The first and last account that takes journal lines.
@@ -572,6 +572,7 @@ Result juvGetContaMayor(Context& c)
         r.columns = {"IdCuenta", "Cuenta", "SaldoInicial", "IdDiario", "Numero", "Fecha", "CentroDeCosto",
                      "Detalle", "Debe", "Haber", "IdUsuarioCrea", "ModuloOrigen", "Documento", "SerieDocumento",
                      "NumeroDocumento", "Codigo", "Nombre"};
+    sql::RowParts partes(r, c.stream());
     sql::AnswerReader lector(s);
     const auto valor = [&lector](int k) { return lector.text(k); };
     while (s.step()) {
@@ -585,7 +586,7 @@ Result juvGetContaMayor(Context& c)
         else
             row << valor(3) << valor(4) << valor(5) << debe << haber << valor(8) << QVariant() << QVariant()
                 << QVariant() << QVariant() << QVariant() << QVariant();
-        r.rows.append(std::move(row));
+        partes.add(std::move(row));
     }
     // The preview of an account that did not move in the range still prints
     // its header with the opening balance: one row with no line.

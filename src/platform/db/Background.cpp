@@ -4,27 +4,212 @@
 #include "Error.h"
 #include "Statements.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace platform::db {
+
+namespace {
+
+// A company's background handle: one thread that keeps its handle open
+// between statements (a server handle belongs to the thread that opened it),
+// so each report finds the pages it read last still cached.
+class Lane {
+public:
+    using Job = std::function<void(std::shared_ptr<Driver>& handle)>;
+
+    Lane() : thread_([this] { loop(); }) {}
+
+    // Stops the statement running on it, if any, and the thread once that
+    // has ended; the handle closes on the thread.
+    ~Lane()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+            if (stop_)
+                stop_();
+        }
+        woken_.notify_all();
+        thread_.join();
+    }
+
+    Lane(const Lane&) = delete;
+    Lane& operator=(const Lane&) = delete;
+
+    // Runs the job on the lane's thread with its handle (`stop` stops it if
+    // the lane closes meanwhile), then `after` once the lane is free again;
+    // false when the lane is busy with another statement.
+    bool tryRun(Job job, std::function<void()> stop, std::function<void()> after)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (busy_ || stopping_)
+                return false;
+            busy_ = true;
+            job_ = std::move(job);
+            stop_ = std::move(stop);
+            after_ = std::move(after);
+        }
+        woken_.notify_all();
+        return true;
+    }
+
+    bool hasHandle() const
+    {
+        const std::lock_guard lock(mutex_);
+        return open_;
+    }
+
+private:
+    void loop()
+    {
+        std::shared_ptr<Driver> handle;
+        for (;;) {
+            Job job;
+            std::function<void()> after;
+            {
+                std::unique_lock lock(mutex_);
+                woken_.wait(lock, [this] { return stopping_ || job_; });
+                if (!job_)
+                    break;
+                job = std::exchange(job_, nullptr);
+                after = std::exchange(after_, nullptr);
+            }
+            job(handle);
+            job = nullptr;
+            {
+                std::function<void()> stop;
+                const std::lock_guard lock(mutex_);
+                stop.swap(stop_); // released after the lock
+                open_ = handle != nullptr;
+                busy_ = false;
+            }
+            after();
+        }
+        handle.reset();
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable woken_;
+    Job job_;
+    std::function<void()> stop_, after_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    bool open_ = false;
+    std::thread thread_;
+};
+
+struct Lanes {
+    std::mutex mutex;
+    std::map<QString, std::shared_ptr<Lane>> byCompany;
+    bool routine = false;
+};
+
+Lanes& lanes()
+{
+    static Lanes l;
+    return l;
+}
+
+std::shared_ptr<Lane> laneFor(const QString& connectionString)
+{
+    Lanes& l = lanes();
+    const std::lock_guard lock(l.mutex);
+    auto& lane = l.byCompany[connectionString];
+    if (!lane)
+        lane = std::make_shared<Lane>();
+    // Server handles must be closed while Qt is still there, not at exit.
+    if (!l.routine && QCoreApplication::instance()) {
+        qAddPostRoutine(closeBackgroundHandles);
+        l.routine = true;
+    }
+    return lane;
+}
+
+} // namespace
 
 struct BackgroundStatement::State {
     QString connectionString;
     QString statement;
-    std::mutex mutex;
+    bool streaming = false;
+    std::function<void(Recordset&)> shaping;
+    QThread* thread = nullptr; // a thread of its own, when the lane was busy
+
+    mutable std::mutex mutex;
+    std::condition_variable ended;
     std::shared_ptr<Driver> driver; // while the statement runs
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
-    Recordset rows;
+    bool released = false; // the statement's thread no longer uses its owner
+    bool started = false;
+    bool hasColumns = false;
+    QStringList columns;
+    QList<QVariantList> arrived;
+    qsizetype rowsRead = 0;
+    Recordset shaped; // the whole answer, when shaped
+    bool isShaped = false;
     std::optional<DbError> error;
-    QThread* thread = nullptr;
 };
+
+namespace {
+
+// Once: a statement stopped already is not told again.
+void stopStatement(BackgroundStatement::State& state)
+{
+    if (state.cancel.exchange(true))
+        return;
+    const std::lock_guard lock(state.mutex);
+    if (state.driver)
+        state.driver->interrupt();
+}
+
+// Where the rows of a streaming statement go while they are read.
+class Arrivals final : public RowStream {
+public:
+    Arrivals(BackgroundStatement::State& state, BackgroundStatement& owner) : state_(state), owner_(owner) {}
+
+    void columns(const QStringList& names) override
+    {
+        const std::lock_guard lock(state_.mutex);
+        state_.columns = names;
+        state_.hasColumns = true;
+    }
+
+    void rows(QList<QVariantList>&& part) override { add(std::move(part)); }
+
+    void add(QList<QVariantList>&& part)
+    {
+        bool first = false;
+        {
+            const std::lock_guard lock(state_.mutex);
+            first = state_.arrived.isEmpty();
+            state_.rowsRead += part.size();
+            if (state_.arrived.isEmpty())
+                state_.arrived = std::move(part);
+            else
+                state_.arrived.append(std::move(part));
+        }
+        if (first && state_.streaming)
+            emit owner_.rowsArrived();
+    }
+
+private:
+    BackgroundStatement::State& state_;
+    BackgroundStatement& owner_;
+};
+
+} // namespace
 
 BackgroundStatement::BackgroundStatement(QString connectionString, QString statement)
     : state_(std::make_shared<State>())
@@ -35,30 +220,70 @@ BackgroundStatement::BackgroundStatement(QString connectionString, QString state
 
 BackgroundStatement::~BackgroundStatement()
 {
-    if (!state_->thread)
+    if (!state_->started)
         return;
     cancel();
-    state_->thread->wait();
-    delete state_->thread;
+    {
+        std::unique_lock lock(state_->mutex);
+        state_->ended.wait(lock, [this] { return state_->released; });
+    }
+    if (state_->thread) {
+        state_->thread->wait();
+        delete state_->thread;
+    }
+}
+
+void BackgroundStatement::setStreaming(bool streaming)
+{
+    state_->streaming = streaming;
+}
+
+void BackgroundStatement::setShaping(std::function<void(Recordset&)> shaping)
+{
+    state_->shaping = std::move(shaping);
 }
 
 void BackgroundStatement::start()
 {
-    if (state_->thread)
+    if (state_->started)
         return;
+    state_->started = true;
     logStatement(state_->statement);
-    state_->thread = QThread::create([state = state_, self = this] {
-        std::shared_ptr<Driver> driver;
+    // Runs on the lane's thread or on a thread of its own; `self` outlives it:
+    // its owner waits for `released` before it goes.
+    const auto work = [state = state_, self = this](std::shared_ptr<Driver>& handle) {
+        Arrivals arrivals(*state, *self);
         try {
-            driver = openPrivateDriver(state->connectionString, 0);
+            if (handle && !handle->reusable())
+                handle.reset();
+            if (!handle)
+                handle = openPrivateDriver(state->connectionString, 0);
             {
                 const std::lock_guard lock(state->mutex);
-                state->driver = driver;
+                state->driver = handle;
             }
             if (state->cancel.load())
-                driver->interrupt();
-            Answer answer = driver->execute(state->statement);
-            state->rows = Recordset(std::move(answer.columns), std::move(answer.rows));
+                throw DbError(QStringLiteral("La consulta fue cancelada."));
+            Answer answer = handle->executeInParts(state->statement, arrivals);
+            {
+                const std::lock_guard lock(state->mutex);
+                if (!state->hasColumns) {
+                    state->columns = std::move(answer.columns);
+                    state->hasColumns = true;
+                }
+            }
+            arrivals.add(std::move(answer.rows));
+            if (state->shaping) {
+                Recordset whole;
+                {
+                    const std::lock_guard lock(state->mutex);
+                    whole = Recordset(state->columns, std::exchange(state->arrived, {}));
+                }
+                state->shaping(whole);
+                whole.moveFirst();
+                state->shaped = std::move(whole);
+                state->isShaped = true;
+            }
         } catch (const DbError& e) {
             state->error = e;
         } catch (const std::exception& e) {
@@ -68,21 +293,42 @@ void BackgroundStatement::start()
             const std::lock_guard lock(state->mutex);
             state->driver.reset();
         }
-        // Closed on this thread: a server handle belongs to the thread that opened it.
-        driver.reset();
+        // A stopped handle answers again where it can; otherwise a new one
+        // serves the next statement.
+        if (handle && state->cancel.load() && !handle->resume())
+            handle.reset();
+    };
+    // Once the lane is free again for the next statement.
+    const auto tell = [state = state_, self = this] {
+        // Told after it is so: whoever asks from then on sees it finished.
         state->done.store(true);
-        // The owner waits for this thread before it goes, so it is still there.
         emit self->finished();
+        {
+            const std::lock_guard lock(state->mutex);
+            state->released = true;
+        }
+        state->ended.notify_all();
+    };
+    const std::weak_ptr<State> stopping = state_;
+    const auto stop = [stopping] {
+        if (const auto state = stopping.lock())
+            stopStatement(*state);
+    };
+    if (laneFor(state_->connectionString)->tryRun(work, stop, tell))
+        return;
+    state_->thread = QThread::create([work, tell] {
+        std::shared_ptr<Driver> own;
+        work(own);
+        // Closed on this thread: a server handle belongs to the thread that opened it.
+        own.reset();
+        tell();
     });
     state_->thread->start();
 }
 
 void BackgroundStatement::cancel()
 {
-    state_->cancel.store(true);
-    const std::lock_guard lock(state_->mutex);
-    if (state_->driver)
-        state_->driver->interrupt();
+    stopStatement(*state_);
 }
 
 bool BackgroundStatement::isFinished() const
@@ -95,34 +341,95 @@ bool BackgroundStatement::isCancelled() const
     return state_->cancel.load();
 }
 
-Recordset BackgroundStatement::takeRows()
+void BackgroundStatement::throwIfFailed() const
 {
     if (!isFinished())
         throw DbError(QStringLiteral("La consulta no ha terminado."));
     if (state_->error)
         throw *state_->error;
-    return std::move(state_->rows);
 }
 
-void BackgroundStatement::wait(int patience, const std::function<void()>& waiting)
+Recordset BackgroundStatement::takeRows()
+{
+    throwIfFailed();
+    if (state_->isShaped)
+        return std::move(state_->shaped);
+    const std::lock_guard lock(state_->mutex);
+    return Recordset(state_->columns, std::exchange(state_->arrived, {}));
+}
+
+bool BackgroundStatement::hasColumns() const
+{
+    const std::lock_guard lock(state_->mutex);
+    return state_->hasColumns;
+}
+
+QStringList BackgroundStatement::columns() const
+{
+    const std::lock_guard lock(state_->mutex);
+    return state_->columns;
+}
+
+QList<QVariantList> BackgroundStatement::takeArrived()
+{
+    const std::lock_guard lock(state_->mutex);
+    return std::exchange(state_->arrived, {});
+}
+
+qsizetype BackgroundStatement::rowsRead() const
+{
+    const std::lock_guard lock(state_->mutex);
+    return state_->rowsRead;
+}
+
+void BackgroundStatement::wait(int patience, const std::function<void()>& waiting, const std::function<bool()>& enough)
 {
     start();
     QEventLoop loop;
     connect(this, &BackgroundStatement::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (enough)
+        connect(this, &BackgroundStatement::rowsArrived, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    const auto satisfied = [&] { return isFinished() || (enough && enough()); };
     // Typing and clicks wait until the answer comes or the dialog is up: until
     // then the form that asked must not be used again.
     QTimer patienceTimer;
     patienceTimer.setSingleShot(true);
     patienceTimer.start(std::max(0, patience));
-    while (!state_->done.load() && patienceTimer.isActive())
-        loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    if (!state_->done.load()) {
-        if (waiting)
-            waiting();
-        if (!state_->done.load())
+    bool waited = false;
+    while (!satisfied()) {
+        if (!waited && !patienceTimer.isActive()) {
+            waited = true;
+            if (waiting)
+                waiting();
+            continue;
+        }
+        if (waited)
             loop.exec();
+        else
+            loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     }
-    state_->thread->wait();
+}
+
+void closeBackgroundHandles()
+{
+    std::map<QString, std::shared_ptr<Lane>> closing;
+    {
+        Lanes& l = lanes();
+        const std::lock_guard lock(l.mutex);
+        closing.swap(l.byCompany);
+    }
+    // Each lane stops the statement running on it, if any, and closes its
+    // handle on its own thread as it goes.
+}
+
+int openBackgroundHandles()
+{
+    Lanes& l = lanes();
+    const std::lock_guard lock(l.mutex);
+    int open = 0;
+    for (const auto& [company, lane] : l.byCompany)
+        open += lane->hasHandle() ? 1 : 0;
+    return open;
 }
 
 } // namespace platform::db

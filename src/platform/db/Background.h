@@ -10,18 +10,27 @@
 
 namespace platform::db {
 
-// One statement run off the interface thread, on a handle of its own (a
-// handle serves one thread at a time, the cached ones belong to the interface
-// thread), so the window keeps answering while the database works. The
-// statement goes to the log when it starts.
+// One statement run off the interface thread (a handle serves one thread at a
+// time, the cached ones belong to the interface thread), so the window keeps
+// answering while the database works. It runs on the company's background
+// handle, which stays open between statements with its page cache warm; while
+// that one is busy, on a handle of its own. The statement goes to the log when
+// it starts.
 class BackgroundStatement : public QObject {
     Q_OBJECT
 public:
     BackgroundStatement(QString connectionString, QString statement);
-    // Stops a statement still running and waits for its thread.
+    // Stops a statement still running and waits for it to end.
     ~BackgroundStatement() override;
     BackgroundStatement(const BackgroundStatement&) = delete;
     BackgroundStatement& operator=(const BackgroundStatement&) = delete;
+
+    // Before start(): the rows are handed over while the statement still runs
+    // (takeArrived, rowsArrived) instead of whole at the end.
+    void setStreaming(bool streaming);
+    // Before start(): work done on the statement's thread with the whole
+    // answer once it is read (formatting a long list), before finished().
+    void setShaping(std::function<void(Recordset&)> shaping);
 
     void start();
     // Asks the running statement to stop (the database drops what it did);
@@ -33,18 +42,41 @@ public:
     // Once finished: the answer; throws the statement's DbError when it failed.
     Recordset takeRows();
 
+    // Streaming: whether the columns are known, and which they are.
+    bool hasColumns() const;
+    QStringList columns() const;
+    // Streaming: the rows that came since the last call, in order.
+    QList<QVariantList> takeArrived();
+    // The rows read so far.
+    qsizetype rowsRead() const;
+    // Once finished: throws the statement's DbError when it failed.
+    void throwIfFailed() const;
+
     // Runs the statement and waits for it with the event loop running; after
     // `patience` ms without an answer `waiting` is called once (a dialog shown
-    // then gives the user a way to cancel).
-    void wait(int patience, const std::function<void()>& waiting);
+    // then gives the user a way to cancel). Streaming, `enough` is asked each
+    // time rows arrive and ends the wait when it answers true.
+    void wait(int patience, const std::function<void()>& waiting, const std::function<bool()>& enough = {});
 
 signals:
-    // Emitted once, on the thread that started it.
+    // Emitted once, when the statement has ended.
     void finished();
+    // Streaming: rows arrived while none were waiting to be taken.
+    void rowsArrived();
+
+public:
+    struct State; // shared with the statement's thread (Background.cpp)
 
 private:
-    struct State;
     std::shared_ptr<State> state_;
 };
+
+// Closes the companies' background handles (a statement running on one is
+// stopped first); the next statement opens a new one. Closing the company's
+// handles (releaseCachedHandles) does this too.
+void closeBackgroundHandles();
+
+// The background handles open now (tests).
+int openBackgroundHandles();
 
 } // namespace platform::db

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "Background.h"
 #include "ConnectionString.h"
 #include "Statements.h"
 
@@ -123,6 +124,7 @@ void releaseCachedHandles()
         dropped.swap(c.handles);
         ++c.generation;
     }
+    closeBackgroundHandles();
 }
 
 Connection::~Connection()

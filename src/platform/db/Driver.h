@@ -1,5 +1,7 @@
 #pragma once
 
+#include "companydb/CompanyDb.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,9 @@ struct Answer {
     QList<QVariantList> rows;
 };
 
+// Takes a long answer while it is read (the company database's own interface).
+using RowStream = companydb::RowStream;
+
 // An open handle to one database. Every answer is read to its end before
 // execute() returns, so the handle is free for the next statement.
 class Driver {
@@ -24,6 +29,14 @@ public:
     virtual ~Driver() = default;
     // Throws DbError with the database's or the driver's message.
     virtual Answer execute(const QString& statement) = 0;
+    // The same, handing a long answer to `stream` while it is read where the
+    // handle can; what comes back is the rest (or, from a handle that cannot,
+    // the whole answer).
+    virtual Answer executeInParts(const QString& statement, RowStream& stream)
+    {
+        static_cast<void>(stream);
+        return execute(statement);
+    }
     // False once the handle should not be used again (a failure on a server
     // connection may have left it broken).
     virtual bool reusable() const { return true; }
@@ -31,6 +44,9 @@ public:
     // as soon as the database lets it and fails; the handle then answers no
     // further statements. Nothing happens on a handle that cannot stop.
     virtual void interrupt() {}
+    // After interrupt(), once its statement has ended: whether the handle can
+    // answer again (then it does); a handle that cannot is closed instead.
+    virtual bool resume() { return false; }
 };
 
 // The company file at an absolute path. Throws DbError when it does not exist
@@ -60,7 +76,8 @@ std::shared_ptr<Driver> openPrivateDriver(const QString& connectionString, int t
 // cached handles.
 void setDriverFactory(DriverFactory factory);
 
-// Closes every cached handle; the next open makes a new one.
+// Closes every cached handle, the companies' background handles too; the next
+// open makes a new one.
 void releaseCachedHandles();
 
 } // namespace platform::db

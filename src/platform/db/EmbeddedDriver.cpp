@@ -54,7 +54,22 @@ public:
         sqlite3_progress_handler(db_->handle(), 500, &EmbeddedDriver::stopAsked, &stop_);
     }
 
-    Answer execute(const QString& statement) override
+    Answer execute(const QString& statement) override { return run(statement, nullptr); }
+
+    Answer executeInParts(const QString& statement, RowStream& stream) override { return run(statement, &stream); }
+
+    bool reusable() const override { return !moved_ && !stop_.load(); }
+
+    void interrupt() override { stop_.store(true); }
+
+    bool resume() override
+    {
+        stop_.store(false);
+        return !moved_;
+    }
+
+private:
+    Answer run(const QString& statement, RowStream* stream)
     {
         // The handle is kept for the whole run: once the file at the path is
         // deleted, moved or replaced, saves would go to a file nobody sees.
@@ -65,18 +80,13 @@ public:
         if (stop_.load())
             throw DbError(QStringLiteral("La consulta fue cancelada."));
         try {
-            companydb::Result result = db_->execute(statement);
+            companydb::Result result = db_->execute(statement, stream);
             return Answer{std::move(result.columns), std::move(result.rows)};
         } catch (const companydb::Error& e) {
             throw DbError(e.message());
         }
     }
 
-    bool reusable() const override { return !moved_ && !stop_.load(); }
-
-    void interrupt() override { stop_.store(true); }
-
-private:
     static int stopAsked(void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; }
 
     std::unique_ptr<companydb::Database> db_;

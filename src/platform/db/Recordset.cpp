@@ -2,6 +2,8 @@
 
 #include "Error.h"
 
+#include <utility>
+
 namespace platform::db {
 
 Recordset::Recordset(QStringList columns, QList<QVariantList> rows)
@@ -48,6 +50,12 @@ QVariant Recordset::field(int index) const
     if (index < 0 || index >= columns_.size())
         throw DbError(QStringLiteral("La respuesta no tiene la columna número %1.").arg(index));
     return currentRow().value(index);
+}
+
+QList<QVariantList> Recordset::takeRows()
+{
+    current_ = 0;
+    return std::exchange(rows_, {});
 }
 
 void Recordset::close()

@@ -32,6 +32,8 @@ public:
 
     // Drops the rows; the recordset then answers as an empty one.
     void close();
+    // Gives every row away (the columns stay); the recordset then has none.
+    QList<QVariantList> takeRows();
 
 private:
     qsizetype columnIndex(const QString& name) const;

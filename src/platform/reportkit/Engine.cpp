@@ -78,42 +78,76 @@ class Engine {
 public:
     Engine(Report& report, Document& target, int& pageNumber) : r_(report), doc_(target), pageNumber_(pageNumber) {}
 
-    // Reads the first row and begins the first page.
-    void begin(platform::db::Recordset rows)
+    // The answer's columns; its rows follow through feed(), the last followed
+    // by endOfRows(). The first page begins with the first step.
+    void begin(const QStringList& columns)
     {
-        rows_ = std::move(rows);
-        total_ = rows_.recordCount();
+        columns_ = columns;
         prepare();
-        readRow(cur_, hasCur_);
-        beginPage(hasCur_ ? &cur_ : nullptr);
-        if (!hasCur_) {
-            flow(rf_, nullptr);
-            endPage(nullptr);
-            finish();
-        }
     }
 
+    void feed(QList<QVariantList>&& rows)
+    {
+        if (rows.isEmpty())
+            return;
+        total_ += rows.size();
+        if (at_ > 0) {
+            pending_.remove(0, at_);
+            at_ = 0;
+        }
+        if (pending_.isEmpty())
+            pending_ = std::move(rows);
+        else
+            pending_.append(std::move(rows));
+    }
+
+    void endOfRows() { ended_ = true; }
+
     // Lays out up to `count` more rows, stopping early once the document has
-    // more than `pages` pages (0: no such stop). True once the report is whole.
+    // more than `pages` pages (0: no such stop), or when the next row has not
+    // come yet. True once the report is whole.
     bool step(qsizetype count, int pages = 0)
     {
+        if (!started_) {
+            if (!ended_ && !hasRow())
+                return false;
+            started_ = true;
+            readRow(cur_, hasCur_);
+            beginPage(hasCur_ ? &cur_ : nullptr);
+            if (!hasCur_) {
+                flow(rf_, nullptr);
+                endPage(nullptr);
+                finish();
+            }
+        }
         for (qsizetype i = 0; i < count && !complete_; ++i) {
             if (pages > 0 && doc_.pageCount() > pages)
+                break;
+            // A row is laid out once the one after it is known (a group may end with it).
+            if (!ended_ && !hasRow())
                 break;
             layOutRow();
         }
         return complete_;
     }
 
+    // Waiting for rows still to come.
+    bool starved() const { return !complete_ && !ended_ && !hasRow(); }
+
     void run(platform::db::Recordset rows)
     {
-        begin(std::move(rows));
+        begin(rows.columns());
+        feed(rows.takeRows());
+        endOfRows();
         while (!step(4096)) {
         }
     }
 
     bool complete() const { return complete_; }
+    // Every row has come.
+    bool ended() const { return ended_; }
     qsizetype rowsDone() const { return done_; }
+    // The rows come so far.
     qsizetype rowsTotal() const { return total_; }
 
 private:
@@ -166,7 +200,7 @@ private:
         width_ = std::max(0, doc_.paperWidth - ps.LeftMargin - ps.RightMargin);
         bottom_ = doc_.paperHeight - ps.BottomMargin;
 
-        const QStringList columns = rows_.columns();
+        const QStringList& columns = columns_;
         auto first = [&](SectionType t) {
             const QList<Section*> s = r_.sections(t);
             return s.isEmpty() ? nullptr : s.first();
@@ -223,19 +257,22 @@ private:
                 printed.push_back(std::move(p));
             }
         }
-        rows_.moveFirst();
     }
+
+    bool hasRow() const { return at_ < pending_.size(); }
 
     void readRow(Row& row, bool& has)
     {
-        has = !rows_.eof();
+        has = hasRow();
         if (!has)
             return;
-        const int n = rows_.fieldCount();
-        row.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            row[static_cast<size_t>(i)] = rows_.field(i);
-        rows_.moveNext();
+        QVariantList& next = pending_[at_++];
+        // Every row as wide as the answer, as a field read by number would give it.
+        const size_t n = static_cast<size_t>(columns_.size());
+        row.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            row[i] = i < static_cast<size_t>(next.size()) ? std::move(next[static_cast<qsizetype>(i)]) : QVariant();
+        next = QVariantList();
     }
 
     QVariant key(const Row& row, size_t group) const
@@ -506,7 +543,10 @@ private:
     Report& r_;
     Document& doc_;
     int& pageNumber_;
-    platform::db::Recordset rows_;
+    QStringList columns_;
+    QList<QVariantList> pending_; // rows come and not yet laid out, from at_
+    qsizetype at_ = 0;
+    bool ended_ = false, started_ = false;
     Row prev_, cur_, next_;
     bool hasCur_ = false, hasNext_ = false;
     bool complete_ = false;
@@ -592,53 +632,81 @@ void Report::Start()
     ActiveReport_ReportStart();
     if (unloaded_)
         return;
+    rowsDone_ = rowsTotal_ = 0;
 
-    platform::db::Recordset rows;
-    if (data_ && !data_->Source.isEmpty()) {
-        platform::db::BackgroundStatement statement(data_->ConnectionString, data_->Source);
+    if (!data_ || data_->Source.isEmpty()) {
+        newBuild({});
+        engine_->endOfRows();
+    } else {
+        // Kept here too: the layout may go (program end) while this waits.
+        const auto statement =
+            std::make_shared<platform::db::BackgroundStatement>(data_->ConnectionString, data_->Source);
+        statement_ = statement;
+        statement->setStreaming(true);
+        connect(statement.get(), &platform::db::BackgroundStatement::rowsArrived, this, [this] { resumeBuild(); },
+                Qt::QueuedConnection);
+        connect(statement.get(), &platform::db::BackgroundStatement::finished, this, [this] { resumeBuild(); },
+                Qt::QueuedConnection);
+        starting_ = true;
         std::unique_ptr<QProgressDialog> dialog;
-        statement.wait(kPatienceMs, [&] {
-            // The program may have ended (and taken the layout) meanwhile.
-            if (!self || unloaded_)
-                return;
-            dialog = std::make_unique<QProgressDialog>(QStringLiteral("Leyendo los datos del reporte..."),
-                                                       QStringLiteral("Cancelar"), 0, 0);
-            dialog->setWindowTitle(Caption.isEmpty() ? QStringLiteral("Vista previa") : Caption);
-            dialog->setWindowModality(Qt::ApplicationModal);
-            dialog->setMinimumDuration(0);
-            QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(),
-                             [&statement] { statement.cancel(); });
-            dialog->show();
-        });
+        try {
+            statement->wait(
+                kPatienceMs,
+                [&] {
+                    // The program may have ended (and taken the layout) meanwhile.
+                    if (!self || unloaded_)
+                        return;
+                    dialog = std::make_unique<QProgressDialog>(QStringLiteral("Leyendo los datos del reporte..."),
+                                                               QStringLiteral("Cancelar"), 0, 0);
+                    dialog->setWindowTitle(Caption.isEmpty() ? QStringLiteral("Vista previa") : Caption);
+                    dialog->setWindowModality(Qt::ApplicationModal);
+                    dialog->setMinimumDuration(0);
+                    QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(),
+                                     [statement] { statement->cancel(); });
+                    dialog->show();
+                },
+                // Page 1 shows as soon as its rows are laid out, while the statement goes on.
+                [self] { return !self || self->unloaded_ || (self->takeArrived() && self->layOutFirstPage()); });
+        } catch (...) {
+            if (self)
+                abandonBuild();
+            throw;
+        }
         dialog.reset();
         if (!self || unloaded_)
             return;
-        if (statement.isCancelled()) {
+        starting_ = false;
+        if (statement->isCancelled()) {
             // The database dropped what it read; the layout goes as if its
             // preview had been closed.
             Unload();
             return;
         }
-        rows = statement.takeRows();
+        if (statement->isFinished()) {
+            try {
+                statement->throwIfFailed();
+                takeArrived();
+            } catch (...) {
+                abandonBuild();
+                throw;
+            }
+        }
     }
 
-    document_ = Document{};
-    if (preview_)
-        preview_->refresh();
-    engine_ = std::make_shared<Engine>(*this, document_, pageNumber_);
-    rowsDone_ = 0;
-    rowsTotal_ = rows.recordCount();
     try {
-        engine_->begin(std::move(rows));
-        // The first page whole before the preview shows it.
-        const bool small = engine_->rowsTotal() <= kRowsAtOnce;
-        while (!engine_->step(kRowsPerLook, small ? 0 : 1) && (small || document_.pageCount() < 2)) {
-        }
+        // A short answer whole, a long one up to its first page, before the preview opens.
+        const bool small = engine_->ended() && engine_->rowsTotal() <= kRowsAtOnce;
+        if (small)
+            while (!engine_->step(kRowsPerLook)) {
+            }
+        else
+            layOutFirstPage();
     } catch (...) {
-        engine_.reset();
+        abandonBuild();
         throw;
     }
     rowsDone_ = engine_->rowsDone();
+    rowsTotal_ = engine_->rowsTotal();
     if (engine_->complete()) {
         completeBuild();
         return;
@@ -652,6 +720,70 @@ void Report::Start()
         preview_->pagesAdded();
 }
 
+void Report::newBuild(const QStringList& columns)
+{
+    document_ = Document{};
+    if (preview_)
+        preview_->refresh();
+    engine_ = std::make_shared<Engine>(*this, document_, pageNumber_);
+    engine_->begin(columns);
+}
+
+bool Report::takeArrived()
+{
+    if (!statement_)
+        return engine_ != nullptr;
+    // Asked before the rows are taken: the last rows come before the end is told.
+    const bool finished = statement_->isFinished();
+    if (!engine_) {
+        if (!statement_->hasColumns() || statement_->isCancelled())
+            return false;
+        newBuild(statement_->columns());
+    }
+    engine_->feed(statement_->takeArrived());
+    if (finished) {
+        bool failed = statement_->isCancelled();
+        try {
+            statement_->throwIfFailed();
+        } catch (const platform::db::DbError&) {
+            failed = true;
+        }
+        if (!failed)
+            engine_->endOfRows();
+    }
+    return true;
+}
+
+bool Report::layOutFirstPage()
+{
+    while (!engine_->step(kRowsPerLook, 1) && document_.pageCount() < 2 && !engine_->starved()) {
+    }
+    return engine_->complete() || document_.pageCount() >= 2;
+}
+
+void Report::abandonBuild()
+{
+    starting_ = false;
+    if (stepper_)
+        stepper_->stop();
+    const bool built = engine_ != nullptr;
+    engine_.reset();
+    statement_.reset();
+    running_ = false;
+    // Nothing of a run that failed half way is kept.
+    if (built) {
+        document_ = Document{};
+        if (preview_)
+            preview_->refresh();
+    }
+}
+
+void Report::resumeBuild()
+{
+    if (engine_ && !starting_ && !unloaded_ && stepper_ && !stepper_->isActive())
+        stepper_->start(0);
+}
+
 void Report::buildStep()
 {
     if (!engine_ || unloaded_)
@@ -659,19 +791,34 @@ void Report::buildStep()
     QElapsedTimer clock;
     clock.start();
     try {
-        while (!engine_->step(kRowsPerLook) && !clock.hasExpired(kStepMs)) {
+        if (statement_ && statement_->isFinished()) {
+            if (statement_->isCancelled()) {
+                Unload();
+                return;
+            }
+            statement_->throwIfFailed();
+        }
+        takeArrived();
+        while (!engine_->step(kRowsPerLook) && !engine_->starved() && !clock.hasExpired(kStepMs)) {
         }
     } catch (const std::exception& e) {
-        // A layout's event failed half way: nothing of this run is kept.
+        // The statement or a layout's event failed half way: nothing of this
+        // run is kept.
         const QString message = QString::fromLocal8Bit(e.what());
         Unload();
         ui::dialogs().message(message, ui::Icon::Critical, ui::Buttons::Ok, QStringLiteral("Error"));
         return;
     }
     rowsDone_ = engine_->rowsDone();
-    if (engine_->complete())
+    rowsTotal_ = engine_->rowsTotal();
+    if (engine_->complete()) {
         completeBuild();
-    else if (preview_)
+        return;
+    }
+    // Waits for the next rows: their arrival starts the steps again.
+    if (engine_->starved())
+        stepper_->stop();
+    if (preview_)
         preview_->pagesAdded();
 }
 
@@ -680,6 +827,7 @@ void Report::completeBuild()
     if (stepper_)
         stepper_->stop();
     engine_.reset();
+    statement_.reset();
     running_ = false;
     if (preview_)
         preview_->pagesAdded();

@@ -160,7 +160,13 @@ void PreviewWindow::place()
          area.top() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
-PreviewWindow::~PreviewWindow() = default;
+PreviewWindow::~PreviewWindow()
+{
+    // The zoom box's line edit tells its focus going while the toolbar goes,
+    // when this window is no longer one.
+    disconnect(zoomBox_, nullptr, this, nullptr);
+    disconnect(zoomBox_->lineEdit(), nullptr, this, nullptr);
+}
 
 void PreviewWindow::refresh()
 {

@@ -3,6 +3,8 @@
 #include "Preview.h"
 #include "SubReport.h"
 
+#include "platform/db/Background.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -273,6 +275,10 @@ void Report::Unload()
     if (stepper_)
         stepper_->stop();
     engine_.reset();
+    // Stopped now; it goes once nobody waits on it (Start may, further up).
+    if (statement_)
+        statement_->cancel();
+    statement_.reset();
     if (preview_) {
         preview_->detach();
         preview_->hide();

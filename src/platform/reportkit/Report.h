@@ -16,6 +16,10 @@
 
 class QTimer;
 
+namespace platform::db {
+class BackgroundStatement;
+}
+
 #include <functional>
 #include <memory>
 #include <typeindex>
@@ -242,18 +246,21 @@ public:
     // The same on rows already read.
     void Run(platform::db::Recordset rows);
 
-    // The same run keeping the window answering: the statement runs on a
-    // thread of its own (after a moment a dialog offers "Cancelar"), then the
-    // pages are laid out in steps from the event loop, the preview showing
-    // page 1 as soon as it is whole and adding the rest as they come;
-    // PageCount and ActiveReport_ReportEnd come after the last page. An answer
-    // of a few rows is laid out before this returns. Throws
-    // platform::db::DbError when the statement fails; a cancelled statement
-    // unloads the layout.
+    // The same run keeping the window answering: the statement runs off the
+    // interface thread on the company's background handle (after a moment a
+    // dialog offers "Cancelar") and hands its rows over as it reads them; the
+    // pages are laid out in steps from the event loop as the rows come, and
+    // this returns once page 1 is whole, the statement going on; the preview
+    // adds the rest as they come. PageCount and ActiveReport_ReportEnd come
+    // after the last page. A short answer read whole by then is laid out
+    // before this returns. Throws platform::db::DbError when the statement
+    // fails before page 1 is whole (after that, the failure is shown and the
+    // layout unloads); a cancelled statement unloads the layout.
     void Start();
     // Pages are still being added (after Start).
     bool isBuilding() const;
-    // The progress of the last started run: rows laid out, of how many.
+    // The progress of the last started run: rows laid out, of how many have
+    // come so far.
     qsizetype rowsLaidOut() const;
     qsizetype rowsToLayOut() const;
     // Stops a run still building: nothing of it is kept and the layout
@@ -312,6 +319,15 @@ private:
     friend class Engine;
     Section* addSection(SectionType type, const QString& name, int height);
     void runWith(const std::function<platform::db::Recordset()>& fetch);
+    void newBuild(const QStringList& columns);
+    // Moves the rows come from the statement into the run; false while the
+    // answer's columns are not known yet.
+    bool takeArrived();
+    // Lays out what has come up to the end of page 1; true once page 1 is whole.
+    bool layOutFirstPage();
+    // Drops a run that failed before it was whole.
+    void abandonBuild();
+    void resumeBuild();
     void buildStep();
     void completeBuild();
     void registerControl(Control* control);
@@ -327,6 +343,9 @@ private:
     bool running_ = false;
     QPointer<PreviewWindow> preview_;
     std::shared_ptr<Engine> engine_; // while a started run builds its pages
+    // The statement of a started run while its rows come.
+    std::shared_ptr<platform::db::BackgroundStatement> statement_;
+    bool starting_ = false; // Start() waits for page 1
     QTimer* stepper_ = nullptr;
     qsizetype rowsDone_ = 0, rowsTotal_ = 0;
 };

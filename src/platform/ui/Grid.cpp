@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace platform::ui {
 
@@ -184,24 +185,67 @@ void Grid::moveRow(int from, int to)
     setVerticalHeaderItem(to - 1, header);
 }
 
+GridRows::~GridRows()
+{
+    clear();
+}
+
+GridRows::GridRows(GridRows&& other) noexcept : rows_(std::exchange(other.rows_, {})) {}
+
+GridRows& GridRows::operator=(GridRows&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        rows_ = std::exchange(other.rows_, {});
+    }
+    return *this;
+}
+
+void GridRows::append(const QStringList& texts)
+{
+    std::vector<QTableWidgetItem*> cells;
+    cells.reserve(static_cast<size_t>(texts.size()));
+    for (const QString& text : texts)
+        cells.push_back(new QTableWidgetItem(text));
+    rows_.push_back(std::move(cells));
+}
+
+void GridRows::clear()
+{
+    for (auto& cells : rows_)
+        for (QTableWidgetItem* cell : cells)
+            delete cell;
+    rows_.clear();
+}
+
 void Grid::setDataRows(const QList<QStringList>& rows)
 {
+    GridRows cells;
+    for (const QStringList& texts : rows)
+        cells.append(texts);
+    setPreparedRows(std::move(cells));
+}
+
+void Grid::setPreparedRows(GridRows&& rows)
+{
+    GridRows taken = std::move(rows);
+    const int count = static_cast<int>(taken.size());
     setRows(1);
-    setRows(static_cast<int>(rows.size()) + 1);
+    setRows(count + 1);
     const int columns = columnCount();
     {
         // One change for the whole answer instead of one per cell: a list of
         // tens of thousands of rows is on screen at once.
         const QSignalBlocker quiet(model());
-        for (int r = 0; r < rows.size(); ++r) {
-            const QStringList& texts = rows[r];
-            const int n = std::min(static_cast<int>(texts.size()), columns);
+        for (int r = 0; r < count; ++r) {
+            auto& cells = taken.rows_[static_cast<size_t>(r)];
+            const int n = std::min(static_cast<int>(cells.size()), columns);
             for (int c = 0; c < n; ++c)
-                setItem(r, c, new QTableWidgetItem(texts[c]));
+                setItem(r, c, std::exchange(cells[static_cast<size_t>(c)], nullptr));
         }
     }
-    if (!rows.isEmpty() && columns > 0)
-        emit model()->dataChanged(model()->index(0, 0), model()->index(static_cast<int>(rows.size()) - 1, columns - 1));
+    if (count > 0 && columns > 0)
+        emit model()->dataChanged(model()->index(0, 0), model()->index(count - 1, columns - 1));
 }
 
 void Grid::applyRowHeight()

@@ -3,7 +3,31 @@
 #include <QString>
 #include <QTableWidget>
 
+#include <vector>
+
 namespace platform::ui {
+
+// Data rows made ready for a grid off the interface thread: their cells are
+// built where the rows are read (a cell belongs to no thread until a grid
+// takes it), so that the grid takes a long list without per-row work.
+class GridRows {
+public:
+    GridRows() = default;
+    ~GridRows();
+    GridRows(GridRows&& other) noexcept;
+    GridRows& operator=(GridRows&& other) noexcept;
+    GridRows(const GridRows&) = delete;
+    GridRows& operator=(const GridRows&) = delete;
+
+    // A row with its texts from column 1.
+    void append(const QStringList& texts);
+    qsizetype size() const { return static_cast<qsizetype>(rows_.size()); }
+
+private:
+    friend class Grid;
+    void clear();
+    std::vector<std::vector<QTableWidgetItem*>> rows_;
+};
 
 // Grid numbered as the forms number it: row 0 is the fixed header row (the
 // horizontal header), column 0 the fixed, narrow, blank column (the vertical
@@ -44,6 +68,8 @@ public:
 
     // Replaces the data rows: row r gets rows[r - 1], its texts from column 1.
     void setDataRows(const QList<QStringList>& rows);
+    // The same with rows made ready beforehand; the grid takes their cells.
+    void setPreparedRows(GridRows&& rows);
 
     // Columns fit their contents (header included), as they are shown.
     void autoSize();

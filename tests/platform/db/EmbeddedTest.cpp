@@ -206,4 +206,51 @@ TEST_F(Embedded, AStoppedHandleRunsNothingMoreAndTheFileIsUntouched)
     EXPECT_THROW(own->execute(serie), DbError);
     EXPECT_FALSE(own->reusable());
     EXPECT_EQ(next(), before + 1) << "the stopped statement reserved no number";
+    // Told to go on, the same handle answers again.
+    ASSERT_TRUE(own->resume());
+    EXPECT_TRUE(own->reusable());
+    EXPECT_EQ(own->execute(serie).rows.value(0).value(0).toLongLong(), before + 2);
+}
+
+TEST_F(Embedded, BackgroundStatementsShareTheCompanysWarmHandleUntilItsHandlesClose)
+{
+    int opened = 0;
+    std::weak_ptr<Driver> warm;
+    setDriverFactory([&](const QString& cs, int timeout) {
+        ++opened;
+        auto handle = openDriver(cs, timeout);
+        warm = handle;
+        return handle;
+    });
+    const QString sql = QStringLiteral("Exec juvGetContaCuentas @Opcion='08'");
+    const auto answer = [&] {
+        BackgroundStatement background(connectionString(path), sql);
+        background.wait(60000, {});
+        return background.takeRows().recordCount();
+    };
+    const int rows = answer();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(answer(), rows);
+    EXPECT_EQ(opened, 1) << "the second statement runs on the first one's handle";
+    EXPECT_EQ(openBackgroundHandles(), 1);
+    EXPECT_FALSE(warm.expired()) << "kept open between statements";
+
+    // A statement stopped before or while it runs leaves the handle answering.
+    {
+        BackgroundStatement stopped(connectionString(path), sql);
+        stopped.start();
+        stopped.cancel();
+        stopped.wait(60000, {});
+        EXPECT_TRUE(stopped.isCancelled());
+    }
+    EXPECT_EQ(answer(), rows);
+    EXPECT_EQ(opened, 1);
+
+    // Closing the company's handles closes the warm one; the next statement opens anew.
+    releaseCachedHandles();
+    EXPECT_EQ(openBackgroundHandles(), 0);
+    EXPECT_TRUE(warm.expired()) << "the handle is closed";
+    EXPECT_EQ(answer(), rows);
+    EXPECT_EQ(opened, 2);
+    setDriverFactory({});
 }

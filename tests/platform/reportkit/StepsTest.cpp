@@ -7,6 +7,7 @@
 #include "support/Wait.h"
 
 #include "platform/reportkit/Preview.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <mutex>
 
 using namespace reportkit_test;
+using platform::ui::ScriptedDialogs;
 using testing_support::waitUntil;
 
 namespace {
@@ -35,6 +37,20 @@ QList<QVariantList> lineas(int n)
     for (int i = 1; i <= n; ++i)
         out.append({QStringLiteral("11%1").arg(i / 700, 2, 10, QLatin1Char('0')), i, 0.25 * i, QStringLiteral("N")});
     return out;
+}
+
+const QStringList kColumnas = {QStringLiteral("IdCuenta"), QStringLiteral("Numero"), QStringLiteral("Debe"),
+                               QStringLiteral("Suma")};
+
+// A new layout on the statement, started and shown as the report frame does.
+arMovimientos& startedRun()
+{
+    auto& r = create<arMovimientos>();
+    r.dcRepo->ConnectionString = kConexion;
+    r.dcRepo->Source = kSql;
+    r.Start();
+    r.Show();
+    return r;
 }
 
 void flush()
@@ -53,15 +69,8 @@ protected:
 
     arMovimientos& started(int n)
     {
-        server.answers[kSql] = platform::db::Answer{
-            {QStringLiteral("IdCuenta"), QStringLiteral("Numero"), QStringLiteral("Debe"), QStringLiteral("Suma")},
-            lineas(n)};
-        auto& r = create<arMovimientos>();
-        r.dcRepo->ConnectionString = kConexion;
-        r.dcRepo->Source = kSql;
-        r.Start();
-        r.Show();
-        return r;
+        server.answers[kSql] = platform::db::Answer{kColumnas, lineas(n)};
+        return startedRun();
     }
 
     FakeServer server;
@@ -249,4 +258,175 @@ TEST_F(StepsTest, CancelInTheWaitingDialogStopsTheStatementAndUnloads)
     EXPECT_TRUE(r.isUnloaded());
     EXPECT_EQ(r.preview(), nullptr);
     EXPECT_EQ(r.log, QStringList{QStringLiteral("ReportStart")});
+}
+
+namespace {
+
+// A long answer read as a database reads it: the columns and a first part of
+// the rows at once, the rest held back until the test releases it (or the
+// statement is stopped, or made to fail).
+struct StreamingHandle final : platform::db::Driver {
+    StreamingHandle(QList<QVariantList> all, qsizetype first) : rows(std::move(all)), firstPart(first) {}
+
+    platform::db::Answer execute(const QString&) override { return {columns, rows}; }
+
+    platform::db::Answer executeInParts(const QString&, platform::db::RowStream& stream) override
+    {
+        stream.columns(columns);
+        stream.rows(rows.mid(0, firstPart));
+        std::unique_lock lock(mutex);
+        ++statements;
+        holding = true;
+        woken.wait(lock, [this] { return released || stop; });
+        holding = false;
+        if (stop)
+            throw platform::db::DbError(QStringLiteral("La consulta fue cancelada."));
+        if (!failure.isEmpty())
+            throw platform::db::DbError(failure);
+        lock.unlock();
+        // A middle part handed over, the last one answered at the end.
+        const qsizetype middle = (rows.size() - firstPart) / 2;
+        stream.rows(rows.mid(firstPart, middle));
+        return {columns, rows.mid(firstPart + middle)};
+    }
+
+    void interrupt() override
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+        ++interrupted;
+        woken.notify_all();
+    }
+
+    bool resume() override
+    {
+        const std::lock_guard lock(mutex);
+        stop = false;
+        return true;
+    }
+
+    void release(const QString& failWith = {})
+    {
+        const std::lock_guard lock(mutex);
+        failure = failWith;
+        released = true;
+        woken.notify_all();
+    }
+
+    bool isHolding()
+    {
+        const std::lock_guard lock(mutex);
+        return holding;
+    }
+
+    const QStringList columns = kColumnas;
+    const QList<QVariantList> rows;
+    const qsizetype firstPart;
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool holding = false, released = false, stop = false;
+    int statements = 0, interrupted = 0;
+    QString failure;
+};
+
+class StreamingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::db::setDriverFactory([this](const QString&, int) {
+            ++opened;
+            return handle;
+        });
+    }
+    void TearDown() override
+    {
+        handle->release();
+        unloadAll();
+        platform::db::setDriverFactory({});
+    }
+
+    arMovimientos& started() { return startedRun(); }
+
+    const int n = 6000;
+    std::shared_ptr<StreamingHandle> handle = std::make_shared<StreamingHandle>(lineas(n), 100);
+    int opened = 0;
+};
+
+} // namespace
+
+TEST_F(StreamingTest, PageOneShowsWhileTheStatementStillRunsAndTheWholeEqualsAWaitedRun)
+{
+    arMovimientos& r = started();
+    ASSERT_FALSE(r.isUnloaded());
+    EXPECT_TRUE(handle->isHolding()) << "the statement still runs while page 1 is shown";
+    ASSERT_TRUE(r.isBuilding());
+    ASSERT_NE(r.preview(), nullptr);
+    EXPECT_TRUE(r.preview()->isVisible());
+    EXPECT_FALSE(r.pages().find(0, QStringLiteral("Numero")).empty()) << "page 1 is there to read";
+    EXPECT_EQ(r.preview()->pageText(), QStringLiteral("Página 1 de ?"));
+    EXPECT_FALSE(r.preview()->printAction()->isEnabled()) << "printed whole only";
+    EXPECT_LE(r.rowsToLayOut(), 100) << "the rows come so far";
+
+    // Out of rows, the run waits for the statement without ending.
+    QTest::qWait(50);
+    EXPECT_TRUE(r.isBuilding());
+    EXPECT_FALSE(r.log.contains(QStringLiteral("ReportEnd")));
+    EXPECT_EQ(r.rowsLaidOut(), 99) << "the last row come waits for the next: its group may end with it";
+
+    handle->release();
+    ASSERT_TRUE(waitUntil([&] { return !r.isBuilding(); }, 120000));
+    EXPECT_EQ(r.rowsLaidOut(), n);
+    EXPECT_EQ(r.preview()->progressLabel()->text(), QStringLiteral("Preparando: 6,000 de 6,000 filas"));
+    EXPECT_TRUE(r.preview()->printAction()->isEnabled());
+    EXPECT_EQ(r.log.count(QStringLiteral("ReportEnd")), 1);
+    const int pages = r.pages().pageCount();
+    EXPECT_EQ(r.pages().texts(QStringLiteral("fPaginas")), QStringList(pages, QString::number(pages)));
+
+    auto& waited = create<arMovimientos>();
+    waited.Run(movimientos(lineas(n)));
+    expectSamePages(r.pages(), waited.pages());
+    EXPECT_EQ(r.log, waited.log) << "the same events in the same order";
+}
+
+TEST_F(StreamingTest, CancelWhileTheStatementRunsStopsItKeepsNothingAndTheHandleServesTheNextRun)
+{
+    ScriptedDialogs dialogs;
+    arMovimientos& r = started();
+    ASSERT_TRUE(r.isBuilding());
+    ASSERT_TRUE(handle->isHolding());
+    QPointer<Report> layout = &r;
+    r.preview()->cancelAction()->trigger();
+    EXPECT_TRUE(r.isUnloaded());
+    EXPECT_FALSE(r.isBuilding());
+    EXPECT_EQ(handle->interrupted, 1) << "the statement was told to stop";
+    EXPECT_FALSE(r.log.contains(QStringLiteral("ReportEnd")));
+    flush();
+    EXPECT_TRUE(layout.isNull());
+    EXPECT_TRUE(loadedReports().isEmpty());
+    EXPECT_TRUE(dialogs.shown().empty()) << "a cancel is no failure";
+
+    // The same warm handle reads the next report whole.
+    handle->release();
+    arMovimientos& again = started();
+    ASSERT_TRUE(waitUntil([&] { return !again.isBuilding(); }, 120000));
+    EXPECT_EQ(again.rowsLaidOut(), n);
+    EXPECT_EQ(again.log.count(QStringLiteral("ReportEnd")), 1);
+    EXPECT_EQ(handle->statements, 2);
+    EXPECT_EQ(opened, 1) << "one handle for both runs";
+}
+
+TEST_F(StreamingTest, AFailureAfterPageOneIsShownAndKeepsNothing)
+{
+    ScriptedDialogs dialogs;
+    arMovimientos& r = started();
+    ASSERT_TRUE(r.isBuilding());
+    QPointer<arMovimientos> layout = &r;
+    handle->release(QStringLiteral("Se perdió la conexión"));
+    ASSERT_TRUE(waitUntil([&] { return layout.isNull() || layout->isUnloaded(); }, 120000));
+    EXPECT_FALSE(layout && layout->log.contains(QStringLiteral("ReportEnd")));
+    const auto messages = dialogs.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Se perdió la conexión"));
+    flush();
+    EXPECT_TRUE(loadedReports().isEmpty());
 }
