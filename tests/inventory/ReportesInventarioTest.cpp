@@ -68,11 +68,11 @@ protected:
         RegistrarInventario();
     }
 
-    // Article PRUEBA with two presentations, in warehouse B01 in March 2040:
-    // 9001 buys 10 at 5.00 on the 1st and 30 at 6.00 on the 5th (40 worth
-    // 230.00, 5.75 each) and sells 12 on the 10th at 5.75 = 69.00, leaving 28
-    // worth 161.00; 9002 buys 4 at 2.50 on the 2nd: 10.00. Total 171.00.
-    void ejemplo()
+    // Article PRUEBA with two presentations, in warehouse B01 in March 2040 (or
+    // of the year given): 9001 buys 10 at 5.00 on the 1st and 30 at 6.00 on the
+    // 5th (40 worth 230.00, 5.75 each) and sells 12 on the 10th at 5.75 = 69.00,
+    // leaving 28 worth 161.00; 9002 buys 4 at 2.50 on the 2nd: 10.00. Total 171.00.
+    void ejemplo(int anio = 2040)
     {
         sql("INSERT INTO Articulos (IdArticuloKey, IdArticulo, Descripcion, DescripcionKey, IdTipoArticulo)"
             " VALUES ('prueba', 'PRUEBA', 'Articulo de prueba', 'articulo de prueba', 1);"
@@ -88,7 +88,7 @@ protected:
                                    {1, 9003, 2, 9002, "40000", "25000"}};
         for (const Mov& m : movimientos)
             sql(QStringLiteral("INSERT INTO InvMovimientos (IdMovimiento, Numero, Fecha, IdBodegaKey, IdUsuario)"
-                               " VALUES (%1, %2, '2040-03-%3', 'b01', 'admin');"
+                               " VALUES (%1, %2, '%7-03-%3', 'b01', 'admin');"
                                "INSERT INTO InvMovimientosLineas (IdMovimientoInv, IdPresentacion, Cantidad,"
                                " CostoUnitario) VALUES (last_insert_rowid(), %4, %5, %6)")
                     .arg(m.tipo)
@@ -96,6 +96,7 @@ protected:
                     .arg(m.dia, 2, 10, QLatin1Char('0'))
                     .arg(m.presentacion)
                     .arg(QLatin1String(m.cantidad), QLatin1String(m.costo))
+                    .arg(anio)
                     .toUtf8());
     }
 
@@ -571,7 +572,8 @@ TEST_F(ReportesInventario, InventoryByWarehouseOpensDirectlyWithTheCompanysTypes
 
 TEST_F(ReportesInventario, InventoryByWarehouseLayoutRules)
 {
-    ejemplo();
+    // The stock by warehouse counts what happened up to today: the example of last year.
+    ejemplo(QDate::currentDate().year() - 1);
     struct Caso {
         const char* usuario;
         bool costo, conteo;
@@ -654,7 +656,7 @@ TEST_F(ReportesInventario, InventoryByWarehouseFiscalTypeOnlyShowsItsStatement)
 
 TEST_F(ReportesInventario, InventoryByWarehouseGridEmptiesCostsWithoutTheRight)
 {
-    ejemplo();
+    ejemplo(QDate::currentDate().year() - 1); // the stock by warehouse counts up to today
     struct Caso {
         const char* usuario;
         bool conCostos;
