@@ -83,6 +83,7 @@ std::optional<QString> saveWith(const QString& proposed, const std::function<voi
 
 TEST(SaveDialog, SpeaksSpanishWithTheProgramsDatesAndComesBackToTheLastFolder)
 {
+    platform::ui::setDialogs(nullptr); // the real dialogs
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Reportes")));

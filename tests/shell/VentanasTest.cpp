@@ -24,6 +24,7 @@
 #include "support/Wait.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QDateEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -44,7 +45,23 @@ using testing_support::waitUntil;
 
 unsigned long id(const QWidget& w) { return static_cast<unsigned long>(w.winId()); }
 
-QString xdotool(const QStringList& args) { return theDisplay->tool(QStringLiteral("xdotool"), args); }
+// Runs xdotool on the display while the program goes on answering events, as
+// it does while a user clicks and types: a double-click's first click is
+// handled before its second one arrives.
+QString xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.setProcessEnvironment(theDisplay->environment());
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForStarted(5000))
+        return {};
+    waitUntil([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 bool managed(const QWidget& w) { return theDisplay->stacking().contains(id(w)); }
 
@@ -78,19 +95,19 @@ void settle(const QWidget& w)
     QTest::qWait(100);
 }
 
-// A point of the opener that its child does not cover; the child is moved
-// aside when it covers the whole opener.
+// A point of the opener, on the screen, that its child does not cover; the
+// child is moved aside when it covers all of the opener that shows.
 QPoint uncovered(QWidget& opener, QWidget& child)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const QRect covered = child.frameGeometry();
-        const QRect outer = opener.geometry();
-        for (const QPoint local : {QPoint(10, 10), QPoint(outer.width() - 10, 10), QPoint(10, outer.height() - 10),
-                                   QPoint(outer.width() - 10, outer.height() - 10)})
-            if (!covered.contains(opener.mapToGlobal(local)))
-                return local;
-        child.move(outer.right() - child.width() / 2, child.y());
-        waitUntil([&] { return !child.frameGeometry().contains(opener.mapToGlobal(QPoint(10, 10))); }, 2000);
+        const QRect shown = opener.geometry() & opener.screen()->availableGeometry();
+        const QRect inside = shown.adjusted(10, 10, -10, -10);
+        for (const QPoint global : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()})
+            if (!child.frameGeometry().contains(global))
+                return opener.mapFromGlobal(global);
+        child.move(shown.right() - child.width() / 3, child.y());
+        waitUntil([&] { return !child.frameGeometry().contains(inside.topLeft()); }, 2000);
+        settle(child);
     }
     return QPoint(10, 10);
 }
@@ -166,6 +183,8 @@ TEST_P(ClickOnAGreyedOpener, HandsTheKeysToTheFormItWaitsFor)
     ASSERT_TRUE(opener && child && field);
     ASSERT_TRUE(waitUntil([&] { return managed(*opener) && managed(*child); }, 5000));
     ASSERT_FALSE(opener->isEnabled());
+    settle(*opener);
+    settle(*child);
     clickOn(*field);
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == field; }, 3000));
 
@@ -443,4 +462,14 @@ TEST_F(Ventanas, FormsOpenOverTheMenuAndPreviewsCentredOnTheScreen)
                                 area.width() - 12);
     EXPECT_GE(preview->width(), wanted) << "page " << page << ", screen " << area.width();
     EXPECT_TRUE(area.contains(preview->frameGeometry())) << "the preview runs off the screen";
+    // The layout keeps the engine's zoom: its whole width shows, "Saldo" included.
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "zoom " << preview->zoom();
+    preview->close();
+    mayor.Unload();
+
+    // A form wider than the screen is made to fit it.
+    auto& lista = open<frmMov_PartidasCon>(menu, QStringLiteral("ZM"), QStringLiteral("ZM00"));
+    settle(lista);
+    EXPECT_TRUE(area.contains(lista.frameGeometry()))
+        << lista.frameGeometry().width() << " wide on a screen of " << area.width();
 }

@@ -66,6 +66,8 @@ private:
 
 namespace {
 const int kZooms[] = {25, 50, 75, 100, 125, 135, 150, 200, 300};
+// The zoom of a layout that sets none of its own.
+constexpr int kEngineZoom = 100;
 }
 
 PreviewWindow::PreviewWindow(Report& report) : QWidget(nullptr), report_(&report)
@@ -145,10 +147,19 @@ void PreviewWindow::place()
     // before the window shows.
     const QSize frame(12, 40);
     const double dpi = view_->logicalDpiX() > 0 ? view_->logicalDpiX() : 96;
-    const double scale = dpi / 1440.0 * zoom_ / 100.0;
     const Document& document = report_->pages();
     const int chrome = 2 * PageView::kDesk + 2 * scroll_->frameWidth()
         + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
+    // A layout that keeps the engine's own zoom is shown a whole page wide,
+    // smaller on a screen too narrow for its full size.
+    if (report_->Zoom == kEngineZoom) {
+        const double fullWidth = document.paperWidth * dpi / 1440.0;
+        const int room = area.width() - frame.width() - chrome;
+        if (fullWidth > room && room > 0)
+            zoom_ = std::clamp(static_cast<int>(100.0 * room / fullWidth), 10, kEngineZoom);
+        fittedZoom_ = zoom_;
+    }
+    const double scale = dpi / 1440.0 * zoom_ / 100.0;
     const int pageWidth = static_cast<int>(document.paperWidth * scale) + chrome;
     const int pageHeight = static_cast<int>(document.paperHeight * scale) + chrome + toolbar_->sizeHint().height();
     // The whole width of a page at the report's zoom, as far as the screen goes.
@@ -192,6 +203,8 @@ void PreviewWindow::refresh()
         // by chance of the window manager's placement.
         placed_ = true;
         place();
+    } else if (report_->Zoom == kEngineZoom) {
+        zoom_ = fittedZoom_; // as fitted to the screen when it opened
     }
     updatePageControls();
 }

@@ -77,6 +77,7 @@ private:
     int page_ = 1;
     int zoom_ = 100;
     bool placed_ = false;
+    int fittedZoom_ = 100; // the engine's zoom as fitted to the screen
 };
 
 } // namespace platform::reportkit

@@ -94,6 +94,17 @@ void keepOpeningActive()
         form->activateWindow();
 }
 
+// The loaded form whose window is that one.
+Form* formOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (const Entry& e : registry())
+        if (!e.form.isNull() && e.form->windowHandle() == window)
+            return e.form.data();
+    return nullptr;
+}
+
 // The user's activating a form by a click makes it the one spoken for.
 void followActivation()
 {
@@ -106,21 +117,9 @@ void followActivation()
             keepOpeningActive();
             return;
         }
-        for (const Entry& e : registry())
-            if (!e.form.isNull() && e.form->windowHandle() == window)
-                speaker() = e.form;
+        if (Form* form = formOf(window))
+            speaker() = form;
     });
-}
-
-// The loaded form whose window is that one.
-Form* formOf(const QWindow* window)
-{
-    if (!window)
-        return nullptr;
-    for (const Entry& e : registry())
-        if (!e.form.isNull() && e.form->windowHandle() == window)
-            return e.form.data();
-    return nullptr;
 }
 
 // The form a disabled form waits for: its child above it, or that child's
@@ -210,9 +209,15 @@ void Form::Show()
     if (!placed_) {
         placed_ = true;
         ensurePolished();
-        // A form never sized by its code takes the size of its contents.
+        // A form never sized by its code takes the size of its contents; none
+        // is larger than the screen, less the window manager's frame.
         if (!isVisible() && !testAttribute(Qt::WA_Resized))
             adjustSize();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSize room = screen->availableGeometry().size() - QSize(12, 40);
+            if (size().width() > room.width() || size().height() > room.height())
+                resize(size().boundedTo(room).expandedTo(minimumSize()));
+        }
         move(firstPlace(size()));
     }
     show();
