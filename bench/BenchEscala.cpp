@@ -110,27 +110,16 @@ bool medir(const Cifra& c)
         std::fprintf(stderr, "%s: %s\n", c.que, qPrintable(e.message()));
         std::exit(1);
     }
-    if (c.plano.isEmpty()) {
-        // No plain query gives this answer whole yet: timed alone, told so.
-        qlonglong filas = 0;
-        olvidarMaximo();
-        const double ms1 = mediana(
-            [&c] {
-                platform::db::Recordset rs = nuestra(c.sentencia);
-                return bench::leer(rs);
-            },
-            &filas);
-        std::printf("%-44s %7.0f %10.2f %10s %9s %8lld %8s %6.0f %6.1f  %s  sin gemela: no comparada\n", c.que,
-                    c.meta, ms1, "-", "-", filas, "-", double(memoriaMaximaKb()) / 1024.0, bench::cargaDeLaMaquina(),
-                    ms1 <= c.meta ? "ok" : "PASA DE LA META");
-        return true;
+    // No plain query gives some answers whole yet: those are timed alone, told so.
+    const bool gemela = !c.plano.isEmpty();
+    QString distinta, acuerdo = QStringLiteral("sin gemela: no comparada");
+    if (gemela) {
+        platform::db::Recordset plana = bench::filasPlanas(gPlano, c.plano, c.valores);
+        distinta = bench::diferencia(bench::huella(propia, c.claves, c.montos), bench::huella(plana, c.claves, c.montos));
+        acuerdo = distinta.isEmpty()
+            ? QStringLiteral("iguales: %1 filas, %2 montos al centavo").arg(propia.recordCount()).arg(c.montos.size())
+            : QStringLiteral("DISTINTAS: ") + distinta;
     }
-    platform::db::Recordset plana = bench::filasPlanas(gPlano, c.plano, c.valores);
-    const QString distinta =
-        bench::diferencia(bench::huella(propia, c.claves, c.montos), bench::huella(plana, c.claves, c.montos));
-    const QString acuerdo = distinta.isEmpty()
-        ? QStringLiteral("iguales: %1 filas, %2 montos al centavo").arg(propia.recordCount()).arg(c.montos.size())
-        : QStringLiteral("DISTINTAS: ") + distinta;
     qlonglong filasPropias = 0, filasPlanas = 0;
     olvidarMaximo();
     const double ms1 = mediana(
@@ -140,6 +129,12 @@ bool medir(const Cifra& c)
         },
         &filasPropias);
     const double megas = double(memoriaMaximaKb()) / 1024.0;
+    if (!gemela) {
+        std::printf("%-44s %7.0f %10.2f %10s %9s %8lld %8s %6.0f %6.1f  %s  %s\n", c.que, c.meta, ms1, "-", "-",
+                    filasPropias, "-", megas, bench::cargaDeLaMaquina(), ms1 <= c.meta ? "ok" : "PASA DE LA META",
+                    qPrintable(acuerdo));
+        return true;
+    }
     const double ms2 = mediana(
         [&c] {
             platform::db::Recordset rs = bench::filasPlanas(gPlano, c.plano, c.valores);

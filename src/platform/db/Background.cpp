@@ -150,10 +150,12 @@ struct BackgroundStatement::State {
     std::condition_variable ended;
     std::shared_ptr<Driver> driver; // while the statement runs
     std::atomic<bool> cancel{false};
+    bool interrupted = false; // its handle was told to stop
     std::atomic<bool> done{false};
     bool released = false; // the statement's thread no longer uses its owner
     bool started = false;
     bool hasColumns = false;
+    bool allRows = false; // the last rows have come
     QStringList columns;
     QList<QVariantList> arrived;
     qsizetype rowsRead = 0;
@@ -164,14 +166,15 @@ struct BackgroundStatement::State {
 
 namespace {
 
-// Once: a statement stopped already is not told again.
+// Once: a statement stopped already is not told again. One whose rows have
+// all come has only its ending left: its handle is not stopped and stays warm.
 void stopStatement(BackgroundStatement::State& state)
 {
-    if (state.cancel.exchange(true))
-        return;
     const std::lock_guard lock(state.mutex);
-    if (state.driver)
-        state.driver->interrupt();
+    if (state.cancel.exchange(true) || state.allRows || !state.driver)
+        return;
+    state.driver->interrupt();
+    state.interrupted = true;
 }
 
 // Where the rows of a streaming statement go while they are read.
@@ -186,13 +189,15 @@ public:
         state_.hasColumns = true;
     }
 
-    void rows(QList<QVariantList>&& part) override { add(std::move(part)); }
+    void rows(QList<QVariantList>&& part) override { add(std::move(part), false); }
 
-    void add(QList<QVariantList>&& part)
+    // `last`: no row comes after these.
+    void add(QList<QVariantList>&& part, bool last)
     {
         bool first = false;
         {
             const std::lock_guard lock(state_.mutex);
+            state_.allRows = last;
             first = state_.arrived.isEmpty();
             state_.rowsRead += part.size();
             if (state_.arrived.isEmpty())
@@ -272,7 +277,7 @@ void BackgroundStatement::start()
                     state->hasColumns = true;
                 }
             }
-            arrivals.add(std::move(answer.rows));
+            arrivals.add(std::move(answer.rows), true);
             if (state->shaping) {
                 Recordset whole;
                 {
@@ -289,13 +294,15 @@ void BackgroundStatement::start()
         } catch (const std::exception& e) {
             state->error = DbError(QString::fromLocal8Bit(e.what()));
         }
+        bool interrupted = false;
         {
             const std::lock_guard lock(state->mutex);
             state->driver.reset();
+            interrupted = state->interrupted;
         }
         // A stopped handle answers again where it can; otherwise a new one
         // serves the next statement.
-        if (handle && state->cancel.load() && !handle->resume())
+        if (handle && interrupted && !handle->resume())
             handle.reset();
     };
     // Once the lane is free again for the next statement.
@@ -374,6 +381,12 @@ QList<QVariantList> BackgroundStatement::takeArrived()
 {
     const std::lock_guard lock(state_->mutex);
     return std::exchange(state_->arrived, {});
+}
+
+bool BackgroundStatement::hasAllRows() const
+{
+    const std::lock_guard lock(state_->mutex);
+    return state_->allRows;
 }
 
 qsizetype BackgroundStatement::rowsRead() const

@@ -47,6 +47,9 @@ public:
     QStringList columns() const;
     // Streaming: the rows that came since the last call, in order.
     QList<QVariantList> takeArrived();
+    // Streaming: the last rows have come (they are taken with the rest); the
+    // statement may still be ending.
+    bool hasAllRows() const;
     // The rows read so far.
     qsizetype rowsRead() const;
     // Once finished: throws the statement's DbError when it failed.

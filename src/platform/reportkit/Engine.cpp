@@ -733,24 +733,17 @@ bool Report::takeArrived()
 {
     if (!statement_)
         return engine_ != nullptr;
-    // Asked before the rows are taken: the last rows come before the end is told.
-    const bool finished = statement_->isFinished();
     if (!engine_) {
         if (!statement_->hasColumns() || statement_->isCancelled())
             return false;
         newBuild(statement_->columns());
     }
+    // Asked before the rows are taken: the last rows come with the word that
+    // they are the last.
+    const bool all = statement_->hasAllRows();
     engine_->feed(statement_->takeArrived());
-    if (finished) {
-        bool failed = statement_->isCancelled();
-        try {
-            statement_->throwIfFailed();
-        } catch (const platform::db::DbError&) {
-            failed = true;
-        }
-        if (!failed)
-            engine_->endOfRows();
-    }
+    if (all)
+        engine_->endOfRows();
     return true;
 }
 
