@@ -1,7 +1,7 @@
 #include "frmCon_LibroVentas.h"
 
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 #include "shell/zCommon.h"
 
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 #include "inventory/ExportacionRejilla.h"
 #include "ledger/Catalogos.h"
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include <QVBoxLayout>
 
