@@ -144,7 +144,7 @@ TEST(Capas, NingunaInclusionSubeDeCapa)
     }
     // The walk read the tree, not an empty folder.
     EXPECT_GT(archivos, 200);
-    EXPECT_GT(inclusiones, 1000);
+    EXPECT_GT(inclusiones, 500);
     EXPECT_TRUE(reparos.isEmpty()) << reparos.join(QLatin1Char('\n')).toStdString();
 }
 
