@@ -13,8 +13,7 @@ target_link_libraries(test_robustness PRIVATE orvanta_testmain orvanta_companydb
 target_compile_definitions(test_robustness PRIVATE
   ORVANTA_CONTABILIZADOR="$<TARGET_FILE:orvanta_contabilizador>")
 add_dependencies(test_robustness orvanta_contabilizador)
-gtest_discover_tests(test_robustness DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                     PROPERTIES TIMEOUT 300)
+orvanta_run_test(test_robustness TIMEOUT 900)
 
 # The statement fuzz run: a short one here, scripts/fuzz-sentencias.sh runs it longer.
 add_executable(orvanta_fuzz_sentencias robustness/FuzzSentencias.cpp)
