@@ -27,3 +27,5 @@ set_tests_properties(FuzzSentencias.Semillas PROPERTIES FIXTURES_SETUP semillas_
 add_test(NAME FuzzSentencias.CorridaCorta
          COMMAND orvanta_fuzz_sentencias ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt 45 0 ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(FuzzSentencias.CorridaCorta PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED semillas_fuzz)
+# The two longest runs start first, so that no core waits for them at the end.
+set_tests_properties(test_robustness FuzzSentencias.Semillas FuzzSentencias.CorridaCorta PROPERTIES COST 1000)
