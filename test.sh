@@ -12,7 +12,7 @@ fi
 scripts/install-deps.sh
 
 BUILD=build-test
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON >/dev/null
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON -DORVANTA_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 
 . scripts/entorno-pruebas.sh

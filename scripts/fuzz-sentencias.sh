@@ -13,6 +13,7 @@ HALLAZGOS=${3:-fuzz-hallazgos}
 BUILD=build-test
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON >/dev/null
 cmake --build "$BUILD" --target orvanta_fuzz_sentencias
+scripts/semillas-fuzz.sh "$BUILD/tests/semillas.txt"
 . scripts/entorno-pruebas.sh
 mkdir -p "$HALLAZGOS"
 echo "carga al empezar: $(cut -d' ' -f1-3 /proc/loadavg) en $(nproc) procesadores"

@@ -3,7 +3,7 @@
 # need and the machine lacks; does nothing when everything is there.
 set -euo pipefail
 
-PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev googletest libgtest-dev libgmock-dev
+PACKAGES=(cmake ninja-build g++ lld pkg-config qt6-base-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev fonts-liberation2 fontconfig locales
           libsqlite3-dev sqlite3 libsodium-dev
           libqt6sql6-odbc unixodbc tdsodbc libsqliteodbc

@@ -4,7 +4,7 @@
 
 #include "reports/ExportacionCeldas.h"
 #include "reports/ReportFrame.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include "platform/ui/Keys.h"
 

@@ -3,7 +3,7 @@
 #include "ColumnasReporte.h"
 
 #include "reports/ReportFrame.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include "platform/reportkit/Preview.h"
 

@@ -4,7 +4,7 @@
 
 #include "ledger/Catalogos.h"
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include <QVBoxLayout>
 

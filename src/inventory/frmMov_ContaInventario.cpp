@@ -6,7 +6,7 @@
 #include "frmRep_MovInvCon.h"
 
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include "platform/db/Background.h"
 #include "platform/db/Connection.h"

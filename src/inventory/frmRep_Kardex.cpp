@@ -8,7 +8,7 @@
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include "platform/db/Statements.h"
 #include "platform/ui/Dialogs.h"

@@ -4,7 +4,7 @@
 
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include "platform/reportkit/Format.h"
 #include "platform/ui/Keys.h"

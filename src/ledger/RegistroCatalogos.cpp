@@ -5,7 +5,7 @@
 #include "frmCat_Sucursales.h"
 #include "frmCat_TiposPartidas.h"
 
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 using platform::ui::form;
 

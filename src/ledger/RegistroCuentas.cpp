@@ -3,7 +3,7 @@
 
 #include "frmCat_Cuentas.h"
 
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 void RegistrarCuentas()
 {

@@ -3,7 +3,7 @@
 
 #include "frmMov_PartidasCon.h"
 
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 using platform::ui::form;
 

@@ -5,7 +5,7 @@
 #include "frmCat_CuentasSumas.h"
 
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 #include "shell/zCommon.h"
 
 #include "platform/ui/Dialogs.h"

@@ -5,7 +5,7 @@
 #include "frmCat_PeriodosLog.h"
 
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

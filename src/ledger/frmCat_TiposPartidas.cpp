@@ -4,7 +4,7 @@
 #include "frmCat_TiposPartidasData.h"
 
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "frmMov_PartidasData.h"
 
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include "platform/db/Background.h"
 #include "platform/locale/Locale.h"

@@ -3,7 +3,7 @@
 #include "ReportFrame.h"
 
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 #include "shell/zCommon.h"
 
 #include <QFormLayout>

@@ -5,7 +5,7 @@
 
 #include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include "platform/db/Statements.h"
 #include "platform/ui/Keys.h"

@@ -4,7 +4,7 @@
 #include "ReportFrame.h"
 
 #include "shell/Funciones.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include "platform/db/Statements.h"
 #include "platform/reportkit/Format.h"

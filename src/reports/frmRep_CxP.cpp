@@ -7,7 +7,7 @@
 #include "lookups/Consultas.h"
 #include "lookups/zConsultas.h"
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 #include "shell/zCommon.h"
 
 #include "platform/ui/Dialogs.h"

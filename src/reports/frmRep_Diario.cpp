@@ -5,7 +5,7 @@
 #include "arDiario.h"
 
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include <QFormLayout>
 #include <QVBoxLayout>

@@ -7,7 +7,7 @@
 
 #include "lookups/Consultas.h"
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include "platform/reportkit/ExactSum.h"
 #include "platform/reportkit/Format.h"

@@ -3,7 +3,7 @@
 #include "ledger/Catalogos.h"
 #include "reports/ExportacionRejilla.h"
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include <QVBoxLayout>
 

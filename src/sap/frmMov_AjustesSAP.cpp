@@ -7,7 +7,7 @@
 
 #include "ledger/Catalogos.h"
 #include "shell/FuncionesDB.h"
-#include "shell/frmMenu.h"
+#include "shell/OpcionesMenu.h"
 
 #include <QApplication>
 #include <QMouseEvent>

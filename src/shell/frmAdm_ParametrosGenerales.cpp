@@ -1,7 +1,7 @@
 #include "frmAdm_ParametrosGenerales.h"
 
 #include "Funciones.h"
-#include "frmMenu.h"
+#include "OpcionesMenu.h"
 
 #include "platform/ui/Keys.h"
 

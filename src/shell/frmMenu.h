@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpcionesMenu.h"
 #include "platform/ui/Forms.h"
 
 #include <QAction>
@@ -8,8 +9,6 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTreeWidget>
-
-#include <functional>
 
 // The main window after the login: option groups, options, search and favourites.
 class frmMenu : public platform::ui::Form {
@@ -54,13 +53,3 @@ private:
 
     QLabel* panels_[5];
 };
-
-// Registers the form that an option code opens; the function shows it modeless.
-void RegistrarOpcionMenu(const QString& code, std::function<void()> open);
-// Whether an option code has a form.
-bool OpcionMenuRegistrada(const QString& code);
-// Forgets the form of an option code.
-void QuitarOpcionMenu(const QString& code);
-
-// Shows the menu again, as every form opened from it does when it unloads.
-void VolverAlMenu();

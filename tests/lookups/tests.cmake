@@ -1,5 +1,5 @@
 # Tests of the lookup dialogs.
-orvanta_add_test(test_lookups
+orvanta_add_test(test_lookups AUTOMOC
   lookups/ZCuentasContaTest.cpp
   lookups/ZCentroCostoTest.cpp
   LIBS orvanta_lookups)

@@ -13,23 +13,19 @@ target_link_libraries(test_robustness PRIVATE orvanta_testmain orvanta_companydb
 target_compile_definitions(test_robustness PRIVATE
   ORVANTA_CONTABILIZADOR="$<TARGET_FILE:orvanta_contabilizador>")
 add_dependencies(test_robustness orvanta_contabilizador)
-gtest_discover_tests(test_robustness DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                     PROPERTIES TIMEOUT 300)
+orvanta_run_test(test_robustness TIMEOUT 900)
 
 # The statement fuzz run: a short one here, scripts/fuzz-sentencias.sh runs it longer.
 add_executable(orvanta_fuzz_sentencias robustness/FuzzSentencias.cpp)
 target_link_libraries(orvanta_fuzz_sentencias PRIVATE orvanta_companydb orvanta_invariantes Qt6::Core)
-# Seeded with every statement text the tests and forms send, so a new area's
-# procedures are fuzzed as soon as its tests call them.
-file(GLOB_RECURSE orvanta_fuentes_semillas CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h
-     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
-add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt
-                   COMMAND ${PROJECT_SOURCE_DIR}/scripts/semillas-fuzz.sh ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt
-                   DEPENDS ${orvanta_fuentes_semillas} ${PROJECT_SOURCE_DIR}/scripts/semillas-fuzz.sh
-                   COMMENT "Fuzz seeds from the tests' statements")
-add_custom_target(orvanta_semillas_fuzz ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt)
-add_dependencies(orvanta_fuzz_sentencias orvanta_semillas_fuzz)
+# Seeded with every statement text the tests and forms send, gathered as the
+# run starts (not at each build), so a new area's procedures are fuzzed as soon
+# as its tests call them.
+add_test(NAME FuzzSentencias.Semillas
+         COMMAND ${PROJECT_SOURCE_DIR}/scripts/semillas-fuzz.sh ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt)
+set_tests_properties(FuzzSentencias.Semillas PROPERTIES FIXTURES_SETUP semillas_fuzz)
 add_test(NAME FuzzSentencias.CorridaCorta
          COMMAND orvanta_fuzz_sentencias ${CMAKE_CURRENT_BINARY_DIR}/semillas.txt 45 0 ${CMAKE_CURRENT_BINARY_DIR})
-set_tests_properties(FuzzSentencias.CorridaCorta PROPERTIES TIMEOUT 180)
+set_tests_properties(FuzzSentencias.CorridaCorta PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED semillas_fuzz)
+# The two longest runs start first, so that no core waits for them at the end.
+set_tests_properties(test_robustness FuzzSentencias.Semillas FuzzSentencias.CorridaCorta PROPERTIES COST 1000)

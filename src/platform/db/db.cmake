@@ -1,5 +1,5 @@
 # Sources of the connection layer (platform/db).
-target_sources(orvanta_platform PRIVATE
+target_sources(orvanta_db PRIVATE
   db/Background.cpp db/Background.h
   db/Connection.cpp db/Connection.h
   db/ConnectionString.cpp db/ConnectionString.h
@@ -11,4 +11,4 @@ target_sources(orvanta_platform PRIVATE
   db/Recordset.cpp db/Recordset.h
   db/Statements.cpp db/Statements.h
 )
-target_link_libraries(orvanta_platform PUBLIC Qt6::Sql orvanta_companydb)
+target_link_libraries(orvanta_db PUBLIC Qt6::Sql orvanta_companydb)

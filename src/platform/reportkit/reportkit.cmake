@@ -1,5 +1,5 @@
 # Sources of the report engine (platform/reportkit) and the .xls writer.
-target_sources(orvanta_platform PRIVATE
+target_sources(orvanta_reportkit PRIVATE
   reportkit/Report.cpp reportkit/Report.h
   reportkit/Engine.cpp
   reportkit/ExactSum.cpp reportkit/ExactSum.h

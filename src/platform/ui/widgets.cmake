@@ -1,4 +1,4 @@
-target_sources(orvanta_platform PRIVATE
+target_sources(orvanta_ui PRIVATE
   ui/AmountInput.cpp ui/AmountInput.h
   ui/DateEdit.cpp ui/DateEdit.h
   ui/Fields.cpp ui/Fields.h
