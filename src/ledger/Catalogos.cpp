@@ -15,24 +15,37 @@ QString FechaHoraCatalogo(const QVariant& Valor)
 {
     if (EsNulo(Valor))
         return QString();
-    QDateTime fecha;
-    if (Valor.typeId() == QMetaType::QDateTime)
-        fecha = Valor.toDateTime();
-    else if (Valor.typeId() == QMetaType::QDate)
-        fecha = Valor.toDate().startOfDay();
-    else {
+    // Day and time kept apart: a date and time in local time asks the system
+    // for its time zone (a look at /etc/localtime) each time, which a list of
+    // tens of thousands of rows paid per row.
+    QDate dia;
+    QTime hora(0, 0);
+    if (Valor.typeId() == QMetaType::QDateTime) {
+        const QDateTime fecha = Valor.toDateTime();
+        dia = fecha.date();
+        hora = fecha.time();
+    } else if (Valor.typeId() == QMetaType::QDate) {
+        dia = Valor.toDate();
+    } else {
         const QString texto = Valor.toString().trimmed();
-        fecha = QDateTime::fromString(texto, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!fecha.isValid())
-            fecha = QDateTime::fromString(texto, Qt::ISODateWithMs);
-        if (!fecha.isValid())
-            fecha = QDate::fromString(texto, QStringLiteral("yyyy-MM-dd")).startOfDay();
-        if (!fecha.isValid())
+        dia = QDate::fromString(texto.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (texto.size() > 10) {
+            const QString resto = texto.mid(11);
+            hora = QTime::fromString(resto, QStringLiteral("HH:mm:ss"));
+            if (!hora.isValid())
+                hora = QTime::fromString(resto, Qt::ISODateWithMs);
+        }
+        if (!dia.isValid() || !hora.isValid())
             return Valor.toString();
     }
+<<<<<<< .merge_file_wg2jCz
     return platform::formatDateTime(fecha, QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
+=======
+    const QLocale locale = platform::processLocale();
+    return locale.toString(dia, QStringLiteral("dd-MMM-yyyy")) + QLatin1Char(' ')
+        + locale.toString(hora, QStringLiteral("hh:mm:ss AP"));
+>>>>>>> .merge_file_U56hD5
 }
-
 
 QIcon IconoCatalogo(char Tipo)
 {

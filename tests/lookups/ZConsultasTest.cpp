@@ -303,7 +303,7 @@ TEST_F(ListLookup, LotWithoutAnExpiryTakesAYearAheadAndNullsShowAsText)
     zConsultas& l = open(21, QStringLiteral("LOT"));
     QTest::keyClick(l.Consulta, Qt::Key_Return);
     ASSERT_EQ(l.lvData->topLevelItemCount(), 1);
-    EXPECT_EQ(row(l, 0), (QStringList{"5", "GA-100", "01-sept-2024", ""}));
+    EXPECT_EQ(row(l, 0), (QStringList{"5", "GA-100", "01-sep-2024", ""}));
     selectRow(l, 0);
     l.lvData_DblClick();
     EXPECT_EQ(caller->Fecha1->date(), QDate(2024, 9, 1));
@@ -313,7 +313,7 @@ TEST_F(ListLookup, LotWithoutAnExpiryTakesAYearAheadAndNullsShowAsText)
     zConsultas& duas = open(22, QStringLiteral("NOR"));
     QTest::keyClick(duas.Consulta, Qt::Key_Return);
     ASSERT_EQ(duas.lvData->topLevelItemCount(), 3);
-    EXPECT_EQ(row(duas, 0), (QStringList{"3", "GT-2024-0002377", "ERROR", "23-sept-2024", ""}));
+    EXPECT_EQ(row(duas, 0), (QStringList{"3", "GT-2024-0002377", "ERROR", "23-sep-2024", ""}));
     EXPECT_EQ(row(duas, 1), (QStringList{"2", "GT-2024-0002041", "Importación temporal", "02-jul-2024", "02-ene-2025"}));
 }
 

@@ -537,8 +537,8 @@ Result juvGetContaMayor(Context& c)
         nombre = s.text(0);
     }
     // The covered accounts go to the statement as one bound JSON array.
-    const QByteArray cuentas =
-        QJsonDocument(QJsonArray::fromStringList(cuentasCubiertas(c, codigo))).toJson(QJsonDocument::Compact);
+    const QStringList cubiertas = cuentasCubiertas(c, codigo);
+    const QByteArray cuentas = QJsonDocument(QJsonArray::fromStringList(cubiertas)).toJson(QJsonDocument::Compact);
 
     // The opening balance: whole months from the kept monthly balances, the
     // days of the first date's month before it from the kept day balances (a
@@ -557,13 +557,19 @@ Result juvGetContaMayor(Context& c)
                                                           amountFromSumParts(apertura.integer(2), apertura.integer(3))));
     apertura.reset();
 
-    sql::Statement s = c.prepare(
-        "SELECT d.IdDiario, d.Numero, t.TipoPartida, d.Fecha," DIARIO_CENTRO_DE_COSTO ", d.Detalle, l.Debe, l.Haber,"
-        " d.IdUsuarioCrea FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario"
-        " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" DIARIO_DIMENSIONES
-        " WHERE l.IdCuenta IN (SELECT value FROM json_each(?1)) AND l.Fecha >= ?2 AND l.Fecha <= ?3"
-        " AND d.Estado = 'C' ORDER BY l.Fecha, d.Numero, d.IdDiario, l.IdTabla");
-    s.bind(1, QString::fromUtf8(cuentas)).bind(2, isoDate(inicial)).bind(3, isoDate(final));
+#define MAYOR_LINEAS(cuentas) \
+    "SELECT d.IdDiario, d.Numero, t.TipoPartida, d.Fecha," DIARIO_CENTRO_DE_COSTO ", d.Detalle, l.Debe, l.Haber," \
+    " d.IdUsuarioCrea FROM ContaDiarioLineas l JOIN ContaDiario d ON d.IdDiario = l.IdDiario" \
+    " LEFT JOIN ContaTiposPartidas t ON t.IdTipoPartidaKey = d.IdTipoPartidaKey" DIARIO_DIMENSIONES \
+    " WHERE " cuentas " AND l.Fecha >= ?2 AND l.Fecha <= ?3" \
+    " AND d.Estado = 'C' ORDER BY l.Fecha, d.Numero, d.IdDiario, l.IdTabla"
+    // One account's lines come from the index in date order, a day at a time,
+    // so the first page's rows come at once; several accounts' are sorted whole.
+    const bool una = cubiertas.size() == 1;
+    sql::Statement s = c.prepare(una ? MAYOR_LINEAS("l.IdCuenta = ?1")
+                                     : MAYOR_LINEAS("l.IdCuenta IN (SELECT value FROM json_each(?1))"));
+#undef MAYOR_LINEAS
+    s.bind(1, una ? cubiertas.first() : QString::fromUtf8(cuentas)).bind(2, isoDate(inicial)).bind(3, isoDate(final));
     Result r;
     if (vista)
         r.columns = {"IdCuenta", "Cuenta", "SaldoInicial", "IdDiario", "Numero", "TipoPartida", "Fecha",
