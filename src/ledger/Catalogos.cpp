@@ -38,13 +38,8 @@ QString FechaHoraCatalogo(const QVariant& Valor)
         if (!dia.isValid() || !hora.isValid())
             return Valor.toString();
     }
-<<<<<<< .merge_file_wg2jCz
-    return platform::formatDateTime(fecha, QStringLiteral("dd-MMM-yyyy hh:mm:ss AP"));
-=======
-    const QLocale locale = platform::processLocale();
-    return locale.toString(dia, QStringLiteral("dd-MMM-yyyy")) + QLatin1Char(' ')
-        + locale.toString(hora, QStringLiteral("hh:mm:ss AP"));
->>>>>>> .merge_file_U56hD5
+    return platform::formatDate(dia, QStringLiteral("dd-MMM-yyyy")) + QLatin1Char(' ')
+        + platform::processLocale().toString(hora, QStringLiteral("hh:mm:ss AP"));
 }
 
 QIcon IconoCatalogo(char Tipo)
