@@ -36,9 +36,13 @@ public:
         }
         // Output goes to files: a pipe nobody reads would stop a server once
         // it is full, and the files are what an error quotes.
+        // -noreset: by default the server resets when its last client leaves
+        // and drops whoever is connecting at that moment; each look below is
+        // such a client, so an openbox connecting as one ends was dropped
+        // ("cannot open display") one start in a few dozen under load.
         server_ = startServer(QStringLiteral("Xvfb"),
-                              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                              {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         server_->setStandardErrorFile(log(QStringLiteral("Xvfb")));
         server_->start();
         // -displayfd: the server picks a free display and writes its number

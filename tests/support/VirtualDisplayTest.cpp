@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,6 +49,34 @@ TEST_P(DisplayThatCannotBeHad, SaysWhichServerEndedHowAndInItsOwnWords)
         EXPECT_THAT(error, HasSubstr("display " + display.display().toStdString() + " before it or Xvfb ended"));
         EXPECT_THAT(error, HasSubstr("Xvfb is running"));
     }
+}
+
+// A server that resets when its last client leaves drops a window manager
+// connecting at that moment: each look at the root window is such a client.
+// The stand-in sets a mark on the root window and leaves; a reset would wipe
+// the mark before the real openbox is started.
+TEST(PrivateDisplay, KeepsItsStateWhenItsLastClientLeaves)
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    ASSERT_FALSE(openbox.isEmpty());
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile standIn(bin.filePath(QStringLiteral("openbox")));
+    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+    standIn.write("#!/bin/sh\n"
+                  "xprop -root -f _ORVANTA_MARCA 8s -set _ORVANTA_MARCA kept || exit 4\n"
+                  "for i in 1 2 3 4 5 6 7 8 9 10; do\n"
+                  "  sleep 0.2\n"
+                  "  xprop -root _ORVANTA_MARCA | grep -q kept || { echo 'the display was reset' >&2; exit 3; }\n"
+                  "done\n"
+                  "exec '" + openbox.toLocal8Bit() + "' \"$@\"\n");
+    standIn.close();
+    standIn.setPermissions(standIn.permissions() | QFileDevice::ExeOwner);
+    testing_support::EnvironmentVariable path("PATH", bin.path().toLocal8Bit() + ':' + qgetenv("PATH"));
+
+    testing_support::VirtualDisplay display;
+
+    EXPECT_TRUE(display.ok()) << display.error().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
