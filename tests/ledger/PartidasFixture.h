@@ -11,6 +11,7 @@
 #include "ledger/frmMov_PartidasDet.h"
 
 #include "platform/reportkit/Report.h"
+#include "support/Informes.h"
 
 #include <QApplication>
 #include <QTest>
@@ -80,14 +81,7 @@ protected:
     }
 
     // The printed entries that are loaded, oldest first.
-    static QList<arPartida*> printed()
-    {
-        QList<arPartida*> out;
-        for (platform::reportkit::Report* r : platform::reportkit::loadedReports())
-            if (auto* p = dynamic_cast<arPartida*>(r))
-                out << p;
-        return out;
-    }
+    static QList<arPartida*> printed() { return testing_support::builtReports<arPartida>(); }
 
     // The line statements of an entry as the database answers them now.
     int linesOf(int id)

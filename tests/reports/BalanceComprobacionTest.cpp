@@ -377,9 +377,8 @@ TEST_F(BalanceComprobacion, BalanceOfAccountsPrintsTheAnswerWithSummaryRowsBold)
     const qsizetype cSaldo = answer.columns.indexOf(QStringLiteral("Saldo"));
     const qsizetype cSuma = answer.columns.indexOf(QStringLiteral("Suma"));
     arBalance* r = nullptr;
-    for (platform::reportkit::Report* loaded : platform::reportkit::loadedReports())
-        if (auto* b = dynamic_cast<arBalance*>(loaded))
-            r = b;
+    for (arBalance* b : testing_support::builtReports<arBalance>())
+        r = b;
     ASSERT_NE(r, nullptr);
     ASSERT_NE(r->preview(), nullptr);
     EXPECT_TRUE(r->preview()->isVisible());

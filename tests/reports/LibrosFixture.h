@@ -6,6 +6,7 @@
 
 #include "platform/reportkit/Report.h"
 #include "support/Captions.h"
+#include "support/Informes.h"
 #include "support/CuentasPrueba.h"
 #include "support/PartidasPrueba.h"
 
@@ -104,14 +105,10 @@ protected:
         return shown;
     }
 
-    // The loaded layouts of type T, oldest first.
+    // The loaded layouts of type T, oldest first, each built whole.
     template <class T>
     static QList<T*> cargados()
     {
-        QList<T*> out;
-        for (platform::reportkit::Report* r : platform::reportkit::loadedReports())
-            if (auto* t = dynamic_cast<T*>(r))
-                out.append(t);
-        return out;
+        return testing_support::builtReports<T>();
     }
 };

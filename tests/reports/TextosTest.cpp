@@ -9,6 +9,7 @@
 #include "inventory/frmRep_Kardex.h"
 #include "inventory/frmRep_MovInvCon.h"
 #include "ledger/Registro.h"
+#include "support/Informes.h"
 #include "ledger/arPartida.h"
 #include "ledger/frmMov_PartidasCon.h"
 #include "ledger/frmCat_Cuentas.h"
@@ -133,7 +134,7 @@ protected:
     QStringList faultsOfReports()
     {
         QStringList faults;
-        const QList<platform::reportkit::Report*> reports = platform::reportkit::loadedReports();
+        const QList<platform::reportkit::Report*> reports = testing_support::builtReports();
         if (reports.isEmpty())
             faults << QStringLiteral("no report was built; shown: ") + messageTexts().join(QStringLiteral(" / "));
         for (platform::reportkit::Report* r : reports) {
