@@ -13,6 +13,7 @@ target_compile_definitions(test_companydb PRIVATE SQLITE3_TOOL="sqlite3")
 # Long crafted texts: a reader that is not linear runs into the time-out.
 add_executable(test_companydb_scale companydb/ReaderScaleTest.cpp)
 target_link_libraries(test_companydb_scale PRIVATE orvanta_testmain orvanta_companydb)
+orvanta_shared_headers(test_companydb_scale)
 orvanta_run_test(test_companydb_scale TIMEOUT 30)
 
 # Tests of the payables and sales procedures.

@@ -13,6 +13,7 @@ target_link_libraries(test_robustness PRIVATE orvanta_testmain orvanta_companydb
 target_compile_definitions(test_robustness PRIVATE
   ORVANTA_CONTABILIZADOR="$<TARGET_FILE:orvanta_contabilizador>")
 add_dependencies(test_robustness orvanta_contabilizador)
+orvanta_shared_headers(test_robustness)
 orvanta_run_test(test_robustness TIMEOUT 900)
 
 # The statement fuzz run: a short one here, scripts/fuzz-sentencias.sh runs it longer.
