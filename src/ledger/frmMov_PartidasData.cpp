@@ -354,21 +354,18 @@ void frmMov_PartidasData::btActualizar_Click()
     ActualizarPartida();
 }
 
+bool ActualizarPartidaDiario(const QString& IdDiario)
+{
+    return EjecutarConError([&] {
+        return QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=") + numberValue(IdDiario)
+            + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
+    });
+}
+
 void frmMov_PartidasData::ActualizarPartida()
 {
-    QString error;
-    try {
-        const QString sql = QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=") + numberValue(IdDiario->text())
-            + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
-        error = ConSentencia(sql, [](Recordset& rs) { return TextoCampo(rs, "Error"); });
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
+    if (!ActualizarPartidaDiario(IdDiario->text()))
         return;
-    }
-    if (!error.isEmpty()) {
-        MsgError(error);
-        return;
-    }
     // Unloading shows the list again: the preview opens after it, on top.
     const qint64 id = IdDiario->text().toLongLong();
     Unload();

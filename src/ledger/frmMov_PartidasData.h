@@ -65,3 +65,8 @@ private:
     bool fechaValida() const;
     QString fechaSQL() const;
 };
+
+// Posts the entry for the user ("Exec juvSetContaDiario @Opcion = '07', ..."):
+// true when the database accepted it; a refusal or failure is shown with
+// MsgError. Both the entry and the list of entries post through it.
+bool ActualizarPartidaDiario(const QString& IdDiario);
