@@ -96,11 +96,7 @@ TEST_F(ReportesInventario, KardexStatementAndTheIdsKeptBehindTheBoxes)
 TEST_F(ReportesInventario, KardexSendsAnEmptiedArticleAndAReversedRangeUnchanged)
 {
     ejemplo();
-    frmRep_Kardex& f = form<frmRep_Kardex>();
-    f.Show();
-    f.IDArticulo->setText(QStringLiteral("NOEXISTE"));
-    f.fInicial->setDate(QDate(2040, 3, 10));
-    f.fFinal->setDate(QDate(2040, 3, 5));
+    frmRep_Kardex& f = kardex(QStringLiteral("NOEXISTE"), QDate(2040, 3, 10), QDate(2040, 3, 5));
     mark();
     f.cImprimir_Click();
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
@@ -125,11 +121,7 @@ TEST_F(ReportesInventario, KardexSendsAnEmptiedArticleAndAReversedRangeUnchanged
 TEST_F(ReportesInventario, KardexPreviewRunsBalancesPerPresentation)
 {
     ejemplo();
-    frmRep_Kardex& f = form<frmRep_Kardex>();
-    f.Show();
-    f.IDArticulo->setText(QStringLiteral("PRUEBA"));
-    f.fInicial->setDate(QDate(2040, 3, 5));
-    f.fFinal->setDate(QDate(2040, 3, 10));
+    frmRep_Kardex& f = kardex(QStringLiteral("PRUEBA"), QDate(2040, 3, 5), QDate(2040, 3, 10));
     f.cImprimir_Click();
     EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(platform::reportkit::isLoaded<drRep_Kardex_A>());
@@ -153,11 +145,7 @@ TEST_F(ReportesInventario, KardexPreviewRunsBalancesPerPresentation)
 TEST_F(ReportesInventario, KardexExportWritesOnlyTheGroupsAndDetailToTheFile)
 {
     ejemplo();
-    frmRep_Kardex& f = form<frmRep_Kardex>();
-    f.Show();
-    f.IDArticulo->setText(QStringLiteral("PRUEBA"));
-    f.fInicial->setDate(QDate(2040, 3, 5));
-    f.fFinal->setDate(QDate(2040, 3, 10));
+    frmRep_Kardex& f = kardex(QStringLiteral("PRUEBA"), QDate(2040, 3, 5), QDate(2040, 3, 10));
     const QString typed = dir.filePath(QStringLiteral("kardex.xls"));
     dialogs.answerSave(typed);
     f.cExcel_Click();

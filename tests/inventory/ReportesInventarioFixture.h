@@ -93,6 +93,17 @@ protected:
                     .toUtf8());
     }
 
+    // The kardex form shown for an article over a range of dates.
+    frmRep_Kardex& kardex(const QString& articulo, const QDate& desde, const QDate& hasta)
+    {
+        frmRep_Kardex& f = platform::ui::form<frmRep_Kardex>();
+        f.Show();
+        f.IDArticulo->setText(articulo);
+        f.fInicial->setDate(desde);
+        f.fFinal->setDate(hasta);
+        return f;
+    }
+
     frmRep_InventarioCosteado& inventario(const QDate& fecha)
     {
         frmRep_InventarioCosteado& f = platform::ui::form<frmRep_InventarioCosteado>();

@@ -249,14 +249,19 @@ void Engine::bind(Section* s, const Row* row)
     }
 }
 
-void Engine::flow(Section* s, const Row* row, int need)
+bool Engine::formatted(Section* s, const Row* row)
 {
     if (!s)
-        return;
+        return false;
     bind(s, row);
     if (s->Format)
         s->Format();
-    if (!s->Visible)
+    return s->Visible;
+}
+
+void Engine::flow(Section* s, const Row* row, int need)
+{
+    if (!formatted(s, row))
         return;
     if (bandsOnPage_ > 0 && y_ + std::max(need, s->Height) > limit_) {
         endPage(row);
@@ -298,12 +303,7 @@ void Engine::subReports(Section* s, int top, const Row* row)
 
 void Engine::place(Section* s, const Row* row, bool footer)
 {
-    if (!s)
-        return;
-    bind(s, row);
-    if (s->Format)
-        s->Format();
-    if (!s->Visible)
+    if (!formatted(s, row))
         return;
     print(s, footer ? bottom_ - s->Height : y_);
     if (!footer)

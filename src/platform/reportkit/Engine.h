@@ -100,6 +100,9 @@ private:
     void closeGroups(size_t level, const Row* row);
     void bind(Section* s, const Row* row);
 
+    // The band bound to the row and its Format raised: false when there is no
+    // band or it hid itself.
+    bool formatted(Section* s, const Row* row);
     // A band in the flow of the page; need is the room it wants kept together.
     void flow(Section* s, const Row* row, int need = 0);
 
