@@ -48,11 +48,7 @@ arCatalogoContable::arCatalogoContable()
 
 void arCatalogoContable::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Portrait;
-    PageSettings.LeftMargin = 720;
-    PageSettings.RightMargin = 720;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Portrait, 720, 720);
     // The footer shows when the catalogue was printed.
     REPORTDATE->DataValue = QDateTime::currentDateTime();
 }

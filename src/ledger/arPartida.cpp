@@ -16,7 +16,8 @@ arPartida::arPartida()
 {
     // Portrait Letter with margins of 720: 10800 twips of printable width.
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1900);
-    const EncabezadoReporte encabezado = AgregarEncabezado(*PageHeader, QStringLiteral("DETALLE DE PARTIDA CONTABLE"), kAnchoEncabezado);
+    const EncabezadoReporte encabezado =
+        AgregarEncabezado(*PageHeader, QStringLiteral("DETALLE DE PARTIDA CONTABLE"), kAnchoEncabezado);
     LogCorp = encabezado.LogCorp;
     NomCorp = encabezado.NomCorp;
     lReporte = encabezado.lReporte;
@@ -92,11 +93,7 @@ arPartida::arPartida()
 
 void arPartida::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Portrait;
-    PageSettings.LeftMargin = 720;
-    PageSettings.RightMargin = 720;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Portrait, 720, 720);
 }
 
 void arPartida::Detail_Format() { AlternarFondo(*Detail); }

@@ -186,14 +186,8 @@ void frmMov_PartidasCon::Toolbar1_ButtonClick(const QString& Key)
             }))
             GetDiarioEnc();
     } else if (Key == QLatin1String("A")) {
-        try {
-            if (!Permisos(QStringLiteral("ZO01"), IdUsuario, false, QString()))
-                return;
-        } catch (const platform::db::DbError& e) {
-            MsgError(e.message());
-            return;
-        }
-        ActualizarPartida();
+        if (PuedeActualizarPartidas())
+            ActualizarPartida();
     } else if (Key == QLatin1String("S")) {
         Unload();
     }

@@ -342,16 +342,19 @@ void frmMov_PartidasData::GetDiarioDet()
 
 void frmMov_PartidasData::btActualizar_Click()
 {
-    try {
-        if (!Permisos(QStringLiteral("ZO01"), IdUsuario, false, QString()))
-            return;
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
-        return;
-    }
-    if (!GrabarEncabezado())
+    if (!PuedeActualizarPartidas() || !GrabarEncabezado())
         return;
     ActualizarPartida();
+}
+
+bool PuedeActualizarPartidas()
+{
+    try {
+        return Permisos(QStringLiteral("ZO01"), IdUsuario, false, QString());
+    } catch (const platform::db::DbError& e) {
+        MsgError(e.message());
+        return false;
+    }
 }
 
 bool ActualizarPartidaDiario(const QString& IdDiario)

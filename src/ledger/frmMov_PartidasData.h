@@ -66,6 +66,10 @@ private:
     QString fechaSQL() const;
 };
 
+// Whether the user may post entries (the right "ZO01"): a refusal, or a
+// failure to ask, is shown.
+bool PuedeActualizarPartidas();
+
 // Posts the entry for the user ("Exec juvSetContaDiario @Opcion = '07', ..."):
 // true when the database accepted it; a refusal or failure is shown with
 // MsgError. Both the entry and the list of entries post through it.

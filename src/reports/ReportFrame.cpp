@@ -65,9 +65,14 @@ void AgregarTitulosColumnas(Section& band, int arriba, int alto, double tamano,
 
 void ConfigurarPagina(Report& reporte, Orientation orientacion, int izquierdaDerecha, int arribaAbajo)
 {
+    ConfigurarPagina(reporte, orientacion, izquierdaDerecha, izquierdaDerecha, arribaAbajo);
+}
+
+void ConfigurarPagina(Report& reporte, Orientation orientacion, int izquierda, int derecha, int arribaAbajo)
+{
     reporte.PageSettings.Orientation = orientacion;
-    reporte.PageSettings.LeftMargin = izquierdaDerecha;
-    reporte.PageSettings.RightMargin = izquierdaDerecha;
+    reporte.PageSettings.LeftMargin = izquierda;
+    reporte.PageSettings.RightMargin = derecha;
     reporte.PageSettings.TopMargin = arribaAbajo;
     reporte.PageSettings.BottomMargin = arribaAbajo;
 }

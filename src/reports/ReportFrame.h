@@ -52,6 +52,9 @@ void AgregarTitulosColumnas(platform::reportkit::Section& band, int arriba, int 
 // Page set-up at report start: orientation and margins in twips.
 void ConfigurarPagina(platform::reportkit::Report& reporte, platform::reportkit::Orientation orientacion,
                       int izquierdaDerecha, int arribaAbajo);
+// The same with left and right margins of their own.
+void ConfigurarPagina(platform::reportkit::Report& reporte, platform::reportkit::Orientation orientacion, int izquierda,
+                      int derecha, int arribaAbajo);
 
 // A date picker of a report form: custom format "dd-MMM-yyyy" with a calendar.
 QDateEdit* SelectorFecha(QWidget* parent);

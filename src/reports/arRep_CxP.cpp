@@ -51,11 +51,7 @@ void arRep_CxP::terminar(int izquierdaSaldo, int anchoSaldo)
 
 void arRep_CxP::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Landscape;
-    PageSettings.LeftMargin = 360;
-    PageSettings.RightMargin = 360;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Landscape, 360, 720);
     Zoom = 135;
     // The one instance runs again: every run starts from the layout's white,
     // so its first row prints on silver.
