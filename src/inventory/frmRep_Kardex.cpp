@@ -31,6 +31,20 @@ QLineEdit* caja(QWidget* parent, int largo)
     return c;
 }
 
+// A code checked against the database: the answer's `campo` into `nombre`,
+// or both boxes emptied when no row comes.
+void chequearCodigo(const QString& sql, QLineEdit& codigo, QLineEdit& nombre, const QString& campo)
+{
+    ConSentenciaMostrando(sql, [&](platform::db::Recordset& rs) {
+        if (rs.eof()) {
+            nombre.clear();
+            codigo.clear();
+        } else {
+            nombre.setText(TextoCampo(rs, campo));
+        }
+    });
+}
+
 QHBoxLayout* fila(QWidget* a, QWidget* b)
 {
     auto* l = new QHBoxLayout;
@@ -129,30 +143,16 @@ void frmRep_Kardex::Consulta(QLineEdit* c)
 
 void frmRep_Kardex::ChequearArticulo()
 {
-    ConSentenciaMostrando(QStringLiteral("Exec juvGetArticulos @OPCION = 'C2', @IDARTICULO = '")
-                              + textValue(IDArticulo->text()) + QStringLiteral("'"),
-                          [this](platform::db::Recordset& rs) {
-                              if (rs.eof()) {
-                                  Descripcion->clear();
-                                  IDArticulo->clear();
-                              } else {
-                                  Descripcion->setText(TextoCampo(rs, QStringLiteral("DESCRIPCION")));
-                              }
-                          });
+    chequearCodigo(QStringLiteral("Exec juvGetArticulos @OPCION = 'C2', @IDARTICULO = '") + textValue(IDArticulo->text())
+                       + QStringLiteral("'"),
+                   *IDArticulo, *Descripcion, QStringLiteral("DESCRIPCION"));
 }
 
 void frmRep_Kardex::ChequearBodega()
 {
-    ConSentenciaMostrando(QStringLiteral("Exec juvGetBodegas @OPCION='C', @IDBODEGA = '")
-                              + textValue(IDBodega->text()) + QStringLiteral("'"),
-                          [this](platform::db::Recordset& rs) {
-                              if (rs.eof()) {
-                                  Bodega->clear();
-                                  IDBodega->clear();
-                              } else {
-                                  Bodega->setText(TextoCampo(rs, QStringLiteral("NOMBRE")));
-                              }
-                          });
+    chequearCodigo(QStringLiteral("Exec juvGetBodegas @OPCION='C', @IDBODEGA = '") + textValue(IDBodega->text())
+                       + QStringLiteral("'"),
+                   *IDBodega, *Bodega, QStringLiteral("NOMBRE"));
 }
 
 void frmRep_Kardex::ChequearLote()
