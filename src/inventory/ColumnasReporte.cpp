@@ -9,10 +9,9 @@ ColumnasAgregadas AgregarColumnas(Section& titulos, int arriba, Section& detalle
     for (const ColumnaReporte& c : columnas) {
         Label* l = nullptr;
         if (c.titulo) {
-            l = titulos.addLabel(QStringLiteral("l") + QLatin1String(c.campo), QString::fromUtf8(c.titulo),
-                                 {c.izquierda, arriba, c.ancho, 240});
-            l->Font.Bold = true;
-            l->Font.Size = 8;
+            l = AgregarTituloColumna(titulos, arriba, 240, 8,
+                                     {QStringLiteral("l") + QLatin1String(c.campo), QString::fromUtf8(c.titulo),
+                                      c.izquierda, c.ancho});
         }
         Field* f = detalle.addField(QLatin1String(c.campo), QLatin1String(c.campo), {c.izquierda, 0, c.ancho, 240});
         f->Font.Size = 8;

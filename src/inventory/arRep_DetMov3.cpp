@@ -19,15 +19,10 @@ arRep_DetMov3::arRep_DetMov3()
     Titulo2->Alignment = Alignment::Center;
     Exported = PageHeader->addLabel(QStringLiteral("Exported"), QStringLiteral("0"), {kAncho - 300, 0, 300, 240});
     Exported->Visible = false;
-    const auto titulo = [this](const char* name, const char* caption, int left, int width, bool derecha) {
-        Label* l = PageHeader->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 1180, width, 240});
-        l->Font.Bold = true;
-        if (derecha)
-            l->Alignment = Alignment::Right;
-    };
-    titulo("lCodigo", "Codigo", 0, 1200, false);
-    titulo("lDescripcion", "Descripcion", 1300, 6500, false);
-    titulo("lCosto", "Costo", 8000, 2800, true);
+    AgregarTitulosColumnas(*PageHeader, 1180, 240, 10,
+                           {{QStringLiteral("lCodigo"), QStringLiteral("Codigo"), 0, 1200},
+                            {QStringLiteral("lDescripcion"), QStringLiteral("Descripcion"), 1300, 6500},
+                            {QStringLiteral("lCosto"), QStringLiteral("Costo"), 8000, 2800, true}});
     PageHeader->addLine(QStringLiteral("Linea1"), 0, 1450, kAncho, 1450);
 
     Detail = addDetail(QStringLiteral("Detail"), 260);

@@ -85,11 +85,7 @@ void arRep_Inventario00::Configurar(bool costos, bool conteo)
 
 void arRep_Inventario00::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Landscape;
-    PageSettings.LeftMargin = 720;
-    PageSettings.RightMargin = 360;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Landscape, 720, 360, 720);
     Detail->BackColor = QColor();
     Excel.ReportStart();
     auto bodegas = std::make_unique<arSys_BodegasSel>();

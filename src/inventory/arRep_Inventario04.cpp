@@ -45,11 +45,7 @@ arRep_Inventario04::arRep_Inventario04()
 
 void arRep_Inventario04::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Portrait;
-    PageSettings.LeftMargin = 450;
-    PageSettings.RightMargin = 270;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Portrait, 450, 270, 720);
     // No colour yet: the first row turns white.
     Detail->BackColor = QColor();
 }

@@ -3,7 +3,6 @@
 #include "arInventario.h"
 
 #include "lookups/Consultas.h"
-#include "lookups/zConsultas.h"
 #include "reports/ExportacionRejilla.h"
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
@@ -14,7 +13,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 
-#include <QKeyEvent>
 
 using namespace platform::ui;
 using platform::db::textValue;
@@ -23,33 +21,17 @@ frmRep_InventarioCosteado::frmRep_InventarioCosteado()
     : ReporteConBodegas(QStringLiteral("Reporte de Inventario"), QStringLiteral("ZR1-"))
 {
     for (QLineEdit* caja : {cInicial, cFinal}) {
-        caja->installEventFilter(this);
+        // F1 opens on key up in the first box, on key down in the last.
+        InstalarTeclaConsulta(*caja, caja == cInicial ? QEvent::KeyRelease : QEvent::KeyPress,
+                              [this, caja] { Consulta(caja); });
         installSelectOnFocus(caja);
     }
     Terminar();
 }
 
-bool frmRep_InventarioCosteado::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* caja = qobject_cast<QLineEdit*>(watched);
-    if ((caja == cInicial || caja == cFinal)
-        && (event->type() == QEvent::MouseButtonDblClick
-            || (event->type() == (caja == cInicial ? QEvent::KeyRelease : QEvent::KeyPress)
-                && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1))) {
-        Consulta(caja);
-        return true;
-    }
-    return Form::eventFilter(watched, event);
-}
-
 void frmRep_InventarioCosteado::Consulta(QLineEdit* caja)
 {
-    TipoConsulta = 3;
-    TipoRetorno = QStringLiteral("NOR");
-    FormOrigen = this;
-    ControlRetorno = caja;
-    disable(*this);
-    MostrarConsulta(form<zConsultas>());
+    AbrirConsultaLista(*this, *caja, 3, QStringLiteral("NOR"));
 }
 
 QString frmRep_InventarioCosteado::Sentencia() const

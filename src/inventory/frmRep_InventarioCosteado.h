@@ -17,9 +17,6 @@ public:
 
     // The statement for the values on the form.
     QString Sentencia() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Puts the costed inventory under its option of the menu.

@@ -3,7 +3,6 @@
 #include "drRep_Kardex_A.h"
 
 #include "lookups/Consultas.h"
-#include "lookups/zConsultas.h"
 #include "lookups/zConsultas2.h"
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
@@ -17,7 +16,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -31,6 +29,20 @@ QLineEdit* caja(QWidget* parent, int largo)
     auto* c = new QLineEdit(parent);
     c->setMaxLength(largo);
     return c;
+}
+
+// A code checked against the database: the answer's `campo` into `nombre`,
+// or both boxes emptied when no row comes.
+void chequearCodigo(const QString& sql, QLineEdit& codigo, QLineEdit& nombre, const QString& campo)
+{
+    ConSentenciaMostrando(sql, [&](platform::db::Recordset& rs) {
+        if (rs.eof()) {
+            nombre.clear();
+            codigo.clear();
+        } else {
+            nombre.setText(TextoCampo(rs, campo));
+        }
+    });
 }
 
 QHBoxLayout* fila(QWidget* a, QWidget* b)
@@ -76,7 +88,7 @@ frmRep_Kardex::frmRep_Kardex()
 
     installKeyPreview(this);
     for (QLineEdit* c : {IDArticulo, IDBodega, IdLote, IdPresentacion})
-        c->installEventFilter(this);
+        InstalarTeclaConsulta(*c, QEvent::KeyRelease, [this, c] { Consulta(c); });
     // The checks never keep the focus.
     installValidateOnLeave(IDArticulo, [this] { ChequearArticulo(); return true; }, {cSalida});
     installValidateOnLeave(IDBodega, [this] { ChequearBodega(); return true; }, {cSalida});
@@ -106,75 +118,41 @@ void frmRep_Kardex::Form_Load()
 
 void frmRep_Kardex::Form_Unload(bool& /*Cancel*/) { VolverAlMenu(); }
 
-bool frmRep_Kardex::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* c = qobject_cast<QLineEdit*>(watched);
-    if (c && (c == IDArticulo || c == IDBodega || c == IdLote || c == IdPresentacion)
-        && (event->type() == QEvent::MouseButtonDblClick
-            || (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1))) {
-        Consulta(c);
-        return true;
-    }
-    return Form::eventFilter(watched, event);
-}
-
 void frmRep_Kardex::Consulta(QLineEdit* c)
 {
-    FormOrigen = this;
-    ControlRetorno = c;
     if (c == IdPresentacion) {
+        // The grid lookup disables this form itself.
+        FormOrigen = this;
+        ControlRetorno = c;
         TipoConsulta = 1;
         TipoRetorno = QStringLiteral("TAG");
         zConsultas2& consulta = form<zConsultas2>();
         consulta.Param1->setText(IDArticulo->text());
         consulta.setWindowTitle(QStringLiteral("Presentaciones del articulo: ") + IDArticulo->text());
         MostrarConsulta(consulta);
-        return;
-    }
-    if (c == IDArticulo) {
-        TipoConsulta = 3;
-        TipoRetorno = QStringLiteral("TXT");
-        ControlRetorno2 = Descripcion;
+    } else if (c == IDArticulo) {
+        AbrirConsultaLista(*this, *c, 3, QStringLiteral("TXT"), Descripcion);
     } else if (c == IDBodega) {
-        TipoConsulta = 4;
-        TipoRetorno = QStringLiteral("TXT");
-        ControlRetorno2 = Bodega;
+        AbrirConsultaLista(*this, *c, 4, QStringLiteral("TXT"), Bodega);
     } else {
-        TipoConsulta = 21;
-        TipoRetorno = QStringLiteral("TAG");
         ConsultaSQL = QStringLiteral("Exec juvGetLotes @Opcion='04', @IdArticulo='") + textValue(IDArticulo->text())
             + QStringLiteral("'");
+        AbrirConsultaLista(*this, *c, 21, QStringLiteral("TAG"));
     }
-    disable(*this);
-    MostrarConsulta(form<zConsultas>());
 }
 
 void frmRep_Kardex::ChequearArticulo()
 {
-    ConSentenciaMostrando(QStringLiteral("Exec juvGetArticulos @OPCION = 'C2', @IDARTICULO = '")
-                              + textValue(IDArticulo->text()) + QStringLiteral("'"),
-                          [this](platform::db::Recordset& rs) {
-                              if (rs.eof()) {
-                                  Descripcion->clear();
-                                  IDArticulo->clear();
-                              } else {
-                                  Descripcion->setText(TextoCampo(rs, QStringLiteral("DESCRIPCION")));
-                              }
-                          });
+    chequearCodigo(QStringLiteral("Exec juvGetArticulos @OPCION = 'C2', @IDARTICULO = '") + textValue(IDArticulo->text())
+                       + QStringLiteral("'"),
+                   *IDArticulo, *Descripcion, QStringLiteral("DESCRIPCION"));
 }
 
 void frmRep_Kardex::ChequearBodega()
 {
-    ConSentenciaMostrando(QStringLiteral("Exec juvGetBodegas @OPCION='C', @IDBODEGA = '")
-                              + textValue(IDBodega->text()) + QStringLiteral("'"),
-                          [this](platform::db::Recordset& rs) {
-                              if (rs.eof()) {
-                                  Bodega->clear();
-                                  IDBodega->clear();
-                              } else {
-                                  Bodega->setText(TextoCampo(rs, QStringLiteral("NOMBRE")));
-                              }
-                          });
+    chequearCodigo(QStringLiteral("Exec juvGetBodegas @OPCION='C', @IDBODEGA = '") + textValue(IDBodega->text())
+                       + QStringLiteral("'"),
+                   *IDBodega, *Bodega, QStringLiteral("NOMBRE"));
 }
 
 void frmRep_Kardex::ChequearLote()

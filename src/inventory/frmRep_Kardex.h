@@ -43,8 +43,6 @@ public:
     QPushButton* cExcel;
     QPushButton* cSalida;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The checks of the boxes, in the order both buttons run them.

@@ -1,5 +1,7 @@
 #include "arCatalogoContable.h"
 
+#include "reports/ReportFrame.h"
+
 #include <QDateTime>
 
 using namespace platform::reportkit;
@@ -8,23 +10,14 @@ arCatalogoContable::arCatalogoContable()
 {
     // Portrait Letter with margins of 720: 10800 twips of printable width.
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1380);
-    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7920, 360});
-    NomCorp->Font.Size = 14;
-    NomCorp->Font.Bold = true;
-    NomCorp->Alignment = Alignment::Center;
-    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("CATALOGO/NOMENCLATURA CONTABLE"),
-                                    {1440, 420, 7920, 300});
-    lReporte->Font.Size = 11;
-    lReporte->Font.Bold = true;
-    lReporte->Alignment = Alignment::Center;
-    const auto heading = [this](const char* name, const char* caption, int left, int width) {
-        Label* l = PageHeader->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 1040, width, 240});
-        l->Font.Bold = true;
-    };
-    heading("lCodigo", "Codigo", 0, 1440);
-    heading("lCuenta", "Cuenta", 1530, 7740);
-    heading("lTipo", "Tipo", 9360, 1440);
+    const EncabezadoReporte encabezado = AgregarEncabezado(*PageHeader, QStringLiteral("CATALOGO/NOMENCLATURA CONTABLE"));
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
+    lReporte = encabezado.lReporte;
+    AgregarTitulosColumnas(*PageHeader, 1040, 240, 10,
+                           {{QStringLiteral("lCodigo"), QStringLiteral("Codigo"), 0, 1440},
+                            {QStringLiteral("lCuenta"), QStringLiteral("Cuenta"), 1530, 7740},
+                            {QStringLiteral("lTipo"), QStringLiteral("Tipo"), 9360, 1440}});
     PageHeader->addLine(QStringLiteral("Linea1"), 0, 1320, 10800, 1320);
 
     Detail = addDetail(QStringLiteral("Detail"), 250);
@@ -55,11 +48,7 @@ arCatalogoContable::arCatalogoContable()
 
 void arCatalogoContable::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Portrait;
-    PageSettings.LeftMargin = 720;
-    PageSettings.RightMargin = 720;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Portrait, 720, 720);
     // The footer shows when the catalogue was printed.
     REPORTDATE->DataValue = QDateTime::currentDateTime();
 }

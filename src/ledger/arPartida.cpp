@@ -7,20 +7,20 @@
 
 using namespace platform::reportkit;
 
+namespace {
+// Company and title keep clear of the page count at the right.
+constexpr int kAnchoEncabezado = 10080;
+} // namespace
+
 arPartida::arPartida()
 {
     // Portrait Letter with margins of 720: 10800 twips of printable width.
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1900);
-    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 7200, 360});
-    NomCorp->Font.Size = 14;
-    NomCorp->Font.Bold = true;
-    NomCorp->Alignment = Alignment::Center;
-    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("DETALLE DE PARTIDA CONTABLE"),
-                                    {1440, 400, 7200, 300});
-    lReporte->Font.Size = 11;
-    lReporte->Font.Bold = true;
-    lReporte->Alignment = Alignment::Center;
+    const EncabezadoReporte encabezado =
+        AgregarEncabezado(*PageHeader, QStringLiteral("DETALLE DE PARTIDA CONTABLE"), kAnchoEncabezado);
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
+    lReporte = encabezado.lReporte;
     TipoPartida = PageHeader->addField(QStringLiteral("TipoPartida"), QStringLiteral("TipoPartida"), {1440, 740, 7200, 240});
     Fecha = PageHeader->addField(QStringLiteral("Fecha"), QStringLiteral("Fecha"), {1440, 980, 7200, 240});
     Fecha->OutputFormat = QStringLiteral("dd-mmm-yyyy");
@@ -37,18 +37,13 @@ arPartida::arPartida()
     PageHeader->addLine(QStringLiteral("lDiagonal"), 9900, 520, 10080, 280);
     Paginas = PageHeader->addField(QStringLiteral("Paginas"), QString(), {10080, 280, 720, 240});
     Paginas->SummaryType = SummaryType::PageCount;
-    const auto titulo = [this](const char* name, const char* caption, int left, int width, bool derecha) {
-        Label* l = PageHeader->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 1560, width, 240});
-        l->Font.Bold = true;
-        l->Font.Size = 8; // "Centro de Costo" fits its column
-        if (derecha)
-            l->Alignment = Alignment::Right;
-    };
-    titulo("lCuenta", "Cuenta", 0, 1530, false);
-    titulo("lDescripcion", "Descripcion", 1620, 4950, false);
-    titulo("lCentroCosto", "Centro de Costo", 6660, 1350, false);
-    titulo("lDebe", "Debe", 8100, 1260, true);
-    titulo("lHaber", "Haber", 9450, 1350, true);
+    // At 8 points "Centro de Costo" fits its column.
+    AgregarTitulosColumnas(*PageHeader, 1560, 240, 8,
+                           {{QStringLiteral("lCuenta"), QStringLiteral("Cuenta"), 0, 1530},
+                            {QStringLiteral("lDescripcion"), QStringLiteral("Descripcion"), 1620, 4950},
+                            {QStringLiteral("lCentroCosto"), QStringLiteral("Centro de Costo"), 6660, 1350},
+                            {QStringLiteral("lDebe"), QStringLiteral("Debe"), 8100, 1260, true},
+                            {QStringLiteral("lHaber"), QStringLiteral("Haber"), 9450, 1350, true}});
     PageHeader->addLine(QStringLiteral("Linea1"), 0, 1840, 10800, 1840);
 
     Detail = addDetail(QStringLiteral("Detail"), 250);
@@ -98,11 +93,7 @@ arPartida::arPartida()
 
 void arPartida::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Portrait;
-    PageSettings.LeftMargin = 720;
-    PageSettings.RightMargin = 720;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Portrait, 720, 720);
 }
 
 void arPartida::Detail_Format() { AlternarFondo(*Detail); }

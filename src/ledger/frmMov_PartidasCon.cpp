@@ -186,14 +186,8 @@ void frmMov_PartidasCon::Toolbar1_ButtonClick(const QString& Key)
             }))
             GetDiarioEnc();
     } else if (Key == QLatin1String("A")) {
-        try {
-            if (!Permisos(QStringLiteral("ZO01"), IdUsuario, false, QString()))
-                return;
-        } catch (const platform::db::DbError& e) {
-            MsgError(e.message());
-            return;
-        }
-        ActualizarPartida();
+        if (PuedeActualizarPartidas())
+            ActualizarPartida();
     } else if (Key == QLatin1String("S")) {
         Unload();
     }
@@ -205,19 +199,8 @@ void frmMov_PartidasCon::ActualizarPartida()
     if (r == 0)
         return;
     const QString id = vsData->textMatrix(r, 1);
-    QString error;
-    try {
-        const QString sql = QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=") + numberValue(id)
-            + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
-        error = ConSentencia(sql, [](Recordset& rs) { return TextoCampo(rs, QStringLiteral("Error")); });
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
+    if (!ActualizarPartidaDiario(id))
         return;
-    }
-    if (!error.isEmpty()) {
-        MsgError(error);
-        return;
-    }
     ImprimirPartida(id.toLongLong());
     GetDiarioEnc();
 }

@@ -342,33 +342,33 @@ void frmMov_PartidasData::GetDiarioDet()
 
 void frmMov_PartidasData::btActualizar_Click()
 {
-    try {
-        if (!Permisos(QStringLiteral("ZO01"), IdUsuario, false, QString()))
-            return;
-    } catch (const platform::db::DbError& e) {
-        MsgError(e.message());
-        return;
-    }
-    if (!GrabarEncabezado())
+    if (!PuedeActualizarPartidas() || !GrabarEncabezado())
         return;
     ActualizarPartida();
 }
 
-void frmMov_PartidasData::ActualizarPartida()
+bool PuedeActualizarPartidas()
 {
-    QString error;
     try {
-        const QString sql = QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=") + numberValue(IdDiario->text())
-            + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
-        error = ConSentencia(sql, [](Recordset& rs) { return TextoCampo(rs, "Error"); });
+        return Permisos(QStringLiteral("ZO01"), IdUsuario, false, QString());
     } catch (const platform::db::DbError& e) {
         MsgError(e.message());
-        return;
+        return false;
     }
-    if (!error.isEmpty()) {
-        MsgError(error);
+}
+
+bool ActualizarPartidaDiario(const QString& IdDiario)
+{
+    return EjecutarConError([&] {
+        return QStringLiteral("Exec juvSetContaDiario @Opcion = '07', @IdDiario=") + numberValue(IdDiario)
+            + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
+    });
+}
+
+void frmMov_PartidasData::ActualizarPartida()
+{
+    if (!ActualizarPartidaDiario(IdDiario->text()))
         return;
-    }
     // Unloading shows the list again: the preview opens after it, on top.
     const qint64 id = IdDiario->text().toLongLong();
     Unload();

@@ -65,3 +65,12 @@ private:
     bool fechaValida() const;
     QString fechaSQL() const;
 };
+
+// Whether the user may post entries (the right "ZO01"): a refusal, or a
+// failure to ask, is shown.
+bool PuedeActualizarPartidas();
+
+// Posts the entry for the user ("Exec juvSetContaDiario @Opcion = '07', ..."):
+// true when the database accepted it; a refusal or failure is shown with
+// MsgError. Both the entry and the list of entries post through it.
+bool ActualizarPartidaDiario(const QString& IdDiario);

@@ -1,5 +1,6 @@
 #include "Consultas.h"
 
+#include "zConsultas.h"
 #include "zCuentasConta.h"
 
 #include <QKeyEvent>
@@ -47,38 +48,57 @@ void MostrarConsulta(platform::ui::Form& consulta)
         consulta.Show();
 }
 
+void AbrirConsultaLista(platform::ui::Form& caller, QLineEdit& caja, int tipoConsulta, const QString& tipoRetorno,
+                        QWidget* segundo)
+{
+    TipoConsulta = tipoConsulta;
+    TipoRetorno = tipoRetorno;
+    platform::ui::FormOrigen = &caller;
+    ControlRetorno = &caja;
+    ControlRetorno2 = segundo;
+    platform::ui::disable(caller);
+    MostrarConsulta(platform::ui::form<zConsultas>());
+}
+
 namespace {
 
-class AccountLookupKey final : public QObject {
+class LookupKey final : public QObject {
 public:
-    AccountLookupKey(platform::ui::Form& caller, platform::ui::MaskedEdit& field, int tipo, bool disable)
-        : QObject(&field), caller_(&caller), field_(&field), tipo_(tipo), disable_(disable)
+    LookupKey(QWidget& campo, QEvent::Type teclaF1, std::function<void()> abrir)
+        : QObject(&campo), campo_(&campo), teclaF1_(teclaF1), abrir_(std::move(abrir))
     {
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != field_)
+        if (watched != campo_)
             return false;
-        const bool f1 = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
+        const bool f1 = event->type() == teclaF1_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
         if (!f1 && event->type() != QEvent::MouseButtonDblClick)
             return false;
-        if (caller_ && field_)
-            AbrirConsultaCuentas(*caller_, *field_, tipo_, disable_);
+        abrir_();
         return true;
     }
 
 private:
-    QPointer<platform::ui::Form> caller_;
-    QPointer<platform::ui::MaskedEdit> field_;
-    int tipo_;
-    bool disable_;
+    QWidget* campo_;
+    QEvent::Type teclaF1_;
+    std::function<void()> abrir_;
 };
 
 } // namespace
 
+void InstalarTeclaConsulta(QWidget& campo, QEvent::Type teclaF1, std::function<void()> abrir)
+{
+    campo.installEventFilter(new LookupKey(campo, teclaF1, std::move(abrir)));
+}
+
 void InstalarConsultaCuentas(platform::ui::Form& caller, platform::ui::MaskedEdit& field, int tipoConsulta,
                              bool disableCaller)
 {
-    field.installEventFilter(new AccountLookupKey(caller, field, tipoConsulta, disableCaller));
+    InstalarTeclaConsulta(field, QEvent::KeyPress,
+                          [origen = QPointer<platform::ui::Form>(&caller), &field, tipoConsulta, disableCaller] {
+                              if (origen)
+                                  AbrirConsultaCuentas(*origen, field, tipoConsulta, disableCaller);
+                          });
 }

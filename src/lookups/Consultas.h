@@ -4,10 +4,13 @@
 #include "platform/ui/MaskedEdit.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 // The hand-over of the lookups: the caller fills these, the lookup reads them
 // when it is set up and when a row is picked. Nothing clears them. Targets are
@@ -52,3 +55,16 @@ void MostrarConsulta(platform::ui::Form& consulta);
 // F1 or a double-click in the account field opens the account lookup for it.
 void InstalarConsultaCuentas(platform::ui::Form& caller, platform::ui::MaskedEdit& field, int tipoConsulta,
                              bool disableCaller);
+
+// The caller's steps for the list lookup (zConsultas) into a text box: query
+// type, origin, mode, `caja` as first target and `segundo` as the second (mode
+// "TXT"; none for the other modes, so that no earlier caller's control stays
+// named); the caller disables itself; then the lookup is shown. A query type
+// that takes the caller's statement wants ConsultaSQL set first.
+void AbrirConsultaLista(platform::ui::Form& caller, QLineEdit& caja, int tipoConsulta, const QString& tipoRetorno,
+                        QWidget* segundo = nullptr);
+
+// F1 or a double-click in `campo` runs `abrir`, the key or click going no
+// further. `teclaF1` is the key's event that opens: QEvent::KeyPress or
+// QEvent::KeyRelease.
+void InstalarTeclaConsulta(QWidget& campo, QEvent::Type teclaF1, std::function<void()> abrir);

@@ -279,14 +279,8 @@ bool zConsultas2::RetornoREVCOS(const QStringList& fila)
     const std::optional<QString> costo = PedirNumero(QStringLiteral("Ingrese el nuevo costo"), QStringLiteral("Costo"));
     if (!costo)
         return false;
-    QString sql;
-    try {
-        sql = SentenciaREVCOS(Param1->text(), *costo, fila.value(0));
-    } catch (const DbError& e) {
-        MsgError(e.message());
-        return false;
-    }
-    return EjecutarConError(sql);
+    const QString param1 = Param1->text();
+    return EjecutarConError([&] { return SentenciaREVCOS(param1, *costo, fila.value(0)); });
 }
 
 void zConsultas2::Form_Unload(bool& /*Cancel*/)

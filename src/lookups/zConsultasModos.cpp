@@ -55,16 +55,7 @@ QString usuario() { return textValue(IdUsuario); }
 // `Error` is read, otherwise a refusal comes as a failure.
 bool enviar(const std::function<QString()>& armar, bool conError)
 {
-    if (!conError)
-        return EjecutarMostrando(armar);
-    QString sql;
-    try {
-        sql = armar();
-    } catch (const DbError& e) {
-        MsgError(e.message());
-        return false;
-    }
-    return EjecutarConError(sql);
+    return conError ? EjecutarConError(armar) : EjecutarMostrando(armar);
 }
 
 template <typename Interfaz>

@@ -41,6 +41,13 @@ QHBoxLayout* FilaAvance(QWidget* form, QProgressBar*& pbExp, QLabel*& lblExport)
     return avance;
 }
 
+void EscribirTexto(CellWorkbook& libro, int fila, int columna, const Recordset& rs, const QString& campo)
+{
+    const QVariant v = rs.field(campo);
+    if (!EsNulo(v))
+        libro.setText(fila, columna, v.toString());
+}
+
 namespace {
 
 // Repaint at most this often: the window keeps up with the counter without

@@ -47,6 +47,11 @@ struct ExportacionCeldas {
         EscribirFila;
 };
 
+// A text field of the record into cell (fila, columna) as a text, even one
+// that reads like a date or a number; Null leaves the cell empty.
+void EscribirTexto(platform::spreadsheet::CellWorkbook& libro, int fila, int columna, const platform::db::Recordset& rs,
+                   const QString& campo);
+
 // What an export came to.
 enum class ResultadoExportacion { Cancelada, Vacia, Rechazada, Fallida, Generada };
 

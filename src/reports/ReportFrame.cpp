@@ -15,27 +15,64 @@
 
 using namespace platform::reportkit;
 
+namespace {
+
+int anchoEncabezado(int ancho) { return ancho > 0 ? ancho - 2880 : 7920; }
+
+Label* textoEncabezado(Section& band, const QString& nombre, const QString& texto, int arriba, int ancho, int alto,
+                       double tamano)
+{
+    Label* l = band.addLabel(nombre, texto, {1440, arriba, anchoEncabezado(ancho), alto});
+    l->Font.Size = tamano;
+    l->Font.Bold = true;
+    l->Alignment = Alignment::Center;
+    return l;
+}
+
+} // namespace
+
+EncabezadoReporte AgregarLogoYEmpresa(Section& band, int ancho)
+{
+    EncabezadoReporte e{};
+    e.LogCorp = band.addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
+    e.NomCorp = textoEncabezado(band, QStringLiteral("NomCorp"), QString(), 0, ancho, 360, 14);
+    return e;
+}
+
 EncabezadoReporte AgregarEncabezado(Section& band, const QString& titulo, int ancho)
 {
-    const int caja = ancho > 0 ? ancho - 2880 : 7920;
-    EncabezadoReporte e;
-    e.LogCorp = band.addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    e.NomCorp = band.addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, caja, 360});
-    e.NomCorp->Font.Size = 14;
-    e.lReporte = band.addLabel(QStringLiteral("lReporte"), titulo, {1440, 400, caja, 300});
-    e.lReporte->Font.Size = 11;
-    for (Label* l : {e.NomCorp, e.lReporte}) {
-        l->Font.Bold = true;
-        l->Alignment = Alignment::Center;
-    }
+    EncabezadoReporte e = AgregarLogoYEmpresa(band, ancho);
+    e.lReporte = textoEncabezado(band, QStringLiteral("lReporte"), titulo, 400, ancho, 300, 11);
     return e;
+}
+
+Label* AgregarTituloColumna(Section& band, int arriba, int alto, double tamano, const TituloColumna& columna)
+{
+    Label* l = band.addLabel(columna.nombre, columna.titulo, {columna.izquierda, arriba, columna.ancho, alto});
+    l->Font.Bold = true;
+    l->Font.Size = tamano;
+    if (columna.derecha)
+        l->Alignment = Alignment::Right;
+    return l;
+}
+
+void AgregarTitulosColumnas(Section& band, int arriba, int alto, double tamano,
+                            std::initializer_list<TituloColumna> columnas)
+{
+    for (const TituloColumna& c : columnas)
+        AgregarTituloColumna(band, arriba, alto, tamano, c);
 }
 
 void ConfigurarPagina(Report& reporte, Orientation orientacion, int izquierdaDerecha, int arribaAbajo)
 {
+    ConfigurarPagina(reporte, orientacion, izquierdaDerecha, izquierdaDerecha, arribaAbajo);
+}
+
+void ConfigurarPagina(Report& reporte, Orientation orientacion, int izquierda, int derecha, int arribaAbajo)
+{
     reporte.PageSettings.Orientation = orientacion;
-    reporte.PageSettings.LeftMargin = izquierdaDerecha;
-    reporte.PageSettings.RightMargin = izquierdaDerecha;
+    reporte.PageSettings.LeftMargin = izquierda;
+    reporte.PageSettings.RightMargin = derecha;
     reporte.PageSettings.TopMargin = arribaAbajo;
     reporte.PageSettings.BottomMargin = arribaAbajo;
 }

@@ -26,12 +26,35 @@ struct EncabezadoReporte {
     platform::reportkit::Label* NomCorp;
     platform::reportkit::Label* lReporte;
 };
-// Given the band's width `ancho`, company and title centre across it instead.
+// Given a width `ancho`, company and title centre across it instead (from
+// 1440 to `ancho` - 1440).
 EncabezadoReporte AgregarEncabezado(platform::reportkit::Section& band, const QString& titulo, int ancho = 0);
+// The logo and the company name alone (`lReporte` null), for a layout whose
+// title lines are its own.
+EncabezadoReporte AgregarLogoYEmpresa(platform::reportkit::Section& band, int ancho = 0);
+
+// A column title: bold, at `tamano` points, right-aligned over a column of
+// amounts (`derecha`).
+struct TituloColumna {
+    QString nombre;
+    QString titulo;
+    int izquierda;
+    int ancho;
+    bool derecha = false;
+};
+// The title in `band`, its top at `arriba` and `alto` twips high.
+platform::reportkit::Label* AgregarTituloColumna(platform::reportkit::Section& band, int arriba, int alto, double tamano,
+                                                 const TituloColumna& columna);
+// Each of `columnas` so, in order.
+void AgregarTitulosColumnas(platform::reportkit::Section& band, int arriba, int alto, double tamano,
+                            std::initializer_list<TituloColumna> columnas);
 
 // Page set-up at report start: orientation and margins in twips.
 void ConfigurarPagina(platform::reportkit::Report& reporte, platform::reportkit::Orientation orientacion,
                       int izquierdaDerecha, int arribaAbajo);
+// The same with left and right margins of their own.
+void ConfigurarPagina(platform::reportkit::Report& reporte, platform::reportkit::Orientation orientacion, int izquierda,
+                      int derecha, int arribaAbajo);
 
 // A date picker of a report form: custom format "dd-MMM-yyyy" with a calendar.
 QDateEdit* SelectorFecha(QWidget* parent);

@@ -21,16 +21,10 @@ arAnualIngresosGastos::arAnualIngresosGastos()
     : Excel(*this, {SectionType::PageHeader, SectionType::PageFooter}, false, QStringLiteral("Reporte Anual Contable"))
 {
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1300);
-    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, kAncho - 2880, 360});
-    NomCorp->Font.Size = 14;
-    NomCorp->Font.Bold = true;
-    NomCorp->Alignment = Alignment::Center;
-    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("ANUAL DE INGRESOS Y GASTOS"),
-                                    {1440, 400, kAncho - 2880, 300});
-    lReporte->Font.Size = 11;
-    lReporte->Font.Bold = true;
-    lReporte->Alignment = Alignment::Center;
+    const EncabezadoReporte encabezado = AgregarEncabezado(*PageHeader, QStringLiteral("ANUAL DE INGRESOS Y GASTOS"), kAncho);
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
+    lReporte = encabezado.lReporte;
     lRango = PageHeader->addLabel(QStringLiteral("lRango"), QString(), {1440, 720, kAncho - 2880, 240});
     lRango2 = PageHeader->addLabel(QStringLiteral("lRango2"), QStringLiteral("DATOS EXPRESADOS EN MONEDA LOCAL"),
                                    {1440, 960, kAncho - 2880, 240});
@@ -51,17 +45,13 @@ arAnualIngresosGastos::arAnualIngresosGastos()
     ghIG->RepeatStyle = RepeatStyle::OnPage;
     Field* tipo = ghIG->addField(QStringLiteral("TipoDesc"), QStringLiteral("TipoDesc"), {0, 20, 6000, 260});
     tipo->Font.Bold = true;
-    const auto titulo = [this](const QString& name, const QString& caption, int left, int width, bool derecha) {
-        Label* l = ghIG->addLabel(name, caption, {left, 320, width, 220});
-        l->Font.Bold = true;
-        l->Font.Size = 7;
-        if (derecha)
-            l->Alignment = Alignment::Right;
-    };
-    titulo(QStringLiteral("lCodigo"), QStringLiteral("Codigo"), 0, kCodigo, false);
-    titulo(QStringLiteral("lCuenta"), QStringLiteral("Cuenta"), kCodigo, kCuenta, false);
+    AgregarTitulosColumnas(*ghIG, 320, 220, 7,
+                           {{QStringLiteral("lCodigo"), QStringLiteral("Codigo"), 0, kCodigo},
+                            {QStringLiteral("lCuenta"), QStringLiteral("Cuenta"), kCodigo, kCuenta}});
     for (int k = 0; k < 13; ++k)
-        titulo(QStringLiteral("l") + QLatin1String(kColumnas[k]), QLatin1String(kColumnas[k]), izquierda(k), kMonto, true);
+        AgregarTituloColumna(*ghIG, 320, 220, 7,
+                             {QStringLiteral("l") + QLatin1String(kColumnas[k]), QLatin1String(kColumnas[k]),
+                              izquierda(k), kMonto, true});
     ghIG->addLine(QStringLiteral("Linea1"), 0, 570, kAncho, 570);
 
     Detail = addDetail(QStringLiteral("Detail"), 220);

@@ -23,15 +23,10 @@ arBalance::arBalance()
     lReporte = encabezado.lReporte;
     lRango = PageHeader->addLabel(QStringLiteral("lRango"), QString(), {1440, 720, 7920, 240});
     lRango->Alignment = Alignment::Center;
-    const auto titulo = [this](const char* name, const char* caption, int left, int width, bool derecha) {
-        Label* l = PageHeader->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 1080, width, 240});
-        l->Font.Bold = true;
-        if (derecha)
-            l->Alignment = Alignment::Right;
-    };
-    titulo("lCodigo", "Codigo", 0, 1800, false);
-    titulo("lCuenta", "Cuenta", 1900, 6700, false);
-    titulo("lSaldo", "Saldo", 8700, 2100, true);
+    AgregarTitulosColumnas(*PageHeader, 1080, 240, 10,
+                           {{QStringLiteral("lCodigo"), QStringLiteral("Codigo"), 0, 1800},
+                            {QStringLiteral("lCuenta"), QStringLiteral("Cuenta"), 1900, 6700},
+                            {QStringLiteral("lSaldo"), QStringLiteral("Saldo"), 8700, 2100, true}});
     PageHeader->addLine(QStringLiteral("Linea1"), 0, 1360, kAncho, 1360);
 
     Detail = addDetail(QStringLiteral("Detail"), 250);

@@ -23,19 +23,13 @@ arBalanceComprobacion::arBalanceComprobacion()
         l->Alignment = Alignment::Center;
     Exported = PageHeader->addLabel(QStringLiteral("Exported"), QStringLiteral("0"), {kAncho - 300, 0, 300, 240});
     Exported->Visible = false;
-    const auto titulo = [this](const char* name, const char* caption, int left, int width, bool derecha) {
-        Label* l = PageHeader->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 1380, width, 240});
-        l->Font.Bold = true;
-        l->Font.Size = 9;
-        if (derecha)
-            l->Alignment = Alignment::Right;
-    };
-    titulo("lCodigo", "Codigo", 0, 1440, false);
-    titulo("lCuenta", "Cuenta", 1500, 3600, false);
-    titulo("lInicial", "Saldo Inicial", 5160, 1400, true);
-    titulo("lCargos", "Cargos", 6600, 1400, true);
-    titulo("lAbonos", "Abonos", 8040, 1400, true);
-    titulo("lSaldo", "Saldo Final", 9440, 1400, true);
+    AgregarTitulosColumnas(*PageHeader, 1380, 240, 9,
+                           {{QStringLiteral("lCodigo"), QStringLiteral("Codigo"), 0, 1440},
+                            {QStringLiteral("lCuenta"), QStringLiteral("Cuenta"), 1500, 3600},
+                            {QStringLiteral("lInicial"), QStringLiteral("Saldo Inicial"), 5160, 1400, true},
+                            {QStringLiteral("lCargos"), QStringLiteral("Cargos"), 6600, 1400, true},
+                            {QStringLiteral("lAbonos"), QStringLiteral("Abonos"), 8040, 1400, true},
+                            {QStringLiteral("lSaldo"), QStringLiteral("Saldo Final"), 9440, 1400, true}});
     PageHeader->addLine(QStringLiteral("Linea1"), 0, 1650, kAncho, 1650);
 
     Detail = addDetail(QStringLiteral("Detail"), 250);

@@ -22,15 +22,10 @@ arBalanceGeneral::arBalanceGeneral()
 {
     ReportHeader = addReportHeader(QStringLiteral("ReportHeader"), 0);
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 1400);
-    LogCorp = PageHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    NomCorp = PageHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, 8640, 360});
-    NomCorp->Font.Size = 14;
-    NomCorp->Font.Bold = true;
-    NomCorp->Alignment = Alignment::Center;
-    lReporte = PageHeader->addLabel(QStringLiteral("lReporte"), QStringLiteral("BALANCE GENERAL"), {1440, 400, 8640, 300});
-    lReporte->Font.Size = 11;
-    lReporte->Font.Bold = true;
-    lReporte->Alignment = Alignment::Center;
+    const EncabezadoReporte encabezado = AgregarEncabezado(*PageHeader, QStringLiteral("BALANCE GENERAL"), kAncho);
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
+    lReporte = encabezado.lReporte;
     lRango = PageHeader->addLabel(QStringLiteral("lRango"), QStringLiteral("AL:"), {1440, 720, 8640, 240});
     lRango2 = PageHeader->addLabel(QStringLiteral("lRango2"), QStringLiteral("DATOS EXPRESADOS EN MONEDA LOCAL"),
                                    {1440, 960, 8640, 240});

@@ -55,18 +55,12 @@ arDiario::arDiario()
     Fecha->OutputFormat = QStringLiteral("dd-mmm-yyyy");
     FechaCrea->OutputFormat = QStringLiteral("dd-MMM-yyyy h:mm AM/PM");
     FechaActualiza->OutputFormat = QStringLiteral("dd-MMM-yyyy h:mm AM/PM");
-    const auto titulo = [this](const char* name, const char* caption, int left, int width, bool derecha) {
-        Label* l = ghPartidas->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 580, width, 220});
-        l->Font.Size = 8;
-        l->Font.Bold = true;
-        if (derecha)
-            l->Alignment = Alignment::Right;
-    };
-    titulo("lCuenta", "Cuenta", kCuenta, kAnchoCuenta, false);
-    titulo("lDescripcion", "Descripcion", kNombre, kAnchoNombre, false);
-    titulo("lCentro", "Centro de Costo", kCentro, kAnchoCentro, false);
-    titulo("lDebe", "Debe", kDebe, kAnchoMonto, true);
-    titulo("lHaber", "Haber", kHaber, kAnchoMonto, true);
+    AgregarTitulosColumnas(*ghPartidas, 580, 220, 8,
+                           {{QStringLiteral("lCuenta"), QStringLiteral("Cuenta"), kCuenta, kAnchoCuenta},
+                            {QStringLiteral("lDescripcion"), QStringLiteral("Descripcion"), kNombre, kAnchoNombre},
+                            {QStringLiteral("lCentro"), QStringLiteral("Centro de Costo"), kCentro, kAnchoCentro},
+                            {QStringLiteral("lDebe"), QStringLiteral("Debe"), kDebe, kAnchoMonto, true},
+                            {QStringLiteral("lHaber"), QStringLiteral("Haber"), kHaber, kAnchoMonto, true}});
     ghPartidas->addLine(QStringLiteral("Linea2"), 0, 830, kAncho, 830);
 
     Detail = addDetail(QStringLiteral("Detail"), 240);

@@ -65,12 +65,9 @@ arMayor::arMayor()
         f->Font.Bold = true;
     lbxSaldo->Font.Bold = true;
     for (const Columna& c : {kInterno, kNumero, kTipo, kFecha, kCentro, kDetalle, kCargos, kAbonos, kSaldo}) {
-        Label* l = ghCuenta->addLabel(QStringLiteral("lt") + QString::fromLatin1(c.titulo).remove(QLatin1Char(' ')),
-                                      QString::fromLatin1(c.titulo), {c.left, 400, c.width, 240});
-        l->Font.Bold = true;
-        l->Font.Size = 9;
-        if (c.derecha)
-            l->Alignment = Alignment::Right;
+        AgregarTituloColumna(*ghCuenta, 400, 240, 9,
+                             {QStringLiteral("lt") + QString::fromLatin1(c.titulo).remove(QLatin1Char(' ')),
+                              QString::fromLatin1(c.titulo), c.left, c.width, c.derecha});
     }
     ghCuenta->addLine(QStringLiteral("lnTitulos"), 0, 680, kAncho, 680);
 

@@ -7,11 +7,9 @@ using namespace platform::reportkit;
 arRep_CxP::arRep_CxP()
 {
     ReportHeader = addReportHeader(QStringLiteral("ReportHeader"), 1500);
-    LogCorp = ReportHeader->addImage(QStringLiteral("LogCorp"), {0, 0, 1260, 900});
-    NomCorp = ReportHeader->addLabel(QStringLiteral("NomCorp"), QString(), {1440, 0, kAncho - 2880, 360});
-    NomCorp->Font.Size = 14;
-    NomCorp->Font.Bold = true;
-    NomCorp->Alignment = Alignment::Center;
+    const EncabezadoReporte encabezado = AgregarLogoYEmpresa(*ReportHeader, kAncho);
+    LogCorp = encabezado.LogCorp;
+    NomCorp = encabezado.NomCorp;
     Label** lineas[] = {&lLinea1, &lLinea2, &lLinea3, &lLinea4};
     for (int i = 0; i < 4; ++i) {
         Label* l = ReportHeader->addLabel(QStringLiteral("lLinea%1").arg(i + 1), QString(),
@@ -53,11 +51,7 @@ void arRep_CxP::terminar(int izquierdaSaldo, int anchoSaldo)
 
 void arRep_CxP::ActiveReport_ReportStart()
 {
-    PageSettings.Orientation = Orientation::Landscape;
-    PageSettings.LeftMargin = 360;
-    PageSettings.RightMargin = 360;
-    PageSettings.TopMargin = 720;
-    PageSettings.BottomMargin = 720;
+    ConfigurarPagina(*this, Orientation::Landscape, 360, 720);
     Zoom = 135;
     // The one instance runs again: every run starts from the layout's white,
     // so its first row prints on silver.

@@ -1,5 +1,7 @@
 #include "arRep_CxPDetallado.h"
 
+#include "ReportFrame.h"
+
 using namespace platform::reportkit;
 
 namespace {
@@ -16,19 +18,12 @@ arRep_CxPDetallado::arRep_CxPDetallado()
     Nombre = ghProveedores->addField(QStringLiteral("Nombre"), QStringLiteral("Nombre"), {1300, 60, 8000, 250});
     for (Field* f : {IdProveedor, Nombre})
         f->Font.Bold = true;
-    const auto titulo = [this](const char* caption, int left, int width, bool derecha) {
-        Label* l = ghProveedores->addLabel(QStringLiteral("l") + QString::fromLatin1(caption), QString::fromLatin1(caption),
-                                           {left, 340, width, 240});
-        l->Font.Bold = true;
-        l->Font.Size = 9;
-        if (derecha)
-            l->Alignment = Alignment::Right;
-    };
-    titulo("Documento", kFactura, 2500, false);
-    titulo("Fecha", kFecha, 1500, false);
-    titulo("Vence", kVence, 1500, false);
-    titulo("Saldo", kSaldo, kAnchoSaldo, true);
-    titulo("Notas", kNotas, 7220, false);
+    AgregarTitulosColumnas(*ghProveedores, 340, 240, 9,
+                           {{QStringLiteral("lDocumento"), QStringLiteral("Documento"), kFactura, 2500},
+                            {QStringLiteral("lFecha"), QStringLiteral("Fecha"), kFecha, 1500},
+                            {QStringLiteral("lVence"), QStringLiteral("Vence"), kVence, 1500},
+                            {QStringLiteral("lSaldo"), QStringLiteral("Saldo"), kSaldo, kAnchoSaldo, true},
+                            {QStringLiteral("lNotas"), QStringLiteral("Notas"), kNotas, 7220}});
     ghProveedores->addLine(QStringLiteral("lnProveedor"), 0, 610, kAncho, 610);
 
     agregarDetalle(250);

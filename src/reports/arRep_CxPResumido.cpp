@@ -1,5 +1,7 @@
 #include "arRep_CxPResumido.h"
 
+#include "ReportFrame.h"
+
 using namespace platform::reportkit;
 
 namespace {
@@ -10,14 +12,9 @@ constexpr int kProveedor = 0, kAnchoProveedor = 5700, kSaldo = 5800, kAnchoSaldo
 arRep_CxPResumido::arRep_CxPResumido()
 {
     PageHeader = addPageHeader(QStringLiteral("PageHeader"), 330);
-    for (auto [name, caption, left, width] : {std::tuple{"lProveedor", "Proveedor", kProveedor, kAnchoProveedor},
-                                              std::tuple{"lSaldo", "Saldo", kSaldo, kAnchoSaldo}}) {
-        Label* l = PageHeader->addLabel(QString::fromLatin1(name), QString::fromLatin1(caption), {left, 40, width, 240});
-        l->Font.Bold = true;
-        l->Font.Size = 9;
-        if (left == kSaldo)
-            l->Alignment = Alignment::Right;
-    }
+    AgregarTitulosColumnas(*PageHeader, 40, 240, 9,
+                           {{QStringLiteral("lProveedor"), QStringLiteral("Proveedor"), kProveedor, kAnchoProveedor},
+                            {QStringLiteral("lSaldo"), QStringLiteral("Saldo"), kSaldo, kAnchoSaldo, true}});
     PageHeader->addLine(QStringLiteral("lnTitulos"), 0, 300, kAncho, 300);
 
     agregarDetalle(250);

@@ -5,7 +5,6 @@
 #include "arRep_CxPResumido.h"
 
 #include "lookups/Consultas.h"
-#include "lookups/zConsultas.h"
 #include "shell/FuncionesDB.h"
 #include "shell/OpcionesMenu.h"
 #include "shell/zCommon.h"
@@ -14,7 +13,6 @@
 #include "platform/ui/Keys.h"
 
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -69,7 +67,7 @@ frmRep_CxP::frmRep_CxP()
 
     installKeyPreview(this);
     installSelectOnFocus(IdProveedor);
-    IdProveedor->installEventFilter(this);
+    InstalarTeclaConsulta(*IdProveedor, QEvent::KeyRelease, [this] { IdProveedor_Consulta(); });
     // Choosing a row puts its code in the combo's Tag.
     for (MultiCombo* combo : {IdMoneda, Tipo, Reporte, Detalle})
         connect(combo, &MultiCombo::rowChanged, this, [combo](int) { combo->Tag = combo->columnText(1); });
@@ -104,25 +102,9 @@ void frmRep_CxP::Form_Load()
 
 void frmRep_CxP::Form_Unload(bool& /*Cancel*/) { VolverAlMenu(); }
 
-bool frmRep_CxP::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == IdProveedor
-        && ((event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1)
-            || event->type() == QEvent::MouseButtonDblClick)) {
-        IdProveedor_Consulta();
-        return true;
-    }
-    return Form::eventFilter(watched, event);
-}
-
 void frmRep_CxP::IdProveedor_Consulta()
 {
-    TipoConsulta = 19;
-    TipoRetorno = QStringLiteral("NOR");
-    FormOrigen = this;
-    ControlRetorno = IdProveedor;
-    disable(*this);
-    MostrarConsulta(form<zConsultas>());
+    AbrirConsultaLista(*this, *IdProveedor, 19, QStringLiteral("NOR"));
 }
 
 QString frmRep_CxP::Sentencia() const

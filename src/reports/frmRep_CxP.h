@@ -44,9 +44,6 @@ public:
     QPushButton* cSalida;
     // Holds the answer for the Excel export only; never shown.
     platform::ui::Grid* vsData;
-
-private:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Puts the accounts payable report under its option of the menu.

@@ -111,20 +111,14 @@ void frmRep_Diario::ExportarExcel()
         libro.setColumnFormat(6, 7, QStringLiteral("#,##0.00_);(#,##0.00)"));
     };
     e.EscribirFila = [](CellWorkbook& libro, int fila, const platform::db::Recordset& rs) {
-        // Texts stay texts, even when they read like a date or a number.
-        const auto texto = [&](int columna, const char* campo) {
-            const QVariant v = rs.field(QLatin1String(campo));
-            if (!EsNulo(v))
-                libro.setText(fila, columna, v.toString());
-        };
-        texto(1, "TipoPartida");
+        EscribirTexto(libro, fila, 1, rs, QStringLiteral("TipoPartida"));
         libro.setValue(fila, 2, rs.field(QStringLiteral("Numero")));
         libro.setValue(fila, 3, rs.field(QStringLiteral("Fecha")));
         libro.setText(fila, 4, FormatoCuenta(TextoCampo(rs, QStringLiteral("IdCuenta"))));
-        texto(5, "Cuenta");
+        EscribirTexto(libro, fila, 5, rs, QStringLiteral("Cuenta"));
         libro.setValue(fila, 6, rs.field(QStringLiteral("Debe")));
         libro.setValue(fila, 7, rs.field(QStringLiteral("Haber")));
-        texto(8, "Detalle");
+        EscribirTexto(libro, fila, 8, rs, QStringLiteral("Detalle"));
     };
     ExportarCeldas(e);
 }

@@ -15,6 +15,8 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace platform::ui;
 using platform::db::textValue;
 
@@ -144,11 +146,6 @@ void frmRep_Mayor::ExportarExcel()
         libro.setColumnFormat(6, 8, QStringLiteral("#,##0.00_);(#,##0.00)"));
     };
     e.EscribirFila = [&saldo, &primera](CellWorkbook& libro, int fila, const platform::db::Recordset& rs) {
-        const auto texto = [&](int columna, const char* campo) {
-            const QVariant v = rs.field(QLatin1String(campo));
-            if (!EsNulo(v))
-                libro.setText(fila, columna, v.toString());
-        };
         if (primera) {
             libro.setText(1, 1, QStringLiteral("Diario Mayor de la Cuenta: ")
                                     + FormatoCuenta(TextoCampo(rs, QStringLiteral("IdCuenta"))) + QLatin1Char(' ')
@@ -167,18 +164,14 @@ void frmRep_Mayor::ExportarExcel()
         libro.setValue(fila, 1, rs.field(QStringLiteral("IdDiario")));
         libro.setValue(fila, 2, rs.field(QStringLiteral("Numero")));
         libro.setValue(fila, 3, rs.field(QStringLiteral("Fecha")));
-        texto(4, "CentroDeCosto");
-        texto(5, "Detalle");
         libro.setValue(fila, 6, debe);
         libro.setValue(fila, 7, haber);
         libro.setNumber(fila, 8, saldo.value());
-        texto(9, "IdUsuarioCrea");
-        texto(10, "ModuloOrigen");
-        texto(11, "Documento");
-        texto(12, "SerieDocumento");
-        texto(13, "NumeroDocumento");
-        texto(14, "Codigo");
-        texto(15, "Nombre");
+        const std::pair<int, const char*> textos[] = {{4, "CentroDeCosto"},   {5, "Detalle"},        {9, "IdUsuarioCrea"},
+                                                      {10, "ModuloOrigen"},   {11, "Documento"},     {12, "SerieDocumento"},
+                                                      {13, "NumeroDocumento"}, {14, "Codigo"},       {15, "Nombre"}};
+        for (const auto& [columna, campo] : textos)
+            EscribirTexto(libro, fila, columna, rs, QLatin1String(campo));
     };
     ExportarCeldas(e);
 }

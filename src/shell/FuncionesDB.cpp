@@ -202,3 +202,15 @@ bool EjecutarConError(const QString& sql)
     }
     return true;
 }
+
+bool EjecutarConError(const std::function<QString()>& sentencia)
+{
+    QString sql;
+    try {
+        sql = sentencia();
+    } catch (const DbError& e) {
+        MsgError(e.message());
+        return false;
+    }
+    return EjecutarConError(sql);
+}

@@ -82,6 +82,9 @@ QString TextoCampo(const platform::db::Recordset& rs, const QString& Campo);
 // A statement answered with a text `Error`, for a user's action: true when the
 // database accepted it; a refusal or a failure is shown with MsgError.
 bool EjecutarConError(const QString& sql);
+// The same for a statement built here: one that cannot be built (a value
+// refused by numberValue) is shown like a refusal and nothing is sent.
+bool EjecutarConError(const std::function<QString()>& sentencia);
 
 // A statement that reads nothing back, for a user's action: building it (a
 // value refused by numberValue) or running it may fail; the failure is shown

@@ -1,6 +1,8 @@
 # Tests of the journal entries.
 orvanta_add_test(test_diario_db
   companydb/DiarioProceduresTest.cpp
+  companydb/DiarioSaldosTest.cpp
+  companydb/DiarioMigracionTest.cpp
   companydb/DemoContableTest.cpp
   companydb/Fixture.cpp companydb/Fixture.h
   LIBS orvanta_companydb)

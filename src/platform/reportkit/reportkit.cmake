@@ -1,7 +1,8 @@
 # Sources of the report engine (platform/reportkit) and the .xls writer.
 target_sources(orvanta_reportkit PRIVATE
   reportkit/Report.cpp reportkit/Report.h
-  reportkit/Engine.cpp
+  reportkit/Engine.cpp reportkit/Engine.h
+  reportkit/Run.cpp
   reportkit/ExactSum.cpp reportkit/ExactSum.h
   reportkit/Format.cpp reportkit/Format.h
   reportkit/Pages.cpp reportkit/Pages.h
