@@ -17,6 +17,7 @@
 using namespace platform::ui;
 using platform::db::DbError;
 using platform::db::numberValue;
+using platform::db::typedNumberValue;
 using platform::db::textValue;
 
 namespace {
@@ -133,14 +134,14 @@ QString zConsultas2::Sentencia(int tipoConsulta, const QString& param1)
 QString zConsultas2::SentenciaCIDET(const QString& param1, const QString& margen, const QString& presentacion)
 {
     return QStringLiteral("Exec juvSetClienteInterno @Opcion='03', @IdCliente='") + textValue(param1)
-        + QStringLiteral("', @Margen=") + numberValue(margen) + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario)
+        + QStringLiteral("', @Margen=") + typedNumberValue(margen) + QStringLiteral(",@IdUsuario='") + textValue(IdUsuario)
         + QStringLiteral("', @IdPresentacion=") + numberValue(presentacion);
 }
 
 QString zConsultas2::SentenciaREVCOS(const QString& param1, const QString& costo, const QString& presentacion)
 {
     return QStringLiteral("Exec juvSetRevalorizaciones @Opcion=2, @idRevalorizacion=") + numberValue(param1)
-        + QStringLiteral(", @NuevoCosto=") + numberValue(costo) + QStringLiteral(",@IdPresentacion=")
+        + QStringLiteral(", @NuevoCosto=") + typedNumberValue(costo) + QStringLiteral(",@IdPresentacion=")
         + numberValue(presentacion);
 }
 

@@ -314,6 +314,29 @@ TEST(GridLookupStatements, RecordingModesSendBareNumbersOnlyWhenTheyAreNumbers)
     EXPECT_EQ(zConsultas2::SentenciaREVCOS(QStringLiteral("2"), QStringLiteral("35.75"), QStringLiteral("1001")),
               QStringLiteral("Exec juvSetRevalorizaciones @Opcion=2, @idRevalorizacion=2, @NuevoCosto=35.75,"
                              "@IdPresentacion=1001"));
+    // The margin and the cost go out as typed once they read as numbers: the
+    // database reads them, and a refusal quotes what the user typed.
+    const std::pair<const char*, const char*> tecleados[] = {
+        {"012.50", "012.50"}, {" 7 ", "7"}, {"99999999999999999999", "99999999999999999999"}, {"-0.5", "-0.5"}};
+    for (const auto& [tecleado, enviado] : tecleados) {
+        SCOPED_TRACE(tecleado);
+        const QString v = QString::fromLatin1(tecleado);
+        EXPECT_EQ(zConsultas2::SentenciaCIDET(QStringLiteral("CI02"), v, QStringLiteral("1004")),
+                  QStringLiteral("Exec juvSetClienteInterno @Opcion='03', @IdCliente='CI02', @Margen=%1,"
+                                 "@IdUsuario='o''neil', @IdPresentacion=1004")
+                      .arg(QLatin1String(enviado)));
+        EXPECT_EQ(zConsultas2::SentenciaREVCOS(QStringLiteral("2"), v, QStringLiteral("1001")),
+                  QStringLiteral("Exec juvSetRevalorizaciones @Opcion=2, @idRevalorizacion=2, @NuevoCosto=%1,"
+                                 "@IdPresentacion=1001")
+                      .arg(QLatin1String(enviado)));
+    }
+    for (const char* ajeno : {"12,5", "1e3", "", "1; DELETE"}) {
+        SCOPED_TRACE(ajeno);
+        EXPECT_THROW(zConsultas2::SentenciaCIDET(QStringLiteral("CI02"), QString::fromLatin1(ajeno), QStringLiteral("1004")),
+                     platform::db::DbError);
+        EXPECT_THROW(zConsultas2::SentenciaREVCOS(QStringLiteral("2"), QString::fromLatin1(ajeno), QStringLiteral("1001")),
+                     platform::db::DbError);
+    }
     EXPECT_THROW(zConsultas2::SentenciaCIDET(QStringLiteral("CI02"), QStringLiteral("1"), QStringLiteral("1 OR 1=1")),
                  platform::db::DbError);
     EXPECT_THROW(zConsultas2::SentenciaREVCOS(QStringLiteral("2; DELETE"), QStringLiteral("1"), QStringLiteral("1001")),

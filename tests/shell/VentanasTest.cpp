@@ -440,32 +440,41 @@ TEST_F(Ventanas, FormsOpenOverTheMenuAndPreviewsCentredOnTheScreen)
 
     mayor.IdCuentaInicial->setMaskedText(QStringLiteral("110101001"));
     mayor.Inicial->setDate(QDate(2026, 1, 1));
-    mayor.cImprimir_Click();
-    platform::reportkit::PreviewWindow* preview = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* p = qobject_cast<platform::reportkit::PreviewWindow*>(w); p && p->isVisible() && managed(*p))
-                    preview = p;
-            return preview != nullptr;
-        },
-        20000));
-    QTest::qWait(300);
-    EXPECT_TRUE(near(centreOf(*preview), area.center(), 40))
-        << "preview centre " << centreOf(*preview).x() << "," << centreOf(*preview).y();
-    // The ledger's landscape page at the preview's zoom: the whole of it when the
-    // screen is that wide, else the whole width of the screen.
-    auto* scroll = preview->findChild<QScrollArea*>();
-    ASSERT_NE(scroll, nullptr);
-    const int page = scroll->widget()->width();
-    const int wanted = std::min(page + 2 * scroll->frameWidth() + scroll->verticalScrollBar()->sizeHint().width(),
-                                area.width() - 12);
-    EXPECT_GE(preview->width(), wanted) << "page " << page << ", screen " << area.width();
-    EXPECT_TRUE(area.contains(preview->frameGeometry())) << "the preview runs off the screen";
-    // The layout keeps the engine's zoom: its whole width shows, "Saldo" included.
-    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "zoom " << preview->zoom();
-    preview->close();
+    // Each preview centred on the screen and a whole page wide at its zoom, or
+    // at the zoom that fits the screen: the ledger's "Saldo" and the balance
+    // sheet's totals, at the right edge of the page, in sight.
+    const auto wholePage = [&](const char* report, const std::function<void()>& print) {
+        SCOPED_TRACE(report);
+        print();
+        platform::reportkit::PreviewWindow* preview = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* p = qobject_cast<platform::reportkit::PreviewWindow*>(w); p && p->isVisible() && managed(*p))
+                        preview = p;
+                return preview != nullptr;
+            },
+            20000));
+        QTest::qWait(300);
+        EXPECT_TRUE(near(centreOf(*preview), area.center(), 40))
+            << "preview centre " << centreOf(*preview).x() << "," << centreOf(*preview).y();
+        auto* scroll = preview->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        const int page = scroll->widget()->width();
+        const int wanted = std::min(page + 2 * scroll->frameWidth() + scroll->verticalScrollBar()->sizeHint().width(),
+                                    area.width() - 12);
+        EXPECT_GE(preview->width(), wanted) << "page " << page << ", screen " << area.width();
+        EXPECT_TRUE(area.contains(preview->frameGeometry())) << "the preview runs off the screen";
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "zoom " << preview->zoom();
+        preview->close();
+        ASSERT_TRUE(waitUntil([&] { return !preview->isVisible(); }, 3000));
+    };
+    wholePage("ledger, at the engine's zoom", [&] { mayor.cImprimir_Click(); });
     mayor.Unload();
+    auto& balance = open<frmRep_BalanceGeneral>(menu, QStringLiteral("ZR"), QStringLiteral("ZR04"));
+    balance.Niveles->setText(QStringLiteral("1"));
+    wholePage("balance sheet, at 150 per cent", [&] { balance.cImprimir_Click(); });
+    balance.Unload();
 
     // A form wider than the screen is made to fit it.
     auto& lista = open<frmMov_PartidasCon>(menu, QStringLiteral("ZM"), QStringLiteral("ZM00"));

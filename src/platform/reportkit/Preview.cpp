@@ -66,8 +66,6 @@ private:
 
 namespace {
 const int kZooms[] = {25, 50, 75, 100, 125, 135, 150, 200, 300};
-// The zoom of a layout that sets none of its own.
-constexpr int kEngineZoom = 100;
 }
 
 PreviewWindow::PreviewWindow(Report& report) : QWidget(nullptr), report_(&report)
@@ -150,15 +148,15 @@ void PreviewWindow::place()
     const Document& document = report_->pages();
     const int chrome = 2 * PageView::kDesk + 2 * scroll_->frameWidth()
         + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_->verticalScrollBar());
-    // A layout that keeps the engine's own zoom is shown a whole page wide,
-    // smaller on a screen too narrow for its full size.
-    if (report_->Zoom == kEngineZoom) {
-        const double fullWidth = document.paperWidth * dpi / 1440.0;
-        const int room = area.width() - frame.width() - chrome;
-        if (fullWidth > room && room > 0)
-            zoom_ = std::clamp(static_cast<int>(100.0 * room / fullWidth), 10, kEngineZoom);
-        fittedZoom_ = zoom_;
-    }
+    // A page shows a whole page wide at the layout's zoom, smaller on a screen
+    // too narrow for that: a column at the right edge (a statement's totals,
+    // the ledger's balance) must not open out of sight.
+    const double fullWidth = document.paperWidth * dpi / 1440.0 * zoom_ / 100.0;
+    const int room = area.width() - frame.width() - chrome;
+    if (fullWidth > room && room > 0)
+        zoom_ = std::clamp(static_cast<int>(zoom_ * room / fullWidth), 10, zoom_);
+    fittedFor_ = report_->Zoom;
+    fittedZoom_ = zoom_;
     const double scale = dpi / 1440.0 * zoom_ / 100.0;
     const int pageWidth = static_cast<int>(document.paperWidth * scale) + chrome;
     const int pageHeight = static_cast<int>(document.paperHeight * scale) + chrome + toolbar_->sizeHint().height();
@@ -203,7 +201,7 @@ void PreviewWindow::refresh()
         // by chance of the window manager's placement.
         placed_ = true;
         place();
-    } else if (report_->Zoom == kEngineZoom) {
+    } else if (report_->Zoom == fittedFor_) {
         zoom_ = fittedZoom_; // as fitted to the screen when it opened
     }
     updatePageControls();

@@ -77,7 +77,8 @@ private:
     int page_ = 1;
     int zoom_ = 100;
     bool placed_ = false;
-    int fittedZoom_ = 100; // the engine's zoom as fitted to the screen
+    int fittedFor_ = 0; // the layout's zoom when the window opened
+    int fittedZoom_ = 100; // that zoom as fitted to the screen
 };
 
 } // namespace platform::reportkit
