@@ -18,7 +18,8 @@ constexpr int kAncho = 15120;
 drRep_Kardex_A::drRep_Kardex_A()
 {
     ReportHeader = addReportHeader(QStringLiteral("ReportHeader"), 1500);
-    const EncabezadoReporte encabezado = AgregarEncabezado(*ReportHeader, QStringLiteral("Kardex de Movimientos Costeado"));
+    const EncabezadoReporte encabezado =
+        AgregarEncabezado(*ReportHeader, QStringLiteral("Kardex de Movimientos Costeado"), kAncho);
     LogCorp = encabezado.LogCorp;
     NomCorp = encabezado.NomCorp;
     lReporte = encabezado.lReporte;
