@@ -159,17 +159,7 @@ QByteArray estadoPlano(const QByteArray& propias, const QByteArray& secciones, c
                        const QByteArray& finales)
 {
     return "WITH RECURSIVE f AS MATERIALIZED (SELECT IdCuenta, SUM(s) AS s, SUM(r) AS r FROM (" + propias
-        + ") GROUP BY IdCuenta),"
-           " arriba (IdCuenta, Ancestro) AS (SELECT IdCuenta, IdCuentaPadre FROM ContaCuentas"
-           "   WHERE Suma = 'N' AND IdCuentaPadre IS NOT NULL"
-           "   UNION ALL SELECT a.IdCuenta, c.IdCuentaPadre FROM arriba a JOIN ContaCuentas c ON c.IdCuenta = a.Ancestro"
-           "   WHERE c.IdCuentaPadre IS NOT NULL),"
-           " cubre (Cuenta, Propia) AS (SELECT IdCuenta, IdCuenta FROM ContaCuentas WHERE Suma = 'N'"
-           "   UNION ALL SELECT Ancestro, IdCuenta FROM arriba"
-           "   WHERE Ancestro NOT IN (SELECT IdCuenta FROM ContaCuentasRangos)"
-           "   UNION ALL SELECT r.IdCuenta, p.IdCuenta FROM ContaCuentasRangos r"
-           "   JOIN ContaCuentas s ON s.IdCuenta = r.IdCuenta AND s.Suma = 'S'"
-           "   JOIN ContaCuentas p ON p.IdCuenta BETWEEN r.Desde AND r.Hasta AND p.Suma = 'N'),"
+        + ") GROUP BY IdCuenta)," BENCH_CUBRE_PLANO ","
            " hondo (IdCuenta, p) AS (SELECT IdCuenta, 1 FROM ContaCuentas WHERE IdCuentaPadre IS NULL"
            "   UNION ALL SELECT c.IdCuenta, h.p + 1 FROM ContaCuentas c JOIN hondo h ON c.IdCuentaPadre = h.IdCuenta),"
            " reagrupa (IdCuenta) AS (SELECT IdCuenta FROM ContaCuentasRangos"
