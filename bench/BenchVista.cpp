@@ -389,6 +389,8 @@ Medida accion(Figura f, const Datos& datos)
 // still open. What was resident before (the session, the form) is told apart.
 struct Memoria {
     double picoMb = 0;
+    double construidoMb = 0, impresoMb = 0; // the peak when each step ended
+
     double antesMb = 0;
     qlonglong paginas = 0;
     qlonglong bytesPdf = 0;
@@ -421,6 +423,7 @@ Memoria memoria(const Datos& datos, platform::ui::ScriptedDialogs& dialogs)
     while (r->isBuilding())
         QCoreApplication::processEvents();
     m.paginas = r->pages().pageCount();
+    m.construidoMb = double(statusKilobytes("VmHWM:")) / 1024.0;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("mayor.pdf")));
@@ -429,6 +432,7 @@ Memoria memoria(const Datos& datos, platform::ui::ScriptedDialogs& dialogs)
         std::exit(1);
     }
     m.bytesPdf = QFileInfo(dir.filePath(QStringLiteral("mayor.pdf"))).size();
+    m.impresoMb = double(statusKilobytes("VmHWM:")) / 1024.0;
     dialogs.answerSave(dir.filePath(QStringLiteral("mayor")));
     form.cGenerar_Click();
     m.bytesLibro = QFileInfo(dir.filePath(QStringLiteral("mayor.xlsx"))).size();
@@ -579,15 +583,15 @@ int enLaEmpresa(qlonglong lineas)
         return 1;
     }
     const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-    if (v.size() < 5)
+    if (v.size() < 7)
         return 1;
     const double pico = v[0].toDouble();
-    std::printf("\n%-42s %6s %9s %9s %8s %6s  %s\n", "memoria (Mayor mas concurrido: vista, PDF, Excel)", "meta",
-                "pico MB", "antes MB", "paginas", "carga", "archivos");
-    std::printf("%-42s %6.0f %9.1f %9.1f %8lld %6.1f  %s  PDF %lld bytes, libro %lld bytes\n",
-                "construido, impreso y exportado", 300.0, pico, v[1].toDouble(), v[2].toLongLong(),
-                bench::cargaDeLaMaquina(), pico <= 300 ? "ok" : "PASA DE LA META", v[3].toLongLong(),
-                v[4].toLongLong());
+    std::printf("\n%-42s %6s %9s %9s %9s %9s %8s %6s  %s\n", "memoria (Mayor mas concurrido: vista, PDF, Excel)",
+                "meta", "pico MB", "antes MB", "tras vista", "tras PDF", "paginas", "carga", "archivos");
+    std::printf("%-42s %6.0f %9.1f %9.1f %9.1f %9.1f %8lld %6.1f  %s  PDF %lld bytes, libro %lld bytes\n",
+                "construido, impreso y exportado", 300.0, pico, v[1].toDouble(), v[5].toDouble(), v[6].toDouble(),
+                v[2].toLongLong(), bench::cargaDeLaMaquina(), pico <= 300 ? "ok" : "PASA DE LA META",
+                v[3].toLongLong(), v[4].toLongLong());
     std::fflush(stdout);
     return bien && v[3].toLongLong() > 0 && v[4].toLongLong() > 0 ? 0 : 1;
 }
@@ -612,7 +616,8 @@ int medirAqui(int argc, char** argv)
                 std::fprintf(stderr, "message: %s\n", qPrintable(s.text));
                 return 1;
             }
-        std::printf("%.1f %.1f %lld %lld %lld\n", mem.picoMb, mem.antesMb, mem.paginas, mem.bytesPdf, mem.bytesLibro);
+        std::printf("%.1f %.1f %lld %lld %lld %.1f %.1f\n", mem.picoMb, mem.antesMb, mem.paginas, mem.bytesPdf,
+                    mem.bytesLibro, mem.construidoMb, mem.impresoMb);
         return 0;
     }
     if (modo == QLatin1String("--gemela")) {
