@@ -8,7 +8,9 @@
 // rows on the first page are compared with the twin's before anything is
 // timed. The same process then runs the action again (the warm handle).
 // Then the peak memory of the busiest account's year (about 100,000 lines)
-// built, printed to PDF and exported to .xlsx from its form, in a new process.
+// built, printed to PDF and exported to .xlsx from its form with the preview
+// still open, in a new process; and the export's own peak once the preview
+// is closed.
 //
 // On synthetic answers handed over by a driver of the bench's own (the
 // statement's own time is the company benches' business):
@@ -390,6 +392,7 @@ Medida accion(Figura f, const Datos& datos)
 struct Memoria {
     double picoMb = 0;
     double construidoMb = 0, impresoMb = 0; // the peak when each step ended
+    double soloExportadoMb = 0;             // exporting with the preview closed
 
     double antesMb = 0;
     qlonglong paginas = 0;
@@ -437,6 +440,15 @@ Memoria memoria(const Datos& datos, platform::ui::ScriptedDialogs& dialogs)
     form.cGenerar_Click();
     m.bytesLibro = QFileInfo(dir.filePath(QStringLiteral("mayor.xlsx"))).size();
     m.picoMb = double(statusKilobytes("VmHWM:")) / 1024.0;
+    // The export again once the preview is closed: its own peak.
+    r->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+    if (!resetPeak())
+        std::exit(1);
+    dialogs.answerSave(dir.filePath(QStringLiteral("mayor2")));
+    form.cGenerar_Click();
+    m.soloExportadoMb = double(statusKilobytes("VmHWM:")) / 1024.0;
     unloadAll();
     return m;
 }
@@ -583,7 +595,7 @@ int enLaEmpresa(qlonglong lineas)
         return 1;
     }
     const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-    if (v.size() < 7)
+    if (v.size() < 8)
         return 1;
     const double pico = v[0].toDouble();
     std::printf("\n%-42s %6s %9s %9s %9s %9s %8s %6s  %s\n", "memoria (Mayor mas concurrido: vista, PDF, Excel)",
@@ -592,6 +604,8 @@ int enLaEmpresa(qlonglong lineas)
                 "construido, impreso y exportado", 300.0, pico, v[1].toDouble(), v[5].toDouble(), v[6].toDouble(),
                 v[2].toLongLong(), bench::cargaDeLaMaquina(), pico <= 300 ? "ok" : "PASA DE LA META",
                 v[3].toLongLong(), v[4].toLongLong());
+    std::printf("%-42s %6.0f %9.1f %9s %9s %9s %8s %6.1f  %s\n", "exportado con la vista ya cerrada", 300.0,
+                v[7].toDouble(), "", "", "", "", bench::cargaDeLaMaquina(), v[7].toDouble() <= 300 ? "ok" : "PASA DE LA META");
     std::fflush(stdout);
     return bien && v[3].toLongLong() > 0 && v[4].toLongLong() > 0 ? 0 : 1;
 }
@@ -616,8 +630,8 @@ int medirAqui(int argc, char** argv)
                 std::fprintf(stderr, "message: %s\n", qPrintable(s.text));
                 return 1;
             }
-        std::printf("%.1f %.1f %lld %lld %lld %.1f %.1f\n", mem.picoMb, mem.antesMb, mem.paginas, mem.bytesPdf,
-                    mem.bytesLibro, mem.construidoMb, mem.impresoMb);
+        std::printf("%.1f %.1f %lld %lld %lld %.1f %.1f %.1f\n", mem.picoMb, mem.antesMb, mem.paginas, mem.bytesPdf,
+                    mem.bytesLibro, mem.construidoMb, mem.impresoMb, mem.soloExportadoMb);
         return 0;
     }
     if (modo == QLatin1String("--gemela")) {
