@@ -145,6 +145,64 @@ bool medir(const Cifra& c)
     return distinta.isEmpty();
 }
 
+// A financial statement at level ?1, as plain SQL over the kept balances.
+// `propias` answers per posting account IdCuenta, s (its amount: debits minus
+// credits in ten-thousandths) and r (the part of s that is results of earlier
+// years; the balance sheet's alone). The chart gives each account its depth,
+// whether it hangs from a summary account with ranges (left out), whether a
+// posting account under it moved; the staircase: posting accounts and the
+// deepest printed ones in Total1, one level up in Total3, above in Total4,
+// totals in Total5. `secciones`: (order, class, group, title, sign, total's
+// text) rows; `leyendas` and `finales` more lines of `lineas`, over the
+// section totals t1, t2, t3 and the results (t.anteriores, t.ejercicio).
+QByteArray estadoPlano(const QByteArray& propias, const QByteArray& secciones, const QByteArray& leyendas,
+                       const QByteArray& finales)
+{
+    return "WITH RECURSIVE f AS MATERIALIZED (SELECT IdCuenta, SUM(s) AS s, SUM(r) AS r FROM (" + propias
+        + ") GROUP BY IdCuenta)," BENCH_CUBRE_PLANO ","
+           " hondo (IdCuenta, p) AS (SELECT IdCuenta, 1 FROM ContaCuentas WHERE IdCuentaPadre IS NULL"
+           "   UNION ALL SELECT c.IdCuenta, h.p + 1 FROM ContaCuentas c JOIN hondo h ON c.IdCuentaPadre = h.IdCuenta),"
+           " reagrupa (IdCuenta) AS (SELECT IdCuenta FROM ContaCuentasRangos"
+           "   UNION SELECT c.IdCuenta FROM ContaCuentas c JOIN reagrupa g ON c.IdCuentaPadre = g.IdCuenta),"
+           " cifras AS MATERIALIZED (SELECT c.IdCuenta, c.Cuenta, c.Suma, NULLIF(t.Clase, '') AS Clase, h.p,"
+           "   IFNULL(SUM(f.s), 0) AS s, IFNULL(SUM(f.r), 0) AS r"
+           "   FROM ContaCuentas c JOIN ContaTiposCuentas t ON t.IdTipoCuenta = c.IdTipoCuenta"
+           "   JOIN hondo h ON h.IdCuenta = c.IdCuenta"
+           "   LEFT JOIN cubre ON cubre.Cuenta = c.IdCuenta LEFT JOIN f ON f.IdCuenta = cubre.Propia"
+           "   GROUP BY c.IdCuenta),"
+           " movidas (IdCuenta) AS (SELECT IdCuenta FROM cifras WHERE Suma = 'N' AND s <> 0"
+           "   UNION SELECT c.IdCuentaPadre FROM movidas m JOIN ContaCuentas c ON c.IdCuenta = m.IdCuenta"
+           "   WHERE c.IdCuentaPadre IS NOT NULL),"
+           " impresa (n) AS (SELECT MIN(?1, MAX(1, IFNULL(MAX(p), 1))) FROM cifras"
+           "   WHERE Clase IS NOT NULL AND IdCuenta NOT IN reagrupa),"
+           " secciones (orden, Clase, Grupo, Titulo, signo, total) AS (VALUES " + secciones + "),"
+           " totales AS (SELECT x.orden, IFNULL(SUM(CASE WHEN c.Suma = 'N' THEN x.signo * c.s END), 0) AS t"
+           "   FROM secciones x LEFT JOIN cifras c ON c.Clase = x.Clase GROUP BY x.orden),"
+           " t (t1, t2, t3, anteriores, ejercicio) AS (SELECT (SELECT t FROM totales WHERE orden = 1),"
+           "   (SELECT t FROM totales WHERE orden = 2), (SELECT t FROM totales WHERE orden = 3),"
+           "   -IFNULL((SELECT SUM(r) FROM cifras WHERE Suma = 'N' AND Clase IN ('I', 'C', 'G')), 0),"
+           "   -IFNULL((SELECT SUM(s - r) FROM cifras WHERE Suma = 'N' AND Clase IN ('I', 'C', 'G')), 0)),"
+           " lineas (orden, sub, IdCuenta, Cuenta, columna, v, Tipo) AS ("
+           "   SELECT x.orden, 0, c.IdCuenta, c.Cuenta,"
+           "    CASE WHEN c.Suma = 'N' OR c.p >= i.n THEN 1 WHEN i.n - c.p = 1 THEN 3 ELSE 4 END, x.signo * c.s, 'D'"
+           "   FROM cifras c JOIN secciones x ON x.Clase = c.Clase JOIN impresa i"
+           "   WHERE c.p <= ?1 AND c.IdCuenta IN movidas AND c.IdCuenta NOT IN reagrupa"
+           // Equity's total counts the results it shows.
+           "   UNION ALL SELECT x.orden, 2, '', x.total, 5,"
+           "    tt.t + CASE WHEN x.Clase = 'K' THEN (SELECT anteriores + ejercicio FROM t) ELSE 0 END, 'T'"
+           "   FROM secciones x JOIN totales tt USING (orden)"
+           + leyendas + finales + ")"
+           " SELECT x.Grupo, x.Titulo AS GRUPO, l.IdCuenta, l.Cuenta,"
+           " CASE WHEN l.columna = 1 THEN l.v ELSE 0 END / 10000.0 AS Total1,"
+           " CASE WHEN l.columna = 3 THEN l.v ELSE 0 END / 10000.0 AS Total3,"
+           " CASE WHEN l.columna = 4 THEN l.v ELSE 0 END / 10000.0 AS Total4,"
+           " CASE WHEN l.columna = 5 THEN l.v ELSE 0 END / 10000.0 AS Total5, l.Tipo"
+           " FROM lineas l JOIN secciones x ON x.orden = l.orden ORDER BY l.orden, l.sub, l.IdCuenta";
+}
+
+// The column of a line that is no account: that of the top-level accounts.
+#define BENCH_COLUMNA_LEYENDA "(SELECT CASE n WHEN 1 THEN 1 WHEN 2 THEN 3 ELSE 4 END FROM impresa)"
+
 std::vector<Cifra> cifras()
 {
     const int y = gEmpresa.primerAno + 2;
@@ -211,6 +269,37 @@ std::vector<Cifra> cifras()
             + (centros ? " GROUP BY CC, m.IdCuenta ORDER BY CC = '', CC, c.IdTipoCuenta, m.IdCuenta"
                        : " GROUP BY m.IdCuenta ORDER BY c.IdTipoCuenta, m.IdCuenta");
     };
+    // The balance sheet at 17 Aug: every account's balance to that day (months
+    // before August, August's days); r: the results of the years before.
+    const QByteArray balanceGeneralPlano = estadoPlano(
+        "SELECT IdCuenta, Debe - Haber AS s, CASE WHEN Mes < ?2 THEN Debe - Haber ELSE 0 END AS r"
+        " FROM ContaSaldosMes WHERE Mes < ?3"
+        " UNION ALL SELECT IdCuenta, Debe - Haber, 0 FROM ContaSaldosDia WHERE Fecha >= ?4 AND Fecha <= ?5",
+        "(1, 'A', '1', 'ACTIVO', 1, 'TOTAL ACTIVO'), (2, 'P', '2', 'PASIVO', -1, 'TOTAL PASIVO'),"
+        " (3, 'K', '3', 'CAPITAL', -1, 'TOTAL CAPITAL')",
+        // The results in equity; its total counts them, and liabilities and equity close.
+        " UNION ALL SELECT 3, 1, '', 'Resultados de ejercicios anteriores', " BENCH_COLUMNA_LEYENDA ", anteriores, 'C'"
+        "  FROM t WHERE anteriores <> 0"
+        " UNION ALL SELECT 3, 1.5, '', 'Resultado del ejercicio', " BENCH_COLUMNA_LEYENDA ", ejercicio, 'C' FROM t",
+        " UNION ALL SELECT 3, 3, '', 'TOTAL PASIVO Y CAPITAL', 5, t2 + t3 + anteriores + ejercicio, 'T' FROM t");
+    const QVariantList balanceGeneralValores = {qlonglong(4), enero, enero + 7, ano + QStringLiteral("-08-01"), hasta};
+    // The income statement of 14 Feb - 17 Aug: the movements of the range, as
+    // the trial balance's twin splits it.
+    const QByteArray resultadosPlano = estadoPlano(
+        "SELECT IdCuenta, Debe - Haber AS s, 0 AS r FROM ContaSaldosDia WHERE Fecha >= ?2 AND Fecha < ?3"
+        " UNION ALL SELECT IdCuenta, Debe - Haber, 0 FROM ContaSaldosDia WHERE Fecha >= ?4 AND Fecha <= ?5"
+        " UNION ALL SELECT IdCuenta, Debe - Haber, 0 FROM ContaSaldosMes WHERE Mes >= ?6 AND Mes <= ?7",
+        "(1, 'I', '1', 'INGRESOS', -1, 'TOTAL INGRESOS'), (2, 'C', '2', 'COSTOS', 1, 'TOTAL COSTOS'),"
+        " (3, 'G', '3', 'GASTOS', 1, 'TOTAL GASTOS')",
+        "",
+        " UNION ALL SELECT 2, 3, '', 'UTILIDAD BRUTA', 5, t1 - t2, 'T' FROM t"
+        " UNION ALL SELECT 3, 3, '', 'UTILIDAD (PERDIDA) NETA', 5, t1 - t2 - t3, 'T' FROM t");
+    const QVariantList resultadosValores = {qlonglong(4), desde, ano + QStringLiteral("-03-01"),
+                                            ano + QStringLiteral("-08-01"), hasta, enero + 2, enero + 6};
+    const QStringList estado = {QStringLiteral("Grupo"), QStringLiteral("IdCuenta"), QStringLiteral("Cuenta"),
+                                QStringLiteral("Tipo")};
+    const QStringList escalera = {QStringLiteral("Total1"), QStringLiteral("Total3"), QStringLiteral("Total4"),
+                                  QStringLiteral("Total5")};
     const QString mayor = QStringLiteral("Exec juvGetContaMayor @Opcion='01', @Inicial='01/01/%1', @Final='31/12/%1', "
                                          "@IdCuenta='%2', @PSaldos='N'");
     const QStringList lineas = {QStringLiteral("SaldoInicial"), QStringLiteral("Debe"), QStringLiteral("Haber")};
@@ -228,11 +317,11 @@ std::vector<Cifra> cifras()
           hoy.toString(Qt::ISODate)}},
         {"Balance general (al 17 ago)", 10,
          QStringLiteral("Exec juvRepContaFinancieros @Opcion='01', @fFinal='%1', @Nivel=4,@PSaldos='N'").arg(hasta),
-         {}, {}, {}, {}},
+         estado, escalera, balanceGeneralPlano, balanceGeneralValores},
         {"Estado de resultados (14 feb - 17 ago)", 10,
          QStringLiteral("Exec juvRepContaFinancieros @Opcion='02',@fInicial='%1',@fFinal='%2', @Nivel=4")
              .arg(desde, hasta),
-         {}, {}, {}, {}},
+         estado, escalera, resultadosPlano, resultadosValores},
         {"Informe anual consolidado", 10,
          QStringLiteral("Exec juvRepContaDiario @Opcion='01', @IdPeriodo=%1,@TiposCuentas = '4,5,6',@DetRes='C'")
              .arg(periodo),

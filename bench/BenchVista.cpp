@@ -7,6 +7,10 @@
 // process reading the same rows with plain SQLite into rows, Gemelos.h); the
 // rows on the first page are compared with the twin's before anything is
 // timed. The same process then runs the action again (the warm handle).
+// Then the peak memory of the busiest account's year (about 100,000 lines)
+// built, printed to PDF and exported to .xlsx from its form with the preview
+// still open, in a new process; and the export's own peak once the preview
+// is closed.
 //
 // On synthetic answers handed over by a driver of the bench's own (the
 // statement's own time is the company benches' business):
@@ -35,6 +39,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -280,6 +285,29 @@ std::pair<qlonglong, qlonglong> primeraPagina(const Document& d, const QStringLi
     return {filas, centavos};
 }
 
+// The time of a grid's first paint after rows came into it.
+struct PrimeraPintura final : QObject {
+    PrimeraPintura(platform::ui::Grid& grid, const QElapsedTimer& reloj) : reloj(reloj)
+    {
+        grid.viewport()->installEventFilter(this);
+        connect(grid.model(), &QAbstractItemModel::rowsInserted, this, [this] { llegaron = true; });
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || !llegaron || ms >= 0)
+            return false;
+        // Painted here, so that the time is taken once it is done.
+        o->removeEventFilter(this);
+        QCoreApplication::sendEvent(o, e);
+        ms = double(reloj.nsecsElapsed()) / 1e6;
+        o->installEventFilter(this);
+        return true;
+    }
+    const QElapsedTimer& reloj;
+    bool llegaron = false;
+    double ms = -1;
+};
+
 // The action a user takes, timed to its first page painted.
 Medida accion(Figura f, const Datos& datos)
 {
@@ -333,23 +361,95 @@ Medida accion(Figura f, const Datos& datos)
     }
     case Figura::Lista: {
         IdUsuario = QLatin1String(bench::kUsuarioDeLista);
-        // Opened from the menu (the form loads its list), then reloaded.
+        // Opened from the menu (the form reads its list as it shows), then
+        // reloaded: each timed to the first paint of the grid after rows came.
         QElapsedTimer reloj;
         reloj.start();
         frmMov_PartidasCon& lista = platform::ui::form<frmMov_PartidasCon>();
+        PrimeraPintura pintura(*lista.vsData, reloj);
         lista.Show();
         lista.vsData->repaint();
-        m.ms = double(reloj.nsecsElapsed()) / 1e6;
+        m.ms = pintura.ms >= 0 ? pintura.ms : double(reloj.nsecsElapsed()) / 1e6;
+        m.enteraMs = double(reloj.nsecsElapsed()) / 1e6;
         m.filas = lista.vsData->rows() - 1;
         for (int r = 1; r < lista.vsData->rows(); ++r)
             m.centavos += lista.vsData->textMatrix(r, 1).toLongLong(); // the entries' numbers, as a check
+        pintura.ms = -1;
         reloj.restart();
         lista.GetDiarioEnc();
         lista.vsData->repaint();
-        m.otraMs = double(reloj.nsecsElapsed()) / 1e6;
+        m.otraMs = pintura.ms >= 0 ? pintura.ms : double(reloj.nsecsElapsed()) / 1e6;
         break;
     }
     }
+    return m;
+}
+
+// The peak memory of the busiest account's year (about 100,000 lines) on the
+// real file, as a user goes: "Imprimir", the whole report built in its
+// preview, printed to a PDF file, then "Excel" on the same form, the preview
+// still open. What was resident before (the session, the form) is told apart.
+struct Memoria {
+    double picoMb = 0;
+    double construidoMb = 0, impresoMb = 0; // the peak when each step ended
+    double soloExportadoMb = 0;             // exporting with the preview closed
+
+    double antesMb = 0;
+    qlonglong paginas = 0;
+    qlonglong bytesPdf = 0;
+    qlonglong bytesLibro = 0;
+};
+
+Memoria memoria(const Datos& datos, platform::ui::ScriptedDialogs& dialogs)
+{
+    Memoria m;
+    QTemporaryDir dir;
+    frmRep_Mayor& form = platform::ui::form<frmRep_Mayor>();
+    form.Show();
+    form.Inicial->setDate(QDate(datos.ano, 1, 1));
+    form.Final->setDate(QDate(datos.ano, 12, 31));
+    form.IdCuentaInicial->setMaskedText(FormatoCuenta(QLatin1String(bench::kCuentaConcurrida)));
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    m.antesMb = double(statusKilobytes("VmRSS:")) / 1024.0;
+    if (!resetPeak()) {
+        std::fprintf(stderr, "the peak cannot be reset\n");
+        std::exit(1);
+    }
+    form.cImprimir_Click();
+    const QList<Report*> hechos = loadedReports();
+    Report* r = hechos.isEmpty() ? nullptr : hechos.last();
+    if (!r) {
+        std::fprintf(stderr, "no report\n");
+        std::exit(1);
+    }
+    while (r->isBuilding())
+        QCoreApplication::processEvents();
+    m.paginas = r->pages().pageCount();
+    m.construidoMb = double(statusKilobytes("VmHWM:")) / 1024.0;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("mayor.pdf")));
+    if (!printDocument(r->pages(), printer)) {
+        std::fprintf(stderr, "no PDF\n");
+        std::exit(1);
+    }
+    m.bytesPdf = QFileInfo(dir.filePath(QStringLiteral("mayor.pdf"))).size();
+    m.impresoMb = double(statusKilobytes("VmHWM:")) / 1024.0;
+    dialogs.answerSave(dir.filePath(QStringLiteral("mayor")));
+    form.cGenerar_Click();
+    m.bytesLibro = QFileInfo(dir.filePath(QStringLiteral("mayor.xlsx"))).size();
+    m.picoMb = double(statusKilobytes("VmHWM:")) / 1024.0;
+    // The export again once the preview is closed: its own peak.
+    r->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+    if (!resetPeak())
+        std::exit(1);
+    dialogs.answerSave(dir.filePath(QStringLiteral("mayor2")));
+    form.cGenerar_Click();
+    m.soloExportadoMb = double(statusKilobytes("VmHWM:")) / 1024.0;
+    unloadAll();
     return m;
 }
 
@@ -445,7 +545,7 @@ int enLaEmpresa(qlonglong lineas)
     bool bien = true;
     for (const Caso& c : {Caso{Figura::Mayor, "Mayor, cuenta mas concurrida, un ano", 50},
                           Caso{Figura::Diario, "Libro diario de junio (DIA)", 300},
-                          Caso{Figura::Lista, "Lista de partidas de un usuario", 300}}) {
+                          Caso{Figura::Lista, "Lista de partidas de un usuario (*)", 300}}) {
         std::vector<double> propias, otras, enteras, planas;
         std::optional<Medida> primera;
         QString acuerdo;
@@ -476,13 +576,38 @@ int enLaEmpresa(qlonglong lineas)
             enteras.push_back(m->enteraMs);
             planas.push_back(p->ms);
         }
-        const double propia = medianaDe(propias), plana = medianaDe(planas);
+        const double propia = medianaDe(propias), plana = medianaDe(planas), entera = medianaDe(enteras);
+        // (*) The plain twin reads the whole list: the list's ratio is of the whole list.
+        const double razon = (c.figura == Figura::Lista ? entera : propia) / plana;
         std::printf("%-42s %6.0f %9.1f %9.1f %7.1fx %9.1f %9.1f %6.1f %6lld  %s  %s\n", c.que, c.meta, propia, plana,
-                    propia / plana, medianaDe(otras), medianaDe(enteras), bench::cargaDeLaMaquina(), primera->filas,
+                    razon, medianaDe(otras), entera, bench::cargaDeLaMaquina(), primera->filas,
                     propia <= c.meta ? "ok" : "PASA DE LA META", qPrintable(acuerdo));
         std::fflush(stdout);
     }
-    return bien ? 0 : 1;
+
+    // The peak memory, in a process of its own as the others.
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--memoria"), QStringLiteral("mayor"), empresa->path, ano});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "the memory process failed\n");
+        return 1;
+    }
+    const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+    if (v.size() < 8)
+        return 1;
+    const double pico = v[0].toDouble();
+    std::printf("\n%-42s %6s %9s %9s %9s %9s %8s %6s  %s\n", "memoria (Mayor mas concurrido: vista, PDF, Excel)",
+                "meta", "pico MB", "antes MB", "tras vista", "tras PDF", "paginas", "carga", "archivos");
+    std::printf("%-42s %6.0f %9.1f %9.1f %9.1f %9.1f %8lld %6.1f  %s  PDF %lld bytes, libro %lld bytes\n",
+                "construido, impreso y exportado", 300.0, pico, v[1].toDouble(), v[5].toDouble(), v[6].toDouble(),
+                v[2].toLongLong(), bench::cargaDeLaMaquina(), pico <= 300 ? "ok" : "PASA DE LA META",
+                v[3].toLongLong(), v[4].toLongLong());
+    std::printf("%-42s %6.0f %9.1f %9s %9s %9s %8s %6.1f  %s\n", "exportado con la vista ya cerrada", 300.0,
+                v[7].toDouble(), "", "", "", "", bench::cargaDeLaMaquina(), v[7].toDouble() <= 300 ? "ok" : "PASA DE LA META");
+    std::fflush(stdout);
+    return bien && v[3].toLongLong() > 0 && v[4].toLongLong() > 0 ? 0 : 1;
 }
 
 // The measuring process: `--una FIGURA ARCHIVO ANO` or `--gemela FIGURA ARCHIVO ANO FILAS`.
@@ -495,6 +620,20 @@ int medirAqui(int argc, char** argv)
         : que == QLatin1String("diario")           ? Figura::Diario
                                                    : Figura::Lista;
     Medida m;
+    if (modo == QLatin1String("--memoria")) {
+        bench::sesionDemo(datos.path);
+        platform::ui::ScriptedDialogs dialogs;
+        const Memoria mem = memoria(datos, dialogs);
+        // The export's own word that the file was written is expected; any other is a failure.
+        for (const platform::ui::Shown& s : dialogs.messages())
+            if (s.text != QLatin1String("Archivo Generado")) {
+                std::fprintf(stderr, "message: %s\n", qPrintable(s.text));
+                return 1;
+            }
+        std::printf("%.1f %.1f %lld %lld %lld %.1f %.1f %.1f\n", mem.picoMb, mem.antesMb, mem.paginas, mem.bytesPdf,
+                    mem.bytesLibro, mem.construidoMb, mem.impresoMb, mem.soloExportadoMb);
+        return 0;
+    }
     if (modo == QLatin1String("--gemela")) {
         m = gemela(f, datos, argc > 5 ? QByteArray(argv[5]).toLongLong() : -1);
     } else {
@@ -521,7 +660,7 @@ BENCHMARK(RowsExportedToXlsx)->Arg(100000)->Iterations(1)->Unit(benchmark::kMill
 int main(int argc, char** argv)
 {
     const QByteArray modo = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (modo == "--una" || modo == "--gemela") {
+    if (modo == "--una" || modo == "--gemela" || modo == "--memoria") {
         if (argc < 5)
             return 2;
         bench::sinPantalla();

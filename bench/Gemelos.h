@@ -147,19 +147,23 @@ inline double cargaDeLaMaquina()
 // The figures of every account: a posting account's from `propias` (IdCuenta
 // and its amount columns), a summary account's over the posting accounts of
 // its ranges when it has any, else of its descendants.
+// The common table `cubre (Cuenta, Propia)`: each account with the posting
+// accounts whose figures it adds up (itself for a posting account).
+#define BENCH_CUBRE_PLANO \
+    " arriba (IdCuenta, Ancestro) AS (SELECT IdCuenta, IdCuentaPadre FROM ContaCuentas" \
+    "   WHERE Suma = 'N' AND IdCuentaPadre IS NOT NULL" \
+    "   UNION ALL SELECT a.IdCuenta, c.IdCuentaPadre FROM arriba a JOIN ContaCuentas c ON c.IdCuenta = a.Ancestro" \
+    "   WHERE c.IdCuentaPadre IS NOT NULL)," \
+    " cubre (Cuenta, Propia) AS (SELECT IdCuenta, IdCuenta FROM ContaCuentas WHERE Suma = 'N'" \
+    "   UNION ALL SELECT Ancestro, IdCuenta FROM arriba" \
+    "   WHERE Ancestro NOT IN (SELECT IdCuenta FROM ContaCuentasRangos)" \
+    "   UNION ALL SELECT r.IdCuenta, p.IdCuenta FROM ContaCuentasRangos r" \
+    "   JOIN ContaCuentas s ON s.IdCuenta = r.IdCuenta AND s.Suma = 'S'" \
+    "   JOIN ContaCuentas p ON p.IdCuenta BETWEEN r.Desde AND r.Hasta AND p.Suma = 'N')"
+
 inline QByteArray porCuenta(const QByteArray& propias, const QByteArray& columnas, const QByteArray& donde)
 {
-    return "WITH RECURSIVE f AS (" + propias + "),"
-           " arriba (IdCuenta, Ancestro) AS (SELECT IdCuenta, IdCuentaPadre FROM ContaCuentas"
-           "   WHERE Suma = 'N' AND IdCuentaPadre IS NOT NULL"
-           "   UNION ALL SELECT a.IdCuenta, c.IdCuentaPadre FROM arriba a JOIN ContaCuentas c ON c.IdCuenta = a.Ancestro"
-           "   WHERE c.IdCuentaPadre IS NOT NULL),"
-           " cubre (Cuenta, Propia) AS (SELECT IdCuenta, IdCuenta FROM ContaCuentas WHERE Suma = 'N'"
-           "   UNION ALL SELECT Ancestro, IdCuenta FROM arriba"
-           "   WHERE Ancestro NOT IN (SELECT IdCuenta FROM ContaCuentasRangos)"
-           "   UNION ALL SELECT r.IdCuenta, p.IdCuenta FROM ContaCuentasRangos r"
-           "   JOIN ContaCuentas s ON s.IdCuenta = r.IdCuenta AND s.Suma = 'S'"
-           "   JOIN ContaCuentas p ON p.IdCuenta BETWEEN r.Desde AND r.Hasta AND p.Suma = 'N')"
+    return "WITH RECURSIVE f AS (" + propias + ")," BENCH_CUBRE_PLANO
            " SELECT c.IdCuenta, " + columnas + ", c.Cuenta, c.Suma FROM ContaCuentas c"
            " LEFT JOIN cubre ON cubre.Cuenta = c.IdCuenta LEFT JOIN f ON f.IdCuenta = cubre.Propia"
            + donde + " GROUP BY c.IdCuenta ORDER BY c.IdCuenta";

@@ -25,7 +25,7 @@ frmCat_MovimientosInventario::frmCat_MovimientosInventario()
     btRegresar = new QPushButton(QStringLiteral("Salir"), this);
     layout->addLayout(buttonRow({btRegresar}));
 
-    connect(vsData, &QTableWidget::cellDoubleClicked, this, [this] { vsData_DblClick(); });
+    connect(vsData, &Grid::cellDoubleClicked, this, [this] { vsData_DblClick(); });
     connect(btRegresar, &QPushButton::clicked, this, &frmCat_MovimientosInventario::btRegresar_Click);
 }
 

@@ -3,6 +3,7 @@
 #include "arRep_Inventario00.h"
 
 #include "reports/ExportacionRejilla.h"
+#include "shell/zCommon.h"
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"
@@ -84,7 +85,7 @@ void frmRep_Inventario::cExcel_Click()
         rejilla.setRows(1);
         const bool costos = MostrarCostos();
         return ConSentenciaMostrando(Sentencia(), [&](platform::db::Recordset& rs) {
-            EnlazarRejilla(rejilla, rs);
+            EnlazarGrid(rejilla, rs);
             // The cost columns, emptied when costs are hidden.
             for (const QString& campo : {QStringLiteral("COSTO_P"), QStringLiteral("TOTAL_P")}) {
                 const int c = int(rs.columns().indexOf(campo)) + 1;

@@ -4,6 +4,7 @@
 
 #include "lookups/Consultas.h"
 #include "reports/ExportacionRejilla.h"
+#include "shell/zCommon.h"
 #include "reports/ReportFrame.h"
 #include "shell/Funciones.h"
 #include "shell/FuncionesDB.h"
@@ -61,7 +62,7 @@ void frmRep_InventarioCosteado::cExcel_Click()
     exportacion.Llenar = [this](Grid& rejilla) {
         rejilla.setRows(1);
         return ConSentenciaMostrando(Sentencia(), [&rejilla](platform::db::Recordset& rs) {
-            EnlazarRejilla(rejilla, rs);
+            EnlazarGrid(rejilla, rs);
             for (int c : {6, 7, 8})
                 rejilla.setAmountColumn(c, true);
         });

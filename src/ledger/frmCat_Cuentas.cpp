@@ -77,8 +77,8 @@ frmCat_Cuentas::frmCat_Cuentas()
     connect(Toolbar1, &Toolbar::buttonClick, this, &frmCat_Cuentas::Toolbar1_ButtonClick);
     installKeyFilter(Cuenta, [this](QWidget*, int& KeyAscii) { Cuenta_KeyPress(KeyAscii); });
     keepEnter(Cuenta); // Enter reloads the list
-    connect(vsData, &QTableWidget::cellDoubleClicked, this, [this] { vsData_DblClick(); });
-    connect(vsData, &QTableWidget::currentCellChanged, this, [this] { actualizarBotones(); });
+    connect(vsData, &Grid::cellDoubleClicked, this, [this] { vsData_DblClick(); });
+    connect(vsData, &Grid::currentCellChanged, this, [this] { actualizarBotones(); });
     actualizarBotones();
 }
 
@@ -157,22 +157,20 @@ void frmCat_Cuentas::GetCuentasCat()
     vsData->setUpdatesEnabled(false);
     vsData->setRows(1);
     vsData->setRows(int(filas.size()) + 1);
-    QFont negrita = vsData->font();
-    negrita.setBold(true);
     for (int r = 1; r <= int(filas.size()); ++r) {
         const Fila& f = filas[std::size_t(r - 1)];
         for (int c = 1; c <= cIdCuenta; ++c)
             vsData->setTextMatrix(r, c, f.cells[c - 1]);
         if (f.suma)
             for (int c = cCuenta; c <= cTipo; ++c)
-                vsData->item(r - 1, c - 1)->setFont(negrita);
+                vsData->setCellBold(r, c, true);
     }
     vsData->autoSize();
     vsData->setUpdatesEnabled(true);
 
     if (vsData->rows() > FilaCuentaActual && FilaCuentaActual > 0) {
         vsData->setCurrentCell(int(FilaCuentaActual) - 1, cCuenta - 1);
-        vsData->scrollToItem(vsData->item(int(FilaCuentaActual) - 1, cCuenta - 1));
+        vsData->scrollTo(vsData->currentIndex());
     }
     actualizarBotones();
 }

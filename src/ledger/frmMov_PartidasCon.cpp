@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 using namespace platform::ui;
 using platform::db::numberValue;
@@ -54,7 +55,11 @@ frmMov_PartidasCon::frmMov_PartidasCon()
     connect(Toolbar1, &Toolbar::buttonClick, this, &frmMov_PartidasCon::Toolbar1_ButtonClick);
 }
 
-void frmMov_PartidasCon::Form_Load() { GetDiarioEnc(); }
+void frmMov_PartidasCon::Form_Activate()
+{
+    if (!listaPedida_)
+        GetDiarioEnc();
+}
 
 frmMov_PartidasCon::~frmMov_PartidasCon() { detenerLectura(); }
 
@@ -88,13 +93,17 @@ void frmMov_PartidasCon::GetDiarioEnc()
 {
     const QString sql =
         QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdUsuario='") + textValue(IdUsuario) + QStringLiteral("'");
+    listaPedida_ = true;
     // Only the newest answer is shown.
     detenerLectura();
-    // The rows are read and their cells made on the statement's thread: the
-    // window takes a long list whole without work per row.
-    GridRows filas;
+    // The rows come in parts and their texts are made on the statement's
+    // thread: the first screenful shows while the rest is read, and the window
+    // takes each part whole, without work per row.
     platform::db::BackgroundStatement lectura(CadenaConexion, sql);
-    lectura.setShaping([&filas](Recordset& rs) {
+    lectura.setStreaming(true);
+    lectura.setPartShaping([](Recordset& rs) {
+        QList<QVariantList> filas;
+        filas.reserve(rs.recordCount());
         for (; !rs.eof(); rs.moveNext()) {
             const QDate fecha = QDate::fromString(TextoCampo(rs, QStringLiteral("Fecha")).left(10), Qt::ISODate);
             filas.append({TextoCampo(rs, QStringLiteral("IdDiario")), TextoCampo(rs, QStringLiteral("IdTipoPartida")),
@@ -105,43 +114,80 @@ void frmMov_PartidasCon::GetDiarioEnc()
                           TextoCampo(rs, QStringLiteral("IdUsuarioCrea")),
                           FechaHoraCatalogo(rs.field(QStringLiteral("FechaCrea")))});
         }
+        return filas;
     });
     lectura_ = &lectura;
     const QPointer<frmMov_PartidasCon> self(this);
-    std::unique_ptr<QProgressDialog> dialogo;
-    lectura.wait(kPacienciaMs, [&] {
-        // Superseded by a reload, or the form went meanwhile: nothing to wait for.
+    // The list shown before this read: it comes back when the read fails or
+    // the user cancels it.
+    std::optional<GridRows> anterior;
+    const auto tomarLlegadas = [&] {
+        // Superseded by a reload, or the form went meanwhile: the grid is not this read's.
         if (!self || lectura_ != &lectura)
-            return;
-        dialogo = std::make_unique<QProgressDialog>(QStringLiteral("Leyendo las partidas..."),
-                                                    QStringLiteral("Cancelar"), 0, 0);
-        dialogo->setWindowTitle(QStringLiteral("Partidas Contables"));
-        dialogo->setWindowModality(Qt::ApplicationModal);
-        dialogo->setMinimumDuration(0);
-        connect(dialogo.get(), &QProgressDialog::canceled, dialogo.get(), [&lectura] { lectura.cancel(); });
-        dialogoLectura_ = dialogo.get();
-        dialogo->show();
-    });
+            return false;
+        QList<QVariantList> llegadas = lectura.takeArrived();
+        if (llegadas.isEmpty())
+            return false;
+        GridRows parte;
+        parte.append(std::move(llegadas));
+        if (!anterior) {
+            anterior = vsData->takePreparedRows();
+            vsData->setPreparedRows(std::move(parte));
+            vsData->autoSize();
+            vsData->repaint(); // the first screenful, now
+        } else {
+            vsData->appendPreparedRows(std::move(parte));
+        }
+        return false;
+    };
+    std::unique_ptr<QProgressDialog> dialogo;
+    lectura.wait(
+        kPacienciaMs,
+        [&] {
+            // Superseded by a reload, or the form went meanwhile: nothing to wait for.
+            if (!self || lectura_ != &lectura)
+                return;
+            dialogo = std::make_unique<QProgressDialog>(QStringLiteral("Leyendo las partidas..."),
+                                                        QStringLiteral("Cancelar"), 0, 0);
+            dialogo->setWindowTitle(QStringLiteral("Partidas Contables"));
+            dialogo->setWindowModality(Qt::ApplicationModal);
+            dialogo->setMinimumDuration(0);
+            connect(dialogo.get(), &QProgressDialog::canceled, dialogo.get(), [&lectura] { lectura.cancel(); });
+            dialogoLectura_ = dialogo.get();
+            dialogo->show();
+        },
+        tomarLlegadas);
     const bool dialogoVisto = dialogo != nullptr;
     dialogo.reset();
     if (!self)
         return;
-    if (lectura_ == &lectura)
+    tomarLlegadas(); // the last part, or all of a short answer
+    const bool propia = lectura_ == &lectura;
+    if (propia)
         lectura_ = nullptr;
     // The dialog took the activation: the form gets it back.
     if (dialogoVisto && isVisible() && isEnabled())
         activateWindow();
-    if (lectura.isCancelled())
+    if (!propia)
+        return; // a newer read owns the list
+    const auto devolver = [&] {
+        if (anterior)
+            vsData->setPreparedRows(std::move(*anterior));
+    };
+    if (lectura.isCancelled()) {
+        devolver();
         return;
-
-    // Read whole first: a failed statement leaves the list as it was.
+    }
+    // A failed statement leaves the list as it was.
     try {
         lectura.throwIfFailed();
     } catch (const platform::db::DbError& e) {
+        devolver();
         MsgError(e.message());
         return;
     }
-    vsData->setPreparedRows(std::move(filas));
+    if (!anterior)
+        vsData->setPreparedRows({}); // an empty answer
     vsData->autoSize();
 }
 

@@ -21,7 +21,9 @@ public:
     // A read still running stops: nobody will see its answer.
     ~frmMov_PartidasCon() override;
 
-    void Form_Load() override;
+    // The list is read when the window first shows, so that its first
+    // screenful is on screen while the rest arrives.
+    void Form_Activate() override;
     void Form_Unload(bool& Cancel) override;
 
     // Reloads the list; the entry form calls it when it unloads. The list is
@@ -43,6 +45,7 @@ private:
     // Stops the read running now, if any, and takes its dialog away.
     void detenerLectura();
 
+    bool listaPedida_ = false;
     // The read of the list running now, if any, and its dialog once up.
     platform::db::BackgroundStatement* lectura_ = nullptr;
     QPointer<QProgressDialog> dialogoLectura_;

@@ -92,6 +92,8 @@ frmMov_PartidasData::frmMov_PartidasData()
         vsData->setTextMatrix(0, c, QString::fromLatin1(titulos[c - 1]));
     for (int c = 1; c <= 7; ++c)
         vsData->setColumnHidden(c - 1, true);
+    for (const int c : {11, 12})
+        vsData->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     vsData->setRows(1);
     layout->addWidget(vsData, 1);
     lTeclas = new QLabel(QStringLiteral("[Ins] - Agregar Linea    [Enter] Modificar Linea     [Del] Eliminar Linea"), this);
@@ -314,9 +316,6 @@ void frmMov_PartidasData::GetDiarioDet()
         vsData->setRows(r + 1);
         for (int c = 1; c <= celdas.size(); ++c)
             vsData->setTextMatrix(r, c, celdas[c - 1]);
-        for (const int c : {11, 12})
-            if (QTableWidgetItem* item = vsData->item(r - 1, c - 1))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return r;
     };
     for (const Fila& f : filas) {
@@ -331,11 +330,7 @@ void frmMov_PartidasData::GetDiarioDet()
         const int r = agregar({QStringLiteral("0"), {}, {}, {}, {}, {}, {}, {}, QStringLiteral("Sumas..: "), {},
                                platform::formatAmount(TotalDebe), platform::formatAmount(TotalHaber)});
         for (int c = 9; c <= 12; ++c)
-            if (QTableWidgetItem* item = vsData->item(r - 1, c - 1)) {
-                QFont negrita = item->font();
-                negrita.setBold(true);
-                item->setFont(negrita);
-            }
+            vsData->setCellBold(r, c, true);
     }
     vsData->autoSize();
 }

@@ -88,7 +88,7 @@ zConsultas2::zConsultas2()
 
     Consulta->installEventFilter(this);
     vsData->installEventFilter(this);
-    connect(vsData, &QTableWidget::cellDoubleClicked, this, [this] { SeleccionarFila(); });
+    connect(vsData, &Grid::cellDoubleClicked, this, [this] { SeleccionarFila(); });
 }
 
 QString zConsultas2::Sentencia(int tipoConsulta, const QString& param1)

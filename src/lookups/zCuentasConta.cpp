@@ -30,7 +30,7 @@ zCuentasConta::zCuentasConta()
 
     txtFiltro->installEventFilter(this);
     vsData->installEventFilter(this);
-    connect(vsData, &QTableWidget::cellDoubleClicked, this, [this] { Seleccionar(); });
+    connect(vsData, &Grid::cellDoubleClicked, this, [this] { Seleccionar(); });
 }
 
 QString zCuentasConta::Sentencia(int tipoConsulta, const QString& filtro)

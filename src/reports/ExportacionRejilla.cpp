@@ -3,28 +3,11 @@
 #include "ExportacionCeldas.h"
 #include "shell/Funciones.h"
 
-#include "platform/db/Recordset.h"
 #include "platform/spreadsheet/XlsWriter.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 
 using platform::ui::Grid;
-
-void EnlazarRejilla(Grid& rejilla, platform::db::Recordset& rs)
-{
-    const QStringList& campos = rs.columns();
-    rejilla.setCols(int(campos.size()) + 1);
-    for (int c = 0; c < campos.size(); ++c)
-        rejilla.setTextMatrix(0, c + 1, campos[c]);
-    QList<QStringList> datos;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        QStringList textos;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            textos.append(rs.field(c).isNull() ? QString() : rs.field(c).toString());
-        datos.append(textos);
-    }
-    rejilla.setDataRows(datos);
-}
 
 bool GuardarRejillaExcel(Grid& rejilla, const ExportacionRejilla& exportacion)
 {

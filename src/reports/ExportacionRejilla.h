@@ -12,9 +12,6 @@ namespace platform::ui {
 class Form;
 class Grid;
 }
-namespace platform::db {
-class Recordset;
-}
 
 // The grid file export: a form saves a grid as an ".xls" workbook. The file
 // is asked for first, so a cancel leaves the grid and the disk untouched;
@@ -34,7 +31,3 @@ struct ExportacionRejilla {
 // Runs it on `rejilla`; true when the file was written. A cancelled dialog
 // and a failure are shown with MsgError.
 bool GuardarRejillaExcel(platform::ui::Grid& rejilla, const ExportacionRejilla& exportacion);
-
-// The grid bound to an answer: the field names as the header row, one row
-// per record, the texts from column 1.
-void EnlazarRejilla(platform::ui::Grid& rejilla, platform::db::Recordset& rs);

@@ -33,7 +33,5 @@ QString FechaRejilla(const QString& Valor)
 
 void AlinearNumeros(platform::ui::Grid& Rejilla, int Columna)
 {
-    for (int r = 0; r < Rejilla.rowCount(); ++r)
-        if (QTableWidgetItem* celda = Rejilla.item(r, Columna - 1))
-            celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Rejilla.setColumnAlignment(Columna, Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -2,6 +2,7 @@
 
 #include "ledger/Catalogos.h"
 #include "reports/ExportacionRejilla.h"
+#include "shell/zCommon.h"
 #include "shell/FuncionesDB.h"
 #include "shell/OpcionesMenu.h"
 
@@ -29,7 +30,7 @@ void frmCon_ErroresSAP::CargarErrores()
 {
     vsData->setRows(1);
     if (ConSentenciaMostrando(QStringLiteral("SELECT * FROM sapLogContabilizaciones"),
-                              [this](platform::db::Recordset& rs) { EnlazarRejilla(*vsData, rs); }))
+                              [this](platform::db::Recordset& rs) { EnlazarGrid(*vsData, rs); }))
         vsData->autoSize();
 }
 

@@ -111,12 +111,8 @@ void frmMov_AjustesSAP::getAjustes()
     });
     if (!ok)
         return;
+    vsData->setCheckColumn(1, true);
     vsData->setDataRows(filas);
-    for (int r = 1; r < vsData->rows(); ++r) {
-        QTableWidgetItem* marca = vsData->item(r - 1, 0);
-        marca->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        marca->setCheckState(Qt::Unchecked);
-    }
     AlinearNumeros(*vsData, 8);
     vsData->autoSize();
 }
@@ -125,8 +121,7 @@ bool frmMov_AjustesSAP::Marcada(int fila) const { return vsData->cellChecked(fil
 
 void frmMov_AjustesSAP::Marcar(int fila, bool marcada)
 {
-    if (QTableWidgetItem* marca = fila >= 1 && fila < vsData->rows() ? vsData->item(fila - 1, 0) : nullptr)
-        marca->setCheckState(marcada ? Qt::Checked : Qt::Unchecked);
+    vsData->setCellChecked(fila, 1, marcada);
 }
 
 void frmMov_AjustesSAP::AsignarCuentas()

@@ -129,7 +129,7 @@ void zCommon::timerVersion_Timer() { VerificarVersion(IdModulo, VersionModulo); 
 
 void EnlazarGrid(Grid& grid, platform::db::Recordset& rs)
 {
-    QList<QStringList> filas;
+    platform::ui::GridRows filas;
     for (; !rs.eof(); rs.moveNext()) {
         QStringList fila;
         for (int c = 0; c < rs.fieldCount(); ++c) {
@@ -138,12 +138,12 @@ void EnlazarGrid(Grid& grid, platform::db::Recordset& rs)
             fila << (v.typeId() == QMetaType::Double ? platform::numberToText(v.toDouble())
                                                      : SiNulo(v, QString()).toString());
         }
-        filas.append(fila);
+        filas.append(std::move(fila));
     }
     grid.setCols(rs.fieldCount() + 1);
     for (int c = 0; c < rs.fieldCount(); ++c)
         grid.setTextMatrix(0, c + 1, rs.columns()[c]);
-    grid.setDataRows(filas);
+    grid.setPreparedRows(std::move(filas));
 }
 
 QString TextoSeleccion(const Grid& grid, int row1, int col1, int row2, int col2)

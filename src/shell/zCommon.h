@@ -55,7 +55,8 @@ public:
 
 // The answer in the grid as a bound grid shows it: the column names in row 0
 // after the fixed column, then one row per record (Null as empty, numbers
-// without exponent).
+// with a point and without exponent, as platform::shownNumber reads them back
+// and the exports write them). The one way a grid is filled from an answer.
 void EnlazarGrid(platform::ui::Grid& grid, platform::db::Recordset& rs);
 
 // The tab-separated text of a block of a grid, as a copy to the clipboard gives it.

@@ -43,10 +43,10 @@ TEST_F(CuentasLista, TheMenuOptionOpensTheChartAndClosingItShowsTheMenu)
     EXPECT_EQ(list.vsData->textMatrix(general, 3), QStringLiteral("Activo"));
     EXPECT_EQ(list.vsData->textMatrix(general, 4), QStringLiteral("S"));
     for (int c = 1; c <= 3; ++c) {
-        EXPECT_TRUE(list.vsData->item(caja - 1, c - 1)->font().bold()) << c;
-        EXPECT_FALSE(list.vsData->item(general - 1, c - 1)->font().bold()) << c;
+        EXPECT_TRUE(list.vsData->cellBold(caja, c)) << c;
+        EXPECT_FALSE(list.vsData->cellBold(general, c)) << c;
     }
-    EXPECT_FALSE(list.vsData->item(caja - 1, 3)->font().bold()) << "the flags stay regular";
+    EXPECT_FALSE(list.vsData->cellBold(caja, 4)) << "the flags stay regular";
     EXPECT_TRUE(list.vsData->isColumnHidden(8));
     EXPECT_TRUE(list.vsData->isColumnHidden(9));
     EXPECT_EQ(list.vsData->textMatrix(caja, 9), QStringLiteral("S"));

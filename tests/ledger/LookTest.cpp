@@ -51,7 +51,7 @@ int textRoom(const QLineEdit* edit)
     return contents.width() - margins.left() - margins.right() - 2 * lineEditMargin - cursor;
 }
 
-int allColumns(const QTableWidget* g)
+int allColumns(const Grid* g)
 {
     int width = 0;
     for (int c = 0; c < g->columnCount(); ++c)

@@ -143,8 +143,8 @@ TEST_F(PartidasCamino, FromTheMenuToThePrintedEntry)
     EXPECT_EQ(data.vsData->textMatrix(5, 9), QStringLiteral("Sumas..: "));
     EXPECT_EQ(data.vsData->textMatrix(5, 11), QStringLiteral("1,334.50"));
     EXPECT_EQ(data.vsData->textMatrix(5, 12), QStringLiteral("1,334.50"));
-    EXPECT_TRUE(data.vsData->item(4, 8)->font().bold());
-    EXPECT_FALSE(data.vsData->item(0, 8)->font().bold());
+    EXPECT_TRUE(data.vsData->cellBold(5, 9));
+    EXPECT_FALSE(data.vsData->cellBold(1, 9));
 
     mark();
     QTest::mouseClick(data.btActualizar, Qt::LeftButton);

@@ -30,12 +30,14 @@ const QString kLista = QStringLiteral("Exec juvGetContaDiario @Opcion='01', @IdU
 // Reads of the list wait here, each until the test lets it go, as a long read
 // of a big company does; every other statement goes straight to the company
 // file. A read takes its answer as it arrives: one let go late answers the
-// data of when it was asked.
+// data of when it was asked. With `firstPart` rows, a read hands those over at
+// once, as a database streams a long answer, and waits with the rest.
 class Gate {
 public:
-    explicit Gate(bool stoppable = true)
+    explicit Gate(bool stoppable = true, qsizetype firstPart = 0)
     {
         state_->stoppable = stoppable;
+        state_->firstPart = firstPart;
         platform::db::setDriverFactory([state = state_](const QString& connection, int timeout) {
             return std::make_shared<Held>(platform::db::openDriver(connection, timeout), state);
         });
@@ -67,6 +69,7 @@ private:
         std::mutex mutex;
         std::condition_variable changed;
         bool stoppable = true;
+        qsizetype firstPart = 0;
         std::optional<QString> failure;
         std::set<int> letGo;
         int arrived = 0;
@@ -84,6 +87,22 @@ private:
             if (statement != kLista)
                 return inner_->execute(statement);
             platform::db::Answer answer = inner_->execute(statement);
+            hold();
+            return answer;
+        }
+        platform::db::Answer executeInParts(const QString& statement, platform::db::RowStream& stream) override
+        {
+            if (statement != kLista || state_->firstPart == 0)
+                return execute(statement);
+            platform::db::Answer answer = inner_->execute(statement);
+            stream.columns(answer.columns);
+            stream.rows(answer.rows.mid(0, state_->firstPart));
+            hold();
+            return {answer.columns, answer.rows.mid(state_->firstPart)};
+        }
+        // Until let go; then the failure, if one is set.
+        void hold()
+        {
             std::unique_lock lock(state_->mutex);
             const int me = state_->arrived++;
             ++state_->waiting;
@@ -99,7 +118,6 @@ private:
                 throw platform::db::DbError(QStringLiteral("La consulta fue cancelada."));
             if (state_->failure)
                 throw platform::db::DbError(*state_->failure);
-            return answer;
         }
         void interrupt() override
         {
@@ -263,6 +281,37 @@ TEST_F(PartidasListaTest, TheListLoadsAndOnlyALongReadShowsItsDialog)
     EXPECT_EQ(gate.timedOut(), 0);
 }
 
+// A long list streams in: its first rows are on screen, painted, while the
+// statement still runs; the rest follows, and the whole equals the answer.
+TEST_F(PartidasListaTest, TheFirstRowsShowWhileTheReadStillRuns)
+{
+    const companydb::Result answer = direct(kLista);
+    const qsizetype id = answer.columns.indexOf(QStringLiteral("IdDiario"));
+    ASSERT_GE(answer.rows.size(), 4);
+    frmMov_PartidasCon& list = openList();
+    const QList<QStringList> whole = cells(list);
+    list.vsData->setPreparedRows({}); // so that the next rows are the streamed ones
+    Gate gate(true, 2);
+    QList<QStringList> meanwhile;
+    bool painted = false;
+    then([&] { return gate.waiting() == 1 && list.vsData->rows() == 3; },
+         [&] {
+             meanwhile = cells(list);
+             // Painted as it stands: the viewport shows the first row's number.
+             painted = !list.vsData->viewport()->grab().isNull()
+                 && list.vsData->indexAt(QPoint(2, 2)).data().toString() == answer.rows[0][id].toString();
+             gate.letGo(0);
+         });
+    list.GetDiarioEnc();
+    EXPECT_EQ(stepsRun, 1);
+    ASSERT_EQ(meanwhile.size(), 3);
+    EXPECT_EQ(meanwhile, whole.mid(0, 3));
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(cells(list), whole) << "the whole list, as a read that waited shows it";
+    EXPECT_EQ(gate.timedOut(), 0);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
 // A reload while a read runs: the old read is told to stop, its dialog goes,
 // and the list shows the new answer only, also when the old read cannot stop
 // and answers last.
@@ -352,6 +401,7 @@ struct SinRespuesta {
     bool longRead;        // answers only after its dialog is up
     bool cancel;          // the user presses "Cancelar" in the dialog
     const char* failure;  // what the database answers, when it fails
+    bool streamed = false; // the first rows come and show before the end
 };
 
 void PrintTo(const SinRespuesta& c, std::ostream* os) { *os << c.name; }
@@ -364,12 +414,14 @@ TEST_P(ListaSinRespuestaTest, TheListStaysAsItWas)
     frmMov_PartidasCon& list = openList();
     changeDetail(7, "No se debe ver");
     const QList<QStringList> before = cells(list);
-    Gate gate;
+    Gate gate(true, c.streamed ? 2 : 0);
+    QList<QStringList> meanwhile;
     if (c.failure)
         gate.failWith(QString::fromUtf8(c.failure));
     if (c.longRead)
         then([&] { return gate.arrived() == 1 && dialogShown(); },
              [&] {
+                 meanwhile = cells(list);
                  if (!c.cancel) {
                      gate.letGo(0);
                      return;
@@ -382,6 +434,9 @@ TEST_P(ListaSinRespuestaTest, TheListStaysAsItWas)
         then([&] { return gate.arrived() == 1; }, [&] { gate.letGo(0); });
     list.GetDiarioEnc();
     EXPECT_EQ(stepsRun, 1);
+    if (c.streamed) {
+        EXPECT_EQ(meanwhile.size(), 3) << "the first rows were on screen meanwhile";
+    }
     EXPECT_EQ(cells(list), before);
     EXPECT_NE(detailShown(list, 7), QStringLiteral("No se debe ver"));
     if (c.failure) {
@@ -401,7 +456,10 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, ListaSinRespuestaTest,
     ::testing::Values(SinRespuesta{"CanceladaEnSuDialogo", true, true, nullptr},
                       SinRespuesta{"FallaAlMomento", false, false, "Se perdió la conexión con el servidor."},
-                      SinRespuesta{"FallaTrasElDialogo", true, false, "Se perdió la conexión con el servidor."}),
+                      SinRespuesta{"FallaTrasElDialogo", true, false, "Se perdió la conexión con el servidor."},
+                      SinRespuesta{"CanceladaTrasLasPrimerasFilas", true, true, nullptr, true},
+                      SinRespuesta{"FallaTrasLasPrimerasFilas", true, false, "Se perdió la conexión con el servidor.",
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

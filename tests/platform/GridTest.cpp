@@ -1,5 +1,6 @@
 #include "platform/ui/Grid.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -48,8 +49,8 @@ TEST_F(GridTest, RowZeroIsTheHeaderAndColumnZeroTheFixedColumn)
     EXPECT_EQ(grid.columnCount(), 3);
 
     EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descripcion"));
-    EXPECT_EQ(grid.item(0, 0)->text(), QStringLiteral("r1c1"));
-    EXPECT_EQ(grid.item(2, 1)->text(), QStringLiteral("r3c2"));
+    EXPECT_EQ(grid.model()->index(0, 0).data().toString(), QStringLiteral("r1c1"));
+    EXPECT_EQ(grid.model()->index(2, 1).data().toString(), QStringLiteral("r3c2"));
 
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c)
@@ -74,7 +75,7 @@ TEST_F(GridTest, FixedRowAndColumnStartBlankNotNumbered)
         EXPECT_EQ(grid.model()->headerData(c - 1, Qt::Horizontal).toString(), QString()) << c;
     }
 
-    grid.insertRow(0); // rows added through Qt's own calls stay blank too
+    grid.model()->insertRow(0); // rows added through Qt's own calls stay blank too
     EXPECT_EQ(grid.model()->headerData(0, Qt::Vertical).toString(), QString());
 }
 
@@ -134,7 +135,7 @@ TEST_F(GridTest, CurrentRowCountsFromOneAndSelectsTheWholeRow)
     EXPECT_EQ(grid.row(), 2);
     EXPECT_EQ(grid.col(), 1);
     EXPECT_TRUE(grid.selectionModel()->isRowSelected(1, {}));
-    EXPECT_EQ(grid.selectedItems().size(), 3);
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 3);
 
     grid.setRow(3);
     EXPECT_EQ(grid.row(), 3);
@@ -148,7 +149,7 @@ TEST_F(GridTest, ANumberThatIsNoDataRowLeavesNoCurrentRow)
         grid.setRow(2);
         grid.setRow(bad);
         EXPECT_EQ(grid.row(), 0) << bad;
-        EXPECT_TRUE(grid.selectedItems().isEmpty()) << bad;
+        EXPECT_TRUE(grid.selectionModel()->selectedIndexes().isEmpty()) << bad;
     }
     Grid empty;
     empty.setCols(3);
@@ -162,11 +163,11 @@ TEST_F(GridTest, AClickMakesTheRowCurrentAndCellsStayReadOnly)
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
 
-    const QRect cell = grid.visualItemRect(grid.item(1, 2)); // row 2, column 3
+    const QRect cell = grid.visualRect(grid.model()->index(1, 2)); // row 2, column 3
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(grid.row(), 2);
     EXPECT_EQ(grid.col(), 3);
-    EXPECT_EQ(grid.selectedItems().size(), 3) << "whole-row selection";
+    EXPECT_EQ(grid.selectionModel()->selectedIndexes().size(), 3) << "whole-row selection";
 
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     QTest::keyClick(grid.viewport(), Qt::Key_F2);
@@ -272,7 +273,7 @@ TEST_F(GridTest, RowsMoveAndGoWithAllTheirCells)
     EXPECT_EQ(grid.textMatrix(1, 3), QStringLiteral("r3c3"));
     EXPECT_TRUE(grid.cellChecked(1, 2)) << "the check box moves with its row";
     EXPECT_FALSE(grid.cellChecked(3, 2));
-    EXPECT_TRUE(grid.verticalHeaderItem(0)->text().isEmpty());
+    EXPECT_TRUE(grid.model()->headerData(0, Qt::Vertical).toString().isEmpty());
 
     grid.removeItem(2);
     EXPECT_EQ(firsts(), (QStringList{"r3c1", "r2c1"}));
@@ -295,21 +296,27 @@ TEST_F(GridTest, CheckBoxesOnlyInDataCells)
     }
 }
 
-// A long answer goes in as one change: every row is there to read and the
-// view is told about all of it, so what it shows is repainted.
+// A long answer goes in as one change: every row is there to read, the view
+// is told of all the rows at once and of no cell one by one, and the first
+// screenful is painted from it.
 TEST_F(GridTest, ALongListIsWholeAndTheViewIsToldOnce)
 {
-    QList<QStringList> rows;
+    grid.resize(500, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setRow(2);
+    platform::ui::GridRows rows;
     for (int r = 1; r <= 5000; ++r)
-        rows.append({QStringLiteral("a%1").arg(r), QStringLiteral("b%1").arg(r), QStringLiteral("c%1").arg(r), QStringLiteral("sobra")});
-    std::vector<std::pair<QModelIndex, QModelIndex>> changes;
-    int cellChanges = 0;
-    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged,
-                     [&](const QModelIndex& a, const QModelIndex& b) {
-                         changes.emplace_back(a, b);
-                         cellChanges += a == b ? 1 : 0;
-                     });
-    grid.setDataRows(rows);
+        rows.append({QStringLiteral("a%1").arg(r), QStringLiteral("b%1").arg(r), QStringLiteral("c%1").arg(r),
+                     QStringLiteral("sobra")});
+    int inserted = 0, cellChanges = 0;
+    QObject::connect(grid.model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        ++inserted;
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(last, 4999);
+    });
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, [&] { ++cellChanges; });
+    grid.setPreparedRows(std::move(rows));
     EXPECT_EQ(grid.rows(), 5001);
     EXPECT_EQ(grid.cols(), 4) << "texts past the last column are dropped";
     for (int r : {1, 2500, 5000}) {
@@ -317,10 +324,56 @@ TEST_F(GridTest, ALongListIsWholeAndTheViewIsToldOnce)
         EXPECT_EQ(grid.textMatrix(r, 3), QStringLiteral("c%1").arg(r));
     }
     EXPECT_EQ(grid.textMatrix(0, 1), QStringLiteral("Cuenta"));
+    EXPECT_EQ(grid.row(), 0) << "the old current row went with the old rows";
+    EXPECT_EQ(inserted, 1);
     EXPECT_EQ(cellChanges, 0) << "no change per cell";
-    ASSERT_FALSE(changes.empty());
-    EXPECT_EQ(changes.back().first, grid.model()->index(0, 0));
-    EXPECT_EQ(changes.back().second, grid.model()->index(4999, 2));
+
+    // The first screenful shows the first rows of the answer.
+    grid.repaint();
+    const QModelIndex top = grid.indexAt(QPoint(2, 2));
+    EXPECT_EQ(top.row(), 0);
+    EXPECT_EQ(top.data().toString(), QStringLiteral("a1"));
+    EXPECT_GT(grid.rowAt(grid.viewport()->height() - 2), 3);
+    grid.setCols(5); // a column added later starts empty
+    EXPECT_EQ(grid.textMatrix(1, 4), QString());
+}
+
+// Marks live beside the texts: bold cells, aligned columns and the boxes of a
+// check column, which the user alone ticks; they go with their row.
+TEST_F(GridTest, MarksShowAndTravelWithTheirRow)
+{
+    grid.setCellBold(2, 1, true);
+    grid.setColumnAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    grid.setCheckColumn(2, true);
+    const auto at = [this](int r, int c, int role) { return grid.model()->index(r - 1, c - 1).data(role); };
+
+    EXPECT_TRUE(at(2, 1, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(at(1, 1, Qt::FontRole).isValid()) << "other cells keep the grid's font";
+    EXPECT_EQ(at(3, 3, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_FALSE(at(3, 2, Qt::TextAlignmentRole).isValid());
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(at(r, 2, Qt::CheckStateRole).toInt(), int(Qt::Unchecked)) << r;
+    EXPECT_FALSE(at(1, 1, Qt::CheckStateRole).isValid()) << "no box outside the check column";
+    EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 1), QStringLiteral("x"), Qt::EditRole));
+
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentCell(2, 1);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_TRUE(grid.cellChecked(3, 2)) << "the space bar ticks";
+
+    grid.moveRow(2, 1);
+    EXPECT_TRUE(grid.cellBold(1, 1));
+    EXPECT_FALSE(grid.cellBold(2, 1));
+    grid.model()->sort(0, Qt::DescendingOrder); // r3, r2, r1
+    EXPECT_EQ(grid.textMatrix(1, 1), QStringLiteral("r3c1"));
+    EXPECT_TRUE(grid.cellChecked(1, 2));
+    EXPECT_TRUE(grid.cellBold(2, 1));
+    EXPECT_EQ(grid.row(), 1) << "the current row follows its row";
 }
 
 TEST_F(GridTest, DataRowsReplaceTheOldOnesAndKeepTheHeader)

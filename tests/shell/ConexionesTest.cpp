@@ -410,13 +410,13 @@ TEST_F(ConnectionsEditor, AClickDoesNotToggleTheWebServiceCheck)
     grid->autoSize();
     for (int r = 1; r <= 3; ++r) {
         const bool checked = grid->cellChecked(r, 6);
-        QTableWidgetItem* cell = grid->item(r - 1, 5);
-        ASSERT_NE(cell, nullptr);
-        grid->scrollToItem(cell);
+        const QModelIndex cell = grid->model()->index(r - 1, 5);
+        ASSERT_TRUE(cell.isValid());
+        grid->scrollTo(cell);
         // Where the delegate draws the check box, as its own click test finds it.
         QStyleOptionViewItem option;
         option.initFrom(grid->viewport());
-        option.rect = grid->visualItemRect(cell);
+        option.rect = grid->visualRect(cell);
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
         option.checkState = checked ? Qt::Checked : Qt::Unchecked;
         const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);

@@ -3,9 +3,16 @@
 #include "shell/zCommon.h"
 #include "support/Xlsx.h"
 
+#include "platform/db/Recordset.h"
+#include "platform/locale/Locale.h"
+#include "platform/ui/Grid.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+
+#include <iterator>
+#include <optional>
 
 using namespace platform::ui;
 
@@ -68,4 +75,40 @@ TEST_F(Export, FailuresAreShown)
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].title, QStringLiteral("Error"));
     EXPECT_TRUE(dialogs.opened().isEmpty());
+}
+
+// A grid filled from an answer shows each value as the exports read it back:
+// numbers with a point and no exponent (a spreadsheet takes "1e+15" for a
+// text), Null as empty, texts as they are.
+TEST_F(Export, AnAnswerFillsTheGridWithNumbersTheExportsReadBack)
+{
+    struct Case {
+        QVariant value;
+        const char* shown;
+        std::optional<double> number; // as platform::shownNumber reads the text
+    };
+    const Case cases[] = {
+        {1e15, "1000000000000000", 1e15},
+        {1234567.89, "1234567.89", 1234567.89},
+        {-0.25, "-0.25", -0.25},
+        {qlonglong(42), "42", 42.0},
+        {QVariant(), "", std::nullopt},
+        {QStringLiteral("0101"), "0101", std::nullopt},
+        {QStringLiteral("Caja General"), "Caja General", std::nullopt},
+    };
+    QList<QVariantList> rows;
+    for (const Case& c : cases)
+        rows.append({QStringLiteral("fila"), c.value});
+    platform::db::Recordset rs({QStringLiteral("Nombre"), QStringLiteral("Valor")}, rows);
+    Grid grid;
+    EnlazarGrid(grid, rs);
+    ASSERT_EQ(grid.rows(), int(std::size(cases)) + 1);
+    EXPECT_EQ(grid.cols(), 3);
+    EXPECT_EQ(grid.textMatrix(0, 1), QStringLiteral("Nombre"));
+    EXPECT_EQ(grid.textMatrix(0, 2), QStringLiteral("Valor"));
+    for (int r = 1; r < grid.rows(); ++r) {
+        const Case& c = cases[r - 1];
+        EXPECT_EQ(grid.textMatrix(r, 2), QString::fromUtf8(c.shown)) << r;
+        EXPECT_EQ(platform::shownNumber(grid.textMatrix(r, 2)), c.number) << r;
+    }
 }

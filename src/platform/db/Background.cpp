@@ -144,6 +144,7 @@ struct BackgroundStatement::State {
     QString statement;
     bool streaming = false;
     std::function<void(Recordset&)> shaping;
+    std::function<QList<QVariantList>(Recordset&)> partShaping;
     QThread* thread = nullptr; // a thread of its own, when the lane was busy
 
     mutable std::mutex mutex;
@@ -194,6 +195,15 @@ public:
     // `last`: no row comes after these.
     void add(QList<QVariantList>&& part, bool last)
     {
+        if (state_.streaming && state_.partShaping && !part.isEmpty()) {
+            QStringList names;
+            {
+                const std::lock_guard lock(state_.mutex);
+                names = state_.columns;
+            }
+            Recordset read(std::move(names), std::move(part));
+            part = state_.partShaping(read);
+        }
         bool first = false;
         {
             const std::lock_guard lock(state_.mutex);
@@ -246,6 +256,11 @@ void BackgroundStatement::setStreaming(bool streaming)
 void BackgroundStatement::setShaping(std::function<void(Recordset&)> shaping)
 {
     state_->shaping = std::move(shaping);
+}
+
+void BackgroundStatement::setPartShaping(std::function<QList<QVariantList>(Recordset&)> shaping)
+{
+    state_->partShaping = std::move(shaping);
 }
 
 void BackgroundStatement::start()

@@ -31,6 +31,10 @@ public:
     // Before start(): work done on the statement's thread with the whole
     // answer once it is read (formatting a long list), before finished().
     void setShaping(std::function<void(Recordset&)> shaping);
+    // Before start(), streaming: work done on the statement's thread with each
+    // part of the answer as it is read (a long list's texts); its rows are
+    // what is handed over.
+    void setPartShaping(std::function<QList<QVariantList>(Recordset&)> shaping);
 
     void start();
     // Asks the running statement to stop (the database drops what it did);
