@@ -13,7 +13,6 @@
 #include "platform/reportkit/Format.h"
 #include "platform/reportkit/Preview.h"
 #include "support/PartidasPrueba.h"
-#include "support/Wait.h"
 #include "support/Xlsx.h"
 
 #include <QDir>
@@ -604,8 +603,6 @@ TEST_F(Mayor, PreviewAndWorkbookShowTheSameRunningBalance)
     frmRep_Mayor& f = formCon(kBanco, QDate(2040, 10, 1), QDate(2040, 11, 30));
     f.cImprimir->click();
     ASSERT_EQ(cargados<arMayor>().size(), 1);
-    // Page 1 may show while the rest of the answer still comes.
-    ASSERT_TRUE(testing_support::waitUntil([&] { return !cargados<arMayor>()[0]->isBuilding(); }, 60000));
     const QStringList vista = cargados<arMayor>()[0]->pages().texts(QStringLiteral("lSaldo"));
     ASSERT_EQ(vista.size(), 80);
     const QString typed = dir.filePath(QStringLiteral("banco"));
