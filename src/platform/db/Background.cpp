@@ -143,7 +143,6 @@ struct BackgroundStatement::State {
     QString connectionString;
     QString statement;
     bool streaming = false;
-    std::function<void(Recordset&)> shaping;
     std::function<QList<QVariantList>(Recordset&)> partShaping;
     QThread* thread = nullptr; // a thread of its own, when the lane was busy
 
@@ -160,8 +159,6 @@ struct BackgroundStatement::State {
     QStringList columns;
     QList<QVariantList> arrived;
     qsizetype rowsRead = 0;
-    Recordset shaped; // the whole answer, when shaped
-    bool isShaped = false;
     std::optional<DbError> error;
 };
 
@@ -253,11 +250,6 @@ void BackgroundStatement::setStreaming(bool streaming)
     state_->streaming = streaming;
 }
 
-void BackgroundStatement::setShaping(std::function<void(Recordset&)> shaping)
-{
-    state_->shaping = std::move(shaping);
-}
-
 void BackgroundStatement::setPartShaping(std::function<QList<QVariantList>(Recordset&)> shaping)
 {
     state_->partShaping = std::move(shaping);
@@ -293,17 +285,6 @@ void BackgroundStatement::start()
                 }
             }
             arrivals.add(std::move(answer.rows), true);
-            if (state->shaping) {
-                Recordset whole;
-                {
-                    const std::lock_guard lock(state->mutex);
-                    whole = Recordset(state->columns, std::exchange(state->arrived, {}));
-                }
-                state->shaping(whole);
-                whole.moveFirst();
-                state->shaped = std::move(whole);
-                state->isShaped = true;
-            }
         } catch (const DbError& e) {
             state->error = e;
         } catch (const std::exception& e) {
@@ -374,8 +355,6 @@ void BackgroundStatement::throwIfFailed() const
 Recordset BackgroundStatement::takeRows()
 {
     throwIfFailed();
-    if (state_->isShaped)
-        return std::move(state_->shaped);
     const std::lock_guard lock(state_->mutex);
     return Recordset(state_->columns, std::exchange(state_->arrived, {}));
 }

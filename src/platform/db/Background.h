@@ -28,9 +28,6 @@ public:
     // Before start(): the rows are handed over while the statement still runs
     // (takeArrived, rowsArrived) instead of whole at the end.
     void setStreaming(bool streaming);
-    // Before start(): work done on the statement's thread with the whole
-    // answer once it is read (formatting a long list), before finished().
-    void setShaping(std::function<void(Recordset&)> shaping);
     // Before start(), streaming: work done on the statement's thread with each
     // part of the answer as it is read (a long list's texts); its rows are
     // what is handed over.
