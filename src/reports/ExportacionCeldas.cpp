@@ -2,6 +2,8 @@
 
 #include "shell/FuncionesDB.h"
 
+#include "platform/db/PackedRows.h"
+
 #include "platform/reportkit/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -18,6 +20,7 @@
 #include <optional>
 
 using platform::db::DbError;
+using platform::db::PackedRows;
 using platform::db::Recordset;
 using platform::spreadsheet::CellWorkbook;
 
@@ -93,24 +96,29 @@ void repintar(const QProgressDialog& avance)
 
 // Writes every record into the workbook and saves it; the reason when it
 // fails. A cancel writes no file.
-std::optional<QString> escribir(const ExportacionCeldas& e, Recordset& rs, const QString& archivo, bool& cancelada)
+// Records unpacked at a time from the packed answer.
+constexpr qsizetype kParte = 1024;
+
+std::optional<QString> escribir(const ExportacionCeldas& e, PackedRows& respuesta, const QString& archivo,
+                                bool& cancelada)
 {
-    AvanceExportacion avance(e.Formulario, e.pbExp, e.lblExport, rs.recordCount());
+    AvanceExportacion avance(e.Formulario, e.pbExp, e.lblExport, respuesta.rowCount());
     CellWorkbook libro;
     if (e.Preparar)
         e.Preparar(libro);
     qint64 fila = e.PrimeraFila;
     qint64 hechos = 0;
-    while (!rs.eof()) {
-        if (avance.Cancelada()) {
-            cancelada = true;
-            return std::nullopt;
+    for (Recordset rs = respuesta.next(kParte); !rs.eof(); rs = respuesta.next(kParte)) {
+        for (; !rs.eof(); rs.moveNext()) {
+            if (avance.Cancelada()) {
+                cancelada = true;
+                return std::nullopt;
+            }
+            if (e.EscribirFila)
+                e.EscribirFila(libro, int(fila), rs);
+            ++fila;
+            avance.Avanzar(++hechos);
         }
-        if (e.EscribirFila)
-            e.EscribirFila(libro, int(fila), rs);
-        rs.moveNext();
-        ++fila;
-        avance.Avanzar(++hechos);
     }
     if (avance.Cancelada()) {
         cancelada = true;
@@ -206,9 +214,12 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
     std::optional<QString> falla;
     bool cancelada = false;
     try {
-        // The answer is read whole; the connection closes before the rows are written.
-        Recordset rs = ConSentencia(e.Sentencia, [](Recordset& r) { return std::move(r); });
-        const qint64 n = rs.recordCount();
+        // The answer is read whole, kept packed (a long one would otherwise
+        // hold as much memory as an open preview of it); the connection
+        // closes before the rows are written.
+        PackedRows respuesta;
+        ConSentenciaEnPartes(e.Sentencia, respuesta);
+        const qint64 n = respuesta.rowCount();
         if (n == 0 && e.RechazarVacio) {
             MsgError(QStringLiteral("No hay registros para exportar"));
             return ResultadoExportacion::Vacia;
@@ -224,7 +235,7 @@ ResultadoExportacion ExportarCeldas(const ExportacionCeldas& e)
                          .arg(platform::reportkit::formatValue(CellWorkbook::kMaxRows, QStringLiteral("##,##0"))));
             return ResultadoExportacion::Rechazada;
         }
-        falla = escribir(e, rs, archivo, cancelada);
+        falla = escribir(e, respuesta, archivo, cancelada);
     } catch (const DbError& ex) {
         falla = ex.message();
     } catch (const std::exception& ex) {

@@ -76,6 +76,9 @@ auto ConSentencia(const QString& sql, Lector leer)
     }
 }
 
+// The same for a long answer: every row handed to `partes` while it is read.
+void ConSentenciaEnPartes(const QString& sql, platform::db::RowStream& partes);
+
 // A field's text; Null gives an empty text.
 QString TextoCampo(const platform::db::Recordset& rs, const QString& Campo);
 

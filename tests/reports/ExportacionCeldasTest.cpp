@@ -294,6 +294,48 @@ TEST_F(ExportacionCeldasTest, FailuresAreShownAndLeaveNoWorkbook)
     }
 }
 
+// A long answer is kept packed until its rows are written: every record comes
+// back in order with its values, Null apart, across the parts it is read in.
+TEST_F(ExportacionCeldasTest, ALongAnswerIsWrittenWholeInOrderWithItsValues)
+{
+    constexpr int n = 2500;
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+        "INSERT INTO ContaTiposPartidas (IdTipoPartidaKey, IdTipoPartida, TipoPartida, IdUsuarioCrea, FechaCrea, "
+        "IdUsuarioModifica) SELECT 'L' || i, 'L' || i, 'línea ' || i, 'admin', printf('%05d', i), "
+        "CASE WHEN i % 7 = 0 THEN NULL ELSE 'u' || i END FROM n;");
+    const QString largo = QStringLiteral("Select IdTipoPartida, TipoPartida, IdUsuarioModifica "
+                                         "From ContaTiposPartidas Where FechaCrea < '1' Order By FechaCrea");
+    const QString typed = dir.filePath(QStringLiteral("largo"));
+    dialogs.answerSave(typed);
+    ExportacionCeldas e = exportacion(largo);
+    QStringList ids;
+    e.EscribirFila = [&](CellWorkbook& libro, int fila, const platform::db::Recordset& rs) {
+        ids.append(TextoCampo(rs, QStringLiteral("IdTipoPartida")));
+        EscribirTexto(libro, fila, 1, rs, QStringLiteral("IdTipoPartida"));
+        EscribirTexto(libro, fila, 2, rs, QStringLiteral("TipoPartida"));
+        EscribirTexto(libro, fila, 3, rs, QStringLiteral("IdUsuarioModifica"));
+    };
+    ASSERT_EQ(ExportarCeldas(e), ResultadoExportacion::Generada)
+        << (dialogs.messages().empty() ? std::string() : dialogs.messages()[0].text.toStdString());
+    ASSERT_EQ(ids.size(), n);
+    for (int k = 0; k < n; ++k)
+        ASSERT_EQ(ids[k], QStringLiteral("L%1").arg(k + 1)) << "record " << k;
+    EXPECT_EQ(f->lblExport->text(), QStringLiteral("2,500 de 2,500"));
+
+    const QJsonObject book = testing_support::readXlsxCells(typed + QStringLiteral(".xlsx"));
+    ASSERT_EQ(book[QStringLiteral("rows")].toArray().size(), n + 1);
+    for (const int i : {1, 7, 1024, 1025, 2048, 2499, 2500}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cellOf(book, i + 1, 1)[1].toString(), QStringLiteral("L%1").arg(i));
+        EXPECT_EQ(cellOf(book, i + 1, 2)[1].toString(), QStringLiteral("línea %1").arg(i));
+        if (i % 7 == 0)
+            EXPECT_TRUE(cellOf(book, i + 1, 3).isEmpty() || cellOf(book, i + 1, 3)[1].isNull())
+                << "Null leaves the cell empty";
+        else
+            EXPECT_EQ(cellOf(book, i + 1, 3)[1].toString(), QStringLiteral("u%1").arg(i));
+    }
+}
+
 // "Cancelar" in the export's dialog: the rows stop, no workbook, no message,
 // the form usable again.
 TEST_F(ExportacionCeldasTest, CancelWhileWritingStopsAndLeavesNoWorkbook)

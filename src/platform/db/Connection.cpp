@@ -147,19 +147,49 @@ void Connection::open(std::shared_ptr<Driver> driver)
     driver_ = std::move(driver);
 }
 
-Recordset Connection::execute(const QString& statement)
+Answer Connection::send(const QString& statement, RowStream* stream)
 {
     if (!driver_)
         throw DbError(QStringLiteral("La conexión con la base de datos no está abierta."));
     logStatement(statement);
     try {
-        Answer answer = driver_->execute(statement);
-        return Recordset(std::move(answer.columns), std::move(answer.rows));
+        return stream ? driver_->executeInParts(statement, *stream) : driver_->execute(statement);
     } catch (const DbError&) {
         if (!key_.isEmpty() && !driver_->reusable())
             forget(key_, driver_.get());
         throw;
     }
+}
+
+Recordset Connection::execute(const QString& statement)
+{
+    Answer answer = send(statement, nullptr);
+    return Recordset(std::move(answer.columns), std::move(answer.rows));
+}
+
+void Connection::execute(const QString& statement, RowStream& stream)
+{
+    // Whether the handle streamed: one that cannot gives the columns with
+    // its whole answer.
+    class Told final : public RowStream {
+    public:
+        explicit Told(RowStream& to) : to_(to) {}
+        void columns(const QStringList& names) override
+        {
+            told = true;
+            to_.columns(names);
+        }
+        void rows(QList<QVariantList>&& part) override { to_.rows(std::move(part)); }
+        bool told = false;
+
+    private:
+        RowStream& to_;
+    } told(stream);
+    Answer rest = send(statement, &told);
+    if (!told.told)
+        stream.columns(rest.columns);
+    if (!rest.rows.isEmpty())
+        stream.rows(std::move(rest.rows));
 }
 
 void Connection::close() noexcept

@@ -39,11 +39,18 @@ public:
     // Sends one statement and reads its whole answer. Throws DbError when the
     // statement fails or the connection is not open.
     Recordset execute(const QString& statement);
+    // The same, every row handed to `stream` in order: part by part while it
+    // is read where the handle can, so a long answer is never held whole.
+    void execute(const QString& statement, RowStream& stream);
 
     // Never throws; closing a closed connection does nothing.
     void close() noexcept;
 
 private:
+    // The statement on the open handle; a failure that broke a cached
+    // handle drops it from the cache.
+    Answer send(const QString& statement, RowStream* stream);
+
     std::shared_ptr<Driver> driver_;
     QString key_;
     CursorLocation cursorLocation_ = CursorLocation::Client;

@@ -7,6 +7,7 @@ target_sources(orvanta_db PRIVATE
   db/EmbeddedDriver.cpp
   db/Error.h
   db/MigrationProgress.h
+  db/PackedRows.cpp db/PackedRows.h
   db/OdbcDriver.cpp
   db/Recordset.cpp db/Recordset.h
   db/Statements.cpp db/Statements.h

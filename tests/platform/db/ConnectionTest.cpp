@@ -78,6 +78,68 @@ TEST_F(ConnectionTest, AFailedStatementRaisesTheDatabaseMessageAndDropsABrokenHa
     }
 }
 
+// Every row reaches the stream in order, the columns once, whether the handle
+// streams its answer or gives it whole.
+TEST_F(ConnectionTest, AStreamedStatementHandsEveryRowOverInOrder)
+{
+    struct Seen final : RowStream {
+        void columns(const QStringList& names) override { columnCalls.append(names); }
+        void rows(QList<QVariantList>&& part) override
+        {
+            parts.append(part.size());
+            all.append(part);
+        }
+        QList<QStringList> columnCalls;
+        QList<qsizetype> parts;
+        QList<QVariantList> all;
+    };
+    const QString sql = QStringLiteral("Exec juvLargo");
+    Answer answer{{QStringLiteral("Id"), QStringLiteral("Texto")}, {}};
+    for (int i = 0; i < 7; ++i)
+        answer.rows.append({i, QStringLiteral("fila %1").arg(i)});
+    server.answers[sql] = answer;
+    server.answers[QStringLiteral("Exec juvVacio")] = {{QStringLiteral("Id")}, {}};
+
+    struct Case {
+        QString statement;
+        qsizetype partSize;
+        QList<qsizetype> parts;
+    };
+    const Case cases[] = {
+        {sql, 0, {7}},                        // a handle that cannot stream: the whole answer at the end
+        {sql, 3, {3, 3, 1}},                  // whole parts, then the rest
+        {sql, 7, {7}},                        // nothing left for the end
+        {QStringLiteral("Exec juvVacio"), 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.statement.toStdString() << ", parts of " << c.partSize);
+        server.partSize = c.partSize;
+        clearStatementLog();
+        Connection conn;
+        conn.open(cs);
+        Seen seen;
+        conn.execute(c.statement, seen);
+        ASSERT_EQ(seen.columnCalls.size(), 1);
+        EXPECT_EQ(seen.columnCalls[0], server.answers[c.statement].columns);
+        EXPECT_EQ(seen.parts, c.parts);
+        EXPECT_EQ(seen.all, server.answers[c.statement].rows);
+        EXPECT_EQ(statementLog(), QStringList{c.statement});
+    }
+
+    // A failure is raised as from a whole read, and a broken handle is dropped.
+    server.brokenAfterFailure = true;
+    server.failures[sql] = QStringLiteral("Timeout expired");
+    Connection conn;
+    conn.open(cs);
+    const size_t opens = server.opened.size();
+    Seen seen;
+    EXPECT_THROW(conn.execute(sql, seen), DbError);
+    EXPECT_TRUE(seen.all.isEmpty());
+    Connection next;
+    next.open(cs);
+    EXPECT_EQ(server.opened.size(), opens + 1);
+}
+
 TEST_F(ConnectionTest, ClosedOrUnopenedConnectionRefusesStatementsAndClosesQuietly)
 {
     Connection c;

@@ -15,6 +15,7 @@ struct FakeServer {
     QHash<QString, platform::db::Answer> answers;
     QHash<QString, QString> failures; // statement -> message
     bool brokenAfterFailure = false;
+    qsizetype partSize = 0;           // > 0: answers stream in parts of this size
     QString refuseOpen;               // non-empty: opening fails with this message
     std::vector<QString> received;
     std::vector<std::pair<QString, int>> opened; // connection string, time-out
@@ -30,6 +31,20 @@ struct FakeServer {
                 throw platform::db::DbError(server.failures.value(statement));
             }
             return server.answers.value(statement);
+        }
+        // With partSize set, a long answer is handed over in parts of that
+        // size and the rows after the last whole part come back at the end.
+        platform::db::Answer executeInParts(const QString& statement, platform::db::RowStream& stream) override
+        {
+            if (server.partSize <= 0)
+                return execute(statement);
+            platform::db::Answer answer = execute(statement);
+            stream.columns(answer.columns);
+            while (answer.rows.size() >= server.partSize) {
+                stream.rows(answer.rows.mid(0, server.partSize));
+                answer.rows.remove(0, server.partSize);
+            }
+            return answer;
         }
         bool reusable() const override { return !broken; }
         FakeServer& server;

@@ -1,6 +1,7 @@
 # Tests of the connection layer (platform/db).
 orvanta_add_test(test_db
   platform/db/RecordsetTest.cpp
+  platform/db/PackedRowsTest.cpp
   platform/db/StatementsTest.cpp
   platform/db/ConnectionStringTest.cpp
   platform/db/ConnectionTest.cpp
