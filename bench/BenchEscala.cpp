@@ -490,7 +490,9 @@ bool contabilizar(const QString& path, bool durable, qlonglong& id)
     };
     linea(durable ? "Contabilizar partida de 10 lineas (durable)" : "Contabilizarla sin esperar al disco", 3,
           medianaDe(propiasPosteo), 1, medianaDe(planasPosteo), 1, QStringLiteral("las mismas escrituras"));
-    linea("  guardada linea a linea y contabilizada", 3, medianaDe(propias), 12, medianaDe(planas), 12,
+    // Twelve user actions (eleven saved lines and the posting), each with the
+    // posting's goal of 3 ms.
+    linea("  guardada linea a linea y contabilizada", 3 * 12, medianaDe(propias), 12, medianaDe(planas), 12,
           QStringLiteral("las mismas escrituras"));
     if (durable)
         std::printf("  por partida: %lld sentencias del cliente, %.1f commits, %.1f sentencias en total"
