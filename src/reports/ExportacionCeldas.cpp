@@ -94,11 +94,11 @@ void repintar(const QProgressDialog& avance)
     QCoreApplication::processEvents(avance.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
-// Writes every record into the workbook and saves it; the reason when it
-// fails. A cancel writes no file.
 // Records unpacked at a time from the packed answer.
 constexpr qsizetype kParte = 1024;
 
+// Writes every record into the workbook and saves it; the reason when it
+// fails. A cancel writes no file.
 std::optional<QString> escribir(const ExportacionCeldas& e, PackedRows& respuesta, const QString& archivo,
                                 bool& cancelada)
 {

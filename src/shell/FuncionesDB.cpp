@@ -89,18 +89,6 @@ void CerrarConexion()
     Conexion.reset();
 }
 
-void ConSentenciaEnPartes(const QString& sql, platform::db::RowStream& partes)
-{
-    try {
-        AbrirConexionOFallar(QString(), 0);
-        Conexion->execute(sql, partes);
-        CerrarConexion();
-    } catch (...) {
-        CerrarConexion();
-        throw;
-    }
-}
-
 bool Permisos(const QString& IdMenu, const QString& Usuario, bool Silencioso, const QString& Especial)
 {
     const QString sql = QStringLiteral("Exec juvPermisos @USUARIO='") + textValue(Usuario)

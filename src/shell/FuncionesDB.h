@@ -57,27 +57,37 @@ void AbrirConexionOFallar(const QString& Cursor, int Timeout);
 // Closes and drops Conexion; never fails, also when nothing is open.
 void CerrarConexion();
 
+namespace detail {
+// Opens Conexion and hands it to `usar`; the connection is closed after, also
+// when something fails.
+template <typename Uso>
+auto EnConexion(Uso usar)
+{
+    struct Cierre {
+        ~Cierre() { CerrarConexion(); }
+    } cierre;
+    AbrirConexionOFallar(QString(), 0);
+    return usar(*Conexion);
+}
+} // namespace detail
+
 // The statement pattern: opens Conexion, sends one statement, hands its answer
 // to leer, closes the connection, also when something fails. Raises DbError,
 // also when the connection cannot be opened.
 template <typename Lector>
 auto ConSentencia(const QString& sql, Lector leer)
 {
-    try {
-        AbrirConexionOFallar(QString(), 0);
-        platform::db::Recordset rs = Conexion->execute(sql);
-        auto resultado = leer(rs);
-        rs.close();
-        CerrarConexion();
-        return resultado;
-    } catch (...) {
-        CerrarConexion();
-        throw;
-    }
+    return detail::EnConexion([&](platform::db::Connection& conexion) {
+        platform::db::Recordset rs = conexion.execute(sql);
+        return leer(rs);
+    });
 }
 
 // The same for a long answer: every row handed to `partes` while it is read.
-void ConSentenciaEnPartes(const QString& sql, platform::db::RowStream& partes);
+inline void ConSentenciaEnPartes(const QString& sql, platform::db::RowStream& partes)
+{
+    detail::EnConexion([&](platform::db::Connection& conexion) { conexion.execute(sql, partes); });
+}
 
 // A field's text; Null gives an empty text.
 QString TextoCampo(const platform::db::Recordset& rs, const QString& Campo);
